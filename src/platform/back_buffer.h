@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// The picture the next present shows: rows of B,G,R,A bytes. The graphics half of the platform
+// owns it; the window backends read it when they present and when they take screenshots.
+struct PixelView {
+  const uint8_t* pixels;
+  int width;
+  int height;
+  int pitch;  // bytes per row
+};
+
+PixelView GetBackBufferView();
+
+// The graphics mode decides the back buffer's size; setting the mode resizes it (cleared to black).
+void ResizeBackBuffer(int width, int height);

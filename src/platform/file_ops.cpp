@@ -1,0 +1,117 @@
+#include "platform/file_ops.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+// Plain files live in a small table so that handles are plain integers like the archive layer's.
+constexpr uint32_t kHandleTag = 0xF0000000u;
+
+std::mutex gPlainLock;
+std::vector<std::FILE*> gPlainFiles;
+
+std::FILE* PlainFile(uint32_t handle) {
+  std::lock_guard lock(gPlainLock);
+  uint32_t index = handle & ~kHandleTag;
+  if ((handle & kHandleTag) != kHandleTag || index >= gPlainFiles.size()) return nullptr;
+  return gPlainFiles[index];
+}
+
+uint32_t PlainOpen(const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (!file) return 0;
+  std::lock_guard lock(gPlainLock);
+  for (size_t i = 0; i < gPlainFiles.size(); ++i) {
+    if (!gPlainFiles[i]) {
+      gPlainFiles[i] = file;
+      return static_cast<uint32_t>(i) | kHandleTag;
+    }
+  }
+  gPlainFiles.push_back(file);
+  return static_cast<uint32_t>(gPlainFiles.size() - 1) | kHandleTag;
+}
+
+int PlainClose(uint32_t handle) {
+  std::FILE* file = PlainFile(handle);
+  if (!file) return -1;
+  std::fclose(file);
+  std::lock_guard lock(gPlainLock);
+  gPlainFiles[handle & ~kHandleTag] = nullptr;
+  return 0;
+}
+
+int64_t PlainTell(uint32_t handle) {
+  std::FILE* file = PlainFile(handle);
+  return file ? static_cast<int64_t>(ftello(file)) : -1;
+}
+
+int PlainSeek(uint32_t handle, int64_t offset, int origin) {
+  std::FILE* file = PlainFile(handle);
+  if (!file || origin < 0 || origin > 2) return -1;
+  static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  return fseeko(file, static_cast<off_t>(offset), kWhence[origin]) == 0 ? 0 : -1;
+}
+
+size_t PlainRead(void* buffer, size_t size, size_t count, uint32_t handle) {
+  std::FILE* file = PlainFile(handle);
+  if (!file || size == 0) return 0;
+  return std::fread(buffer, size, count, file);
+}
+
+int PlainEof(uint32_t handle) {
+  std::FILE* file = PlainFile(handle);
+  if (!file) return -1;
+  int c = std::fgetc(file);
+  if (c == EOF) return -1;
+  std::ungetc(c, file);
+  return 0;
+}
+
+int PlainIdleCheck(uint32_t) {
+  return 1;
+}
+
+int PlainChangeDir(const char* path) {
+  return chdir(path) == 0 ? 0 : -1;
+}
+
+int PlainGetDir(std::string* path) {
+  char buffer[PATH_MAX];
+  if (!getcwd(buffer, sizeof buffer)) return -1;
+  *path = buffer;
+  return 0;
+}
+
+const FileOpTable kPlainTable = {PlainOpen, PlainClose,     PlainTell,      PlainSeek,  PlainRead,
+                                 PlainEof,  PlainIdleCheck, PlainChangeDir, PlainGetDir};
+
+const FileOpTable* gCurrentTable = &kPlainTable;
+
+}  // namespace
+
+void SetFileOpTable(const FileOpTable* table) {
+  gCurrentTable = table ? table : &kPlainTable;
+}
+const FileOpTable& GetFileOpTable() {
+  return *gCurrentTable;
+}
+const FileOpTable& PlainFileOpTable() {
+  return kPlainTable;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+  const FileOpTable& ops = GetFileOpTable();
+  uint32_t handle = ops.open(path.c_str());
+  if (handle == 0) return false;
+  out.clear();
+  uint8_t chunk[65536];
+  size_t got;
+  while ((got = ops.read(chunk, 1, sizeof chunk, handle)) > 0)
+    out.insert(out.end(), chunk, chunk + got);
+  ops.close(handle);
+  return true;
+}

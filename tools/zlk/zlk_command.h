@@ -1,0 +1,17 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+// One `zlk` subcommand. Each command's file registers itself with a static ZlkCommand, so commands
+// are added without touching the dispatcher.
+struct ZlkCommand {
+  using Run =
+      int (*)(std::span<char* const> args);  // args after the command name; returns exit code
+
+  ZlkCommand(std::string_view name, std::string_view usage, Run run);
+
+  std::string_view name;
+  std::string_view usage;
+  Run run;
+};

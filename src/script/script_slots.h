@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr int32_t kScriptCodeCapacity = 60000;
+inline constexpr int kMaxScriptLabels = 256;
+inline constexpr int kScriptSlotCount = 4;
+
+// One loaded compiled script. Slot 0 runs the story, slot 1 holds a CALL2 sub-script or the
+// definition file loaded last, slot 2 stays empty, slot 3 is scratch code for conditions compiled
+// from text.
+struct ScriptSlot {
+  std::array<uint8_t, kScriptCodeCapacity> code{};
+  int32_t code_size = 0;
+  int32_t pc = 0;  // offset of the next instruction record to run
+  std::vector<std::string> strings;
+  std::vector<std::string> label_names;  // looked up without regard to case
+  std::array<int32_t, kMaxScriptLabels> label_offsets{};
+  std::string name;         // upper-cased
+  int32_t source_line = 0;  // of the instruction being executed
+};
+
+extern std::array<ScriptSlot, kScriptSlotCount> gScriptSlots;
+
+// The offset being read while an instruction or an expression is decoded, shared by all slots.
+extern int32_t gWorkingPc;
+
+// Read-flag base of the script last loaded into slot 0; negative: its lines are not tracked.
+extern int32_t gReadFlagBase;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/title_paths.h"
+
 namespace {
 
 // Plain files live in a small table so that handles are plain integers like the archive layer's.
@@ -21,8 +23,9 @@ std::FILE* PlainFile(uint32_t handle) {
   return gPlainFiles[index];
 }
 
+// Paths are engine paths: Shift-JIS, "\" separators, case-insensitive.
 uint32_t PlainOpen(const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = std::fopen(HostReadPath(path).c_str(), "rb");
   if (!file) return 0;
   std::lock_guard lock(gPlainLock);
   for (size_t i = 0; i < gPlainFiles.size(); ++i) {
@@ -76,13 +79,13 @@ int PlainIdleCheck(uint32_t) {
 }
 
 int PlainChangeDir(const char* path) {
-  return chdir(path) == 0 ? 0 : -1;
+  return chdir(HostPath(path).c_str()) == 0 ? 0 : -1;
 }
 
 int PlainGetDir(std::string* path) {
   char buffer[PATH_MAX];
   if (!getcwd(buffer, sizeof buffer)) return -1;
-  *path = buffer;
+  *path = EnginePathFromHost(buffer);
   return 0;
 }
 

@@ -1,0 +1,74 @@
+#include "platform/file_services.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "common/sjis.h"
+#include "temp_dir.h"
+
+namespace {
+
+std::string Contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+TEST(FileServices, RenameNeverReplaces) {
+  TempDir dir;
+  auto a = dir.Write("a.sav", "A");
+  auto b = dir.Write("B.SAV", "B");
+  EXPECT_FALSE(RenameFile(a.string(), b.string()));
+  EXPECT_FALSE(RenameFile(a.string(), (dir.Path() / "b.sav").string()));  // any letter case
+  EXPECT_EQ(Contents(b), "B");
+  EXPECT_TRUE(RenameFile(a.string(), (dir.Path() / "c.sav").string()));
+  EXPECT_FALSE(std::filesystem::exists(a));
+  EXPECT_EQ(Contents(dir.Path() / "c.sav"), "A");
+  EXPECT_FALSE(RenameFile(a.string(), (dir.Path() / "d.sav").string()));
+}
+
+TEST(FileServices, CopyReplacesUnlessAskedNotTo) {
+  TempDir dir;
+  auto a = dir.Write("a.sav", "A");
+  auto b = dir.Write("b.sav", "B");
+  EXPECT_FALSE(CopyFile(a.string(), b.string(), true));
+  EXPECT_EQ(Contents(b), "B");
+  EXPECT_TRUE(CopyFile(a.string(), b.string(), false));
+  EXPECT_EQ(Contents(b), "A");
+  EXPECT_TRUE(CopyFile(a.string(), (dir.Path() / "c.sav").string(), true));
+  EXPECT_EQ(Contents(dir.Path() / "c.sav"), "A");
+  EXPECT_FALSE(CopyFile((dir.Path() / "none").string(), b.string(), false));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
+}
+
+TEST(FileServices, ExistsCreateAndDelete) {
+  TempDir dir;
+  std::string save = dir.Path().string() + "\\SAVE";
+  EXPECT_FALSE(DirectoryExists(save));
+  EXPECT_TRUE(CreateDir(save));
+  EXPECT_FALSE(CreateDir(dir.Path().string() + "\\save"));
+  EXPECT_TRUE(DirectoryExists(dir.Path().string() + "\\Save"));
+  EXPECT_FALSE(FileExists(save));
+
+  dir.Write("SAVE/save01.sav", "x");
+  std::string slot = save + "\\Save01.sav";
+  EXPECT_TRUE(FileExists(slot));
+  EXPECT_TRUE(DeleteFile(slot));
+  EXPECT_FALSE(FileExists(slot));
+  EXPECT_FALSE(DeleteFile(slot));
+  EXPECT_FALSE(DeleteFile(save));
+}
+
+TEST(FileServices, CurrentFolderIsAnEnginePath) {
+  TempDir dir;
+  auto sub = dir.Path() / "ゲーム";
+  std::filesystem::create_directory(sub);
+  ASSERT_TRUE(SetCurrentDir(dir.Path().string() + "\\" + Sjis("ゲーム")));
+  EXPECT_EQ(GetCurrentDir(), Sjis(std::filesystem::canonical(sub).string()));
+  EXPECT_FALSE(SetCurrentDir(dir.Path().string() + "\\missing"));
+}

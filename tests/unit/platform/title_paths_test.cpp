@@ -1,0 +1,55 @@
+#include "platform/title_paths.h"
+
+#include <gtest/gtest.h>
+
+#include "common/sjis.h"
+#include "platform/file_ops.h"
+#include "temp_dir.h"
+
+namespace {
+
+std::string Under(const TempDir& dir, std::string_view engine_relative) {
+  return dir.Path().string() + "\\" + std::string(engine_relative);
+}
+
+}  // namespace
+
+TEST(TitlePaths, FindsFilesIgnoringAsciiCase) {
+  TempDir dir;
+  dir.Write("_config.zlk", "c");
+  dir.Write("Save/save01.sav", "s");
+  EXPECT_EQ(HostPath(Under(dir, "_CONFIG.ZLK")), (dir.Path() / "_config.zlk").string());
+  EXPECT_EQ(HostPath(Under(dir, "SAVE\\SAVE01.SAV")), (dir.Path() / "Save/save01.sav").string());
+  // A missing component keeps the rest as given, so new files get the engine's spelling.
+  EXPECT_EQ(HostPath(Under(dir, "save\\NEW\\A.TXT")), (dir.Path() / "Save/NEW/A.TXT").string());
+
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ReadWholeFile(Under(dir, "_Config.Zlk"), bytes));
+  EXPECT_EQ(bytes, std::vector<uint8_t>{'c'});
+}
+
+TEST(TitlePaths, ShiftJisNamesBecomeUtf8AndKeepTrailBytes) {
+  TempDir dir;
+  // "ソ" and "表" end in the byte 0x5C, which must not split the name.
+  dir.Write("ソフト/表.txt", "x");
+  std::string engine = Under(dir, Sjis("ソフト\\表.TXT"));
+  EXPECT_EQ(HostPath(engine), (dir.Path() / "ソフト/表.txt").string());
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(ReadWholeFile(engine, bytes));
+  EXPECT_EQ(EnginePathFromHost("ソフト/表.txt"), Sjis("ソフト/表.txt"));
+}
+
+TEST(TitlePaths, ReadOnlyInstallFolderWritesToTheFallback) {
+  TempDir install, fallback;
+  install.Write("save/save00.sav", "old");
+  SetWritableFallback(install.Path(), fallback.Path() / "title");
+  std::string engine = Under(install, "save\\save00.sav");
+
+  EXPECT_EQ(HostReadPath(engine), (install.Path() / "save/save00.sav").string());
+  EXPECT_EQ(HostWritePath(engine), (fallback.Path() / "title/save/save00.sav").string());
+  fallback.Write("title/SAVE/save00.sav", "new");
+  EXPECT_EQ(HostReadPath(engine), (fallback.Path() / "title/SAVE/save00.sav").string());
+  // Paths outside the install folder are untouched.
+  std::string outside = (fallback.Path() / "elsewhere.txt").string();
+  EXPECT_EQ(HostWritePath(outside), outside);
+}

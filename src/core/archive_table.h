@@ -22,7 +22,7 @@ struct ArchiveHeader {
 
 // The in-memory index of one table archive, built once at start-up.
 struct ArchiveTable {
-  std::string file_name;           // as found in the install folder
+  std::string file_name;           // relative to the install folder
   std::vector<std::string> names;  // upper-cased, in table order
   std::vector<int32_t> offsets;
   std::vector<int32_t> sizes;
@@ -52,8 +52,8 @@ void ParseArchiveEntries(const ArchiveHeader& header, ArchiveKind kind,
                          std::span<const uint8_t> entry_table, uint64_t file_size,
                          ArchiveTable& table);
 
-// Reads the header and entry table of the install-folder file `file_name` (already resolved)
-// into `table`, which starts empty. False when the file cannot be opened; an opened file whose
+// Reads the header and entry table of the install-folder file `file_name` into `table`, which
+// starts empty. False when the file cannot be opened; an opened file whose
 // mark is refused or whose table is damaged leaves the table empty and still returns true.
 bool ReadArchiveTable(const std::string& file_name, ArchiveKind kind, ArchiveTable& table);
 

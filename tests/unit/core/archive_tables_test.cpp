@@ -34,12 +34,12 @@ TEST_F(ArchiveTablesTest, ArchivesAreFoundWhateverTheirCase) {
   dir.Write("zt_SCR3.zlk", WriteScriptArchive({{"other", Script(1)}}, false));
   dir.Write("Zt_Gra3.Zlk", WriteGraphicArchive({{"bg", {1}}}));
   ASSERT_EQ(LoadArchiveTables(), 0);
-  EXPECT_EQ(gScriptArchives[0].file_name, "ZT_SCR.ZLK");
+  EXPECT_EQ(gScriptArchives[0].file_name, "zt_scr.zlk");
   EXPECT_EQ(gScriptArchives[0].scrambled, 1);
   EXPECT_EQ(gScriptArchives[0].Find("_START"), 0);
   EXPECT_EQ(gScriptArchives[1].Count(), 0);
   EXPECT_EQ(gScriptArchives[2].Find("Other"), 0);
-  EXPECT_EQ(gGraphicArchives[2].file_name, "Zt_Gra3.Zlk");
+  EXPECT_EQ(gGraphicArchives[2].file_name, "zt_gra3.zlk");
   EXPECT_EQ(gGraphicArchives[2].present, 1);
   EXPECT_EQ(gGraphicArchives[2].Find("BG"), 0);
   for (int i : {0, 1, 3, 9}) EXPECT_EQ(gGraphicArchives[i].present, 0) << i;

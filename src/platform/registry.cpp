@@ -4,13 +4,13 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <vector>
 
 #include "common/sjis.h"
+#include "platform/xdg_dirs.h"
 
 namespace {
 
@@ -128,7 +128,6 @@ std::string SectionName(std::string_view key, std::string_view section) {
 std::optional<std::string> ReadRaw(std::string_view key, std::string_view section,
                                    std::string_view name) {
   std::filesystem::path path = RegistryFilePath();
-  if (path.empty()) return std::nullopt;
   std::vector<std::string> lines = ReadLines(path);
   ValuePlace place = FindValue(lines, SectionName(key, section), Escape(name, true));
   if (!place.value_line) return std::nullopt;
@@ -160,7 +159,6 @@ bool ReplaceFile(const std::filesystem::path& path, const std::string& content) 
 bool WriteRaw(std::string_view key, std::string_view section, std::string_view name,
               const std::string& escaped_value) {
   std::filesystem::path path = RegistryFilePath();
-  if (path.empty()) return false;
   std::vector<std::string> lines = ReadLines(path);
   std::string section_name = SectionName(key, section);
   std::string escaped_name = Escape(name, true);
@@ -189,15 +187,7 @@ std::string_view TrimBlanks(std::string_view text) {
 }  // namespace
 
 std::filesystem::path RegistryFilePath() {
-  const char* config_home = std::getenv("XDG_CONFIG_HOME");
-  if (config_home && config_home[0] == '/') {
-    return std::filesystem::path(config_home) / "zolt" / "registry.ini";
-  }
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') {
-    return std::filesystem::path(home) / ".config" / "zolt" / "registry.ini";
-  }
-  return {};
+  return XdgConfigHome() / "zolt" / "registry.ini";
 }
 
 int32_t RegIniFile::ReadInteger(std::string_view section, std::string_view name,

@@ -13,7 +13,7 @@
 // Key, section and value names are escaped the same way (plus "[", "]" and "="), so a name taken
 // from a title's configuration stays one name: it can never reach another key or break the file.
 
-// The file's place; empty when neither XDG_CONFIG_HOME nor HOME gives one.
+// The file's place.
 std::filesystem::path RegistryFilePath();
 
 // One registry key below "Software\", read and written like the component library's

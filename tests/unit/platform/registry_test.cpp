@@ -30,11 +30,6 @@ TEST_F(RegistryTest, FileLivesUnderXdgConfigHomeOrHome) {
   setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
   setenv("HOME", "/home/player", 1);
   EXPECT_EQ(RegistryFilePath(), "/home/player/.config/zolt/registry.ini");
-  unsetenv("XDG_CONFIG_HOME");
-  unsetenv("HOME");
-  EXPECT_TRUE(RegistryFilePath().empty());
-  EXPECT_EQ(RegIniFile("Pellwick").ReadInteger("ZOLT", "ZT_LOG_ERR", 7), 7);
-  EXPECT_FALSE(RegIniFile("Pellwick").WriteInteger("ZOLT", "ZT_LOG_ERR", 1));
 }
 
 TEST_F(RegistryTest, ShiftJisTextsAndIntegersRoundTripByteExact) {

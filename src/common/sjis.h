@@ -13,6 +13,11 @@ constexpr bool IsLeadByte(uint8_t byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+// The code page 936 (GBK) lead-byte test, for the few GBK texts: 0x81..0xFE.
+constexpr bool IsGbkLeadByte(uint8_t byte) {
+  return byte >= 0x81 && byte <= 0xFE;
+}
+
 // Bytes taken by the character at `position`: 2 for a lead byte followed by a trail byte, else 1
 // (a lone lead byte at the end of the text counts as one byte). 0 at or past the end.
 size_t CharLength(std::string_view text, size_t position);

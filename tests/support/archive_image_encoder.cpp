@@ -1,0 +1,230 @@
+#include "archive_image_encoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "common/byte_writer.h"
+#include "core/archive_image.h"
+
+namespace {
+
+constexpr size_t kWindow = 16384;
+constexpr size_t kLongestMatch = 4096;
+constexpr int kChainLimit = 48;
+constexpr int kHashBits = 16;
+
+// Appends tokens with their control bytes: one control byte before each group of eight tokens,
+// bit 0x80 for the first.
+class LzTokens {
+ public:
+  void Literal(uint8_t byte) {
+    Token(false);
+    out_.push_back(byte);
+  }
+  void Command(const uint8_t* bytes, size_t count) {
+    Token(true);
+    out_.insert(out_.end(), bytes, bytes + count);
+  }
+  void LiteralRun(const uint8_t* bytes, size_t count) {  // 9..40
+    uint8_t command = static_cast<uint8_t>(((count - 9) << 2) | 3);
+    Command(&command, 1);
+    out_.insert(out_.end(), bytes, bytes + count);
+  }
+  std::vector<uint8_t> Finish() {
+    if (count_ % 8 == 0) out_.push_back(0);
+    return std::move(out_);
+  }
+
+ private:
+  void Token(bool command) {
+    if (count_ % 8 == 0) {
+      control_ = out_.size();
+      out_.push_back(0);
+    }
+    if (command) out_[control_] |= static_cast<uint8_t>(0x80 >> (count_ % 8));
+    ++count_;
+  }
+
+  std::vector<uint8_t> out_;
+  size_t control_ = 0;
+  size_t count_ = 0;
+};
+
+void FlushLiterals(LzTokens& tokens, const uint8_t* bytes, size_t count) {
+  while (count >= 9) {
+    size_t run = std::min<size_t>(count, 40);
+    tokens.LiteralRun(bytes, run);
+    bytes += run;
+    count -= run;
+  }
+  for (size_t i = 0; i < count; ++i) tokens.Literal(bytes[i]);
+}
+
+struct MatchCommand {
+  uint8_t bytes[3];
+  size_t size;    // 0: no command form is worth its bytes
+  size_t length;  // the length said, which may be shorter than the match
+};
+
+MatchCommand EncodeMatch(size_t distance, size_t length) {
+  size_t d = distance - 1;
+  if (length <= 4 && distance <= 32) {
+    return {{static_cast<uint8_t>((d << 2) | (length - 2))}, 1, length};
+  }
+  if (length <= 18 && distance <= 1024) {
+    return {{static_cast<uint8_t>(0x80 | (d >> 4)),
+             static_cast<uint8_t>(((d & 0x0F) << 4) | (length - 3))},
+            2,
+            length};
+  }
+  if (length < 4) return {{}, 0, 0};
+  // Lengths past 255 are said only as 256, 1024 or 4096.
+  uint8_t e;
+  if (length >= 4096) {
+    length = 4096, e = 255;
+  } else if (length >= 1024) {
+    length = 1024, e = 254;
+  } else if (length >= 256) {
+    length = 256, e = 253;
+  } else {
+    e = static_cast<uint8_t>(length - 3);
+  }
+  return {{static_cast<uint8_t>(0xC0 | (d >> 8)), static_cast<uint8_t>(d & 0xFF), e}, 3, length};
+}
+
+uint32_t Hash3(const uint8_t* p) {
+  uint32_t v = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+  return (v * 2654435761u) >> (32 - kHashBits);
+}
+
+size_t RepeatCount(std::span<const uint8_t> data, size_t at, size_t width, size_t limit) {
+  size_t count = 1;
+  while (count < limit && at + (count + 1) * width <= data.size() &&
+         std::memcmp(&data[at + count * width], &data[at], width) == 0) {
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::vector<uint8_t> CompressLz(std::span<const uint8_t> data) {
+  LzTokens tokens;
+  std::vector<int64_t> head(size_t{1} << kHashBits, -1);
+  std::vector<int64_t> previous(kWindow, -1);
+  auto insert = [&](size_t at) {
+    if (at + 3 > data.size()) return;
+    uint32_t h = Hash3(&data[at]);
+    previous[at % kWindow] = head[h];
+    head[h] = static_cast<int64_t>(at);
+  };
+
+  size_t literal_start = 0;
+  size_t p = 0;
+  while (p < data.size()) {
+    size_t best_length = 0;
+    size_t best_distance = 0;
+    if (p + 3 <= data.size()) {
+      size_t limit = std::min(kLongestMatch, data.size() - p);
+      int64_t candidate = head[Hash3(&data[p])];
+      for (int steps = 0; candidate >= 0 && steps < kChainLimit; ++steps) {
+        size_t distance = p - static_cast<size_t>(candidate);
+        if (distance > kWindow) break;
+        size_t length = 0;
+        while (length < limit && data[size_t(candidate) + length] == data[p + length]) ++length;
+        if (length > best_length) {
+          best_length = length;
+          best_distance = distance;
+          if (length == limit) break;
+        }
+        candidate = previous[size_t(candidate) % kWindow];
+      }
+    }
+    MatchCommand match =
+        best_length >= 3 ? EncodeMatch(best_distance, best_length) : MatchCommand{{}, 0, 0};
+    if (match.size > 0) {
+      FlushLiterals(tokens, &data[literal_start], p - literal_start);
+      tokens.Command(match.bytes, match.size);
+      for (size_t i = 0; i < match.length; ++i) insert(p + i);
+      p += match.length;
+      literal_start = p;
+      continue;
+    }
+    insert(p);
+    ++p;
+  }
+  FlushLiterals(tokens, &data[literal_start], p - literal_start);
+  return tokens.Finish();
+}
+
+std::vector<uint8_t> CompressRunLength(std::span<const uint8_t> data) {
+  std::vector<uint8_t> out;
+  size_t literal_start = 0;
+  auto flush = [&](size_t end) {
+    while (literal_start < end) {
+      size_t count = std::min<size_t>(end - literal_start, 128);
+      out.push_back(static_cast<uint8_t>(count - 1));
+      out.insert(out.end(), data.begin() + literal_start, data.begin() + literal_start + count);
+      literal_start += count;
+    }
+  };
+  size_t p = 0;
+  while (p < data.size()) {
+    size_t best_width = 0;
+    size_t best_count = 0;
+    for (size_t width = 1; width <= 4; ++width) {
+      size_t count = RepeatCount(data, p, width, 8192);
+      // A run token costs 2 + width bytes; take it when it saves at least one.
+      if (count >= 2 && count * width >= width + 3 && count * width > best_count * best_width) {
+        best_width = width;
+        best_count = count;
+      }
+    }
+    if (best_width == 0) {
+      ++p;
+      continue;
+    }
+    flush(p);
+    size_t n = best_count - 1;
+    out.push_back(static_cast<uint8_t>(0x80 | ((best_width - 1) << 5) | (n >> 8)));
+    out.push_back(static_cast<uint8_t>(n & 0xFF));
+    out.insert(out.end(), data.begin() + p, data.begin() + p + best_width);
+    p += best_count * best_width;
+    literal_start = p;
+  }
+  flush(p);
+  return out;
+}
+
+std::vector<uint8_t> ApplyDelta(std::span<const uint8_t> data) {
+  std::vector<uint8_t> out(data.begin(), data.end());
+  for (size_t i = 4; i < out.size(); ++i) out[i] = static_cast<uint8_t>(data[i] - data[i - 4]);
+  return out;
+}
+
+std::vector<uint8_t> EncodeArchiveImage(std::span<const uint8_t> bgra, uint16_t width,
+                                        uint16_t height, ArchiveImageStages stages) {
+  if (bgra.size() != size_t{width} * height * kArchiveImageBytesPerPixel) {
+    throw std::invalid_argument("pixel bytes do not match the picture size");
+  }
+  std::vector<uint8_t> data(bgra.begin(), bgra.end());
+  if (stages.delta) data = ApplyDelta(data);
+  if (stages.run_length) data = CompressRunLength(data);
+  std::vector<uint8_t> stream = CompressLz(data);
+  if (stream.size() > 0x7FFFFFFF || data.size() > 0x7FFFFFFF) {
+    throw std::length_error("picture too large for the format");
+  }
+  uint8_t flags =
+      (stages.run_length ? kArchiveImageRunLength : 0) | (stages.delta ? kArchiveImageDelta : 0);
+  ByteWriter out;
+  out.U16(0);
+  out.U8(flags);
+  out.U8(kArchiveImageBytesPerPixel);
+  out.I32(static_cast<int32_t>(stream.size()));
+  out.I32(static_cast<int32_t>(data.size()));
+  out.U16(width);
+  out.U16(height);
+  out.Bytes(stream);
+  return out.Take();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Values kept per user under "Software\" + gRegistryKey, section gRegistrySection.
+
+extern int32_t gScreenMode;  // 0 window, 1 full screen, 2 maximised borderless window
+
+// A forced full-screen display size; 0 x 0 lets the screen-mode code choose.
+struct FullScreenSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+extern FullScreenSize gFullScreenSize;
+
+struct FontSettings {
+  std::string name;  // empty until start-up gives it the default face
+  int32_t bold = 0;
+  int32_t adjust = 0;     // added to the record's base font size
+  int32_t y_adjust = 0;   // vertical shift of glyphs
+  int32_t primitive = 0;  // draw glyphs with the canvas instead of outlines
+};
+extern FontSettings gFontSettings;
+
+struct FontMetrics {
+  int32_t base_size = 0;  // record cell 16 + FONT_ADJ
+  int32_t cell_width = 0;
+  int32_t cell_height = 0;
+  int32_t slot_bytes = 0;
+};
+extern FontMetrics gFontMetrics;
+
+extern int32_t gAnimSafeDelay;  // tens of ms paused around movie stops and restarts
+extern int32_t gNamesChanged;   // a player name differs from its default
+
+// Reads the game's registry values with the record's defaults, copies the record's setting
+// defaults into gSettings and sets the names-changed flag (also S6) and the base font size.
+// Values outside what the engine can use read as their defaults.
+void ReadRegistrySettings();

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "common/sjis.h"
+#include "config_writer.h"
+#include "core/game_config.h"
+#include "temp_dir.h"
+
+namespace {
+
+TEST(MakeConfig, FieldsTextGivesTheSameRecordAsTheWriter) {
+  ConfigWriter writer;
+  ASSERT_TRUE(writer.SetText("game_name", Sjis("テスト")));
+  ASSERT_TRUE(writer.Set("screen_size_preset", {1}));
+  ASSERT_TRUE(writer.Set("text_window", {24, 36, 22}));
+  ASSERT_TRUE(writer.SetText("player_names", Sjis("花子"), 2));
+  ASSERT_TRUE(writer.Set("settings_rects_0", {10, 20, 110, 60}, 3));
+  ASSERT_TRUE(writer.Set("text_colours", {0xFFFFFFFF, -1}));
+  ASSERT_TRUE(writer.Set("face_base_x", {-5}));
+
+  FieldsTextError error;
+  auto record = ConfigFromFieldsText(
+      "# sample\n"
+      "game_name = テスト\n"
+      "\n"
+      "screen_size_preset=1\r\n"
+      "  text_window = 24, 36 ,22\n"
+      "player_names[2] = 花子\n"
+      "settings_rects_0[3] = 10, 20, 110, 60\n"
+      "text_colours = 0xFFFFFFFF, $FFFFFFFF\n"
+      "face_base_x = -5\n",
+      &error);
+  ASSERT_TRUE(record) << error.line << ": " << error.message;
+  EXPECT_EQ(*record, writer.Record());
+}
+
+TEST(MakeConfig, MistakesNameTheirLine) {
+  const struct {
+    std::string_view line;
+    std::string_view says;
+  } cases[] = {
+      {"no_such_field = 1", "unknown field"},
+      {"screen_width", "field = value"},
+      {"screen_width = 40000", "does not fit"},
+      {"message_face = -1", "does not fit"},
+      {"screen_width = 12px", "bad number"},
+      {"screen_width = ", "bad number"},
+      {"text_window = 1,2,3,4,5,6,7,8,9,10,11,12,13", "12 elements"},
+      {"text_window[12] = 1", "12 elements"},
+      {"text_window[x] = 1", "bad element index"},
+      {"settings_rects_0 = 1, 2, 3", "four"},
+      {"registry_key = 123456789012345678901234567890123", "at most 32"},
+      {"player_names[4] = A", "4 elements"},
+      {"game_name[ = x", "bad element index"},
+  };
+  for (const auto& c : cases) {
+    FieldsTextError error;
+    std::string text = "# first line\n" + std::string(c.line) + "\n";
+    EXPECT_FALSE(ConfigFromFieldsText(text, &error)) << c.line;
+    EXPECT_EQ(error.line, 2u) << c.line;
+    EXPECT_NE(error.message.find(c.says), std::string::npos) << c.line << ": " << error.message;
+  }
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(MakeConfig, ZlkCommandWritesARecordTheEngineReads) {
+  TempDir dir;
+  setenv("XDG_CONFIG_HOME", (dir.Path() / "xdg").c_str(), 1);
+  dir.Write("fields.txt", "window_title = 窓\nscreen_size_preset = 3\n");
+  std::filesystem::create_directories(dir.Path() / "title");
+  std::string zlk = std::string(ZOLT_BINARY_DIR) + "/zlk";
+  std::string command = zlk + " make-config '" + (dir.Path() / "fields.txt").string() + "' '" +
+                        (dir.Path() / "title" / "_CONFIG.ZLK").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(LoadGameConfig((dir.Path() / "title").string()), kGameConfigRead);
+  EXPECT_EQ(gWindowTitle, Sjis("窓"));
+  EXPECT_EQ(gScreenWidth, 1280);
+
+  dir.Write("bad.txt", "screen_size_preset = 3\nscreen_width = wide\n");
+  command = zlk + " make-config '" + (dir.Path() / "bad.txt").string() + "' '" +
+            (dir.Path() / "out.zlk").string() + "' 2> '" + (dir.Path() / "err").string() + "'";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  EXPECT_NE(ReadFile(dir.Path() / "err").find("bad.txt:2: bad number"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.zlk"));
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "config_writer.h"
+#include "zlk_command.h"
+
+namespace {
+
+int MakeConfig(std::span<char* const> args) {
+  if (args.size() != 2) {
+    std::fputs("usage: zlk make-config FIELDS.txt _CONFIG.ZLK\n", stderr);
+    return 2;
+  }
+  std::ifstream in(args[0], std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "zlk: cannot read %s\n", args[0]);
+    return 1;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  FieldsTextError error;
+  auto record = ConfigFromFieldsText(text, &error);
+  if (!record) {
+    std::fprintf(stderr, "%s:%zu: %s\n", args[0], error.line, error.message.c_str());
+    return 1;
+  }
+  std::ofstream out(args[1], std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(record->data()),
+            static_cast<std::streamsize>(record->size()));
+  if (!out.flush()) {
+    std::fprintf(stderr, "zlk: cannot write %s\n", args[1]);
+    return 1;
+  }
+  return 0;
+}
+
+const ZlkCommand kMakeConfig("make-config", "make-config FIELDS.txt _CONFIG.ZLK", MakeConfig);
+
+}  // namespace

@@ -30,3 +30,13 @@ extern int32_t gWorkingPc;
 
 // Read-flag base of the script last loaded into slot 0; negative: its lines are not tracked.
 extern int32_t gReadFlagBase;
+
+struct CompiledScriptView;
+
+// Replaces the slot's code, strings and labels; its pc and name stay.
+void StoreCompiledScript(ScriptSlot& slot, const CompiledScriptView& script);
+
+// Sets slot 0's pc to the first instruction record whose source line is not less than `line`.
+// When no record is, or a damaged record ends the walk, the pc stops where the records end and
+// the miss is reported.
+void SeekScriptToLine(int32_t line);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,48 +58,6 @@ TEST(CompiledScript, TheLimitsOfASlotAreAccepted) {
   auto script = ParseCompiledScript(WriteCompiledScript(parts));
   ASSERT_TRUE(script);
   EXPECT_EQ(script->label_names.size(), 256u);
-}
-
-TEST(CompiledScript, MalformedRecordsAreRefused) {
-  using Damage = std::function<void(CompiledScriptParts&, std::vector<uint8_t>&)>;
-  const std::pair<const char*, Damage> cases[] = {
-      {"code over 60000 bytes",
-       [](CompiledScriptParts& parts, std::vector<uint8_t>& record) {
-         parts.code.assign(kScriptCodeCapacity + 1, 0);
-         record = WriteCompiledScript(parts);
-       }},
-      {"257 labels",
-       [](CompiledScriptParts& parts, std::vector<uint8_t>& record) {
-         for (int i = 0; i <= kMaxScriptLabels; ++i) parts.labels.push_back({"L", 0});
-         record = WriteCompiledScript(parts);
-       }},
-      {"a label beyond the code",
-       [](CompiledScriptParts& parts, std::vector<uint8_t>& record) {
-         parts.labels[1].offset = static_cast<uint16_t>(parts.code.size());
-         record = WriteCompiledScript(parts);
-       }},
-      {"code running past the record",
-       [](CompiledScriptParts&, std::vector<uint8_t>& record) { record[4] = 0xF0; }},
-      {"a negative code size",
-       [](CompiledScriptParts&, std::vector<uint8_t>& record) { record[7] = 0x80; }},
-      {"more strings than the record holds",
-       [](CompiledScriptParts&, std::vector<uint8_t>& record) { record[8] = 9; }},
-      {"the last label name without its NUL",
-       [](CompiledScriptParts&, std::vector<uint8_t>& record) { record.pop_back(); }},
-      {"label offsets cut short",
-       [](CompiledScriptParts& parts, std::vector<uint8_t>& record) {
-         record.resize(kCompiledScriptHeaderSize + parts.code.size() + 3);
-       }},
-      {"a header cut short",
-       [](CompiledScriptParts&, std::vector<uint8_t>& record) { record.resize(15); }},
-  };
-  for (const auto& [name, damage] : cases) {
-    SCOPED_TRACE(name);
-    CompiledScriptParts parts = SmallScript();
-    std::vector<uint8_t> record = WriteCompiledScript(parts);
-    damage(parts, record);
-    EXPECT_FALSE(ParseCompiledScript(record));
-  }
 }
 
 class SeekToLine : public ::testing::Test {

@@ -1,0 +1,21 @@
+#include "core/debug_panes.h"
+
+std::array<std::vector<std::string>, kDebugPaneCount> gDebugPanes;
+std::optional<std::vector<std::string>> gErrorLogLines;
+std::optional<std::vector<std::string>> gSequenceLogLines;
+
+namespace {
+constexpr size_t kPaneLineLimit = 100;
+constexpr size_t kPaneLinesDropped = 20;
+}  // namespace
+
+void AddDebugLine(int pane, std::string_view text) {
+  if (pane < 0 || pane >= kDebugPaneCount) return;
+  std::vector<std::string>& lines = gDebugPanes[static_cast<size_t>(pane)];
+  if (pane != kDebugErrorPane && lines.size() > kPaneLineLimit) {
+    lines.erase(lines.begin(), lines.begin() + kPaneLinesDropped);
+  }
+  lines.emplace_back(text);
+  if (pane == kDebugErrorPane && gErrorLogLines) gErrorLogLines->emplace_back(text);
+  if (pane == kDebugSequencePane && gSequenceLogLines) gSequenceLogLines->emplace_back(text);
+}

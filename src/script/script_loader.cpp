@@ -1,0 +1,66 @@
+#include "script/script_loader.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/script_error.h"
+#include "common/sjis.h"
+#include "core/archive_tables.h"
+#include "core/debug_panes.h"
+#include "core/script_entry_key.h"
+#include "script/call_stack.h"
+#include "script/compiled_script.h"
+#include "script/script_slots.h"
+
+namespace {
+
+constexpr int kLoaded = 0;
+constexpr int kNotFound = 1;
+constexpr int kDamaged = 2;
+
+std::string SequenceLine(std::string_view name) {
+  static const std::string arrow = Sjis("→");
+  std::string line;
+  int depth = std::clamp(gCallDepth, 0, kMaxCallDepth);
+  for (int d = 0; d < depth; ++d) line += gCallFrames[static_cast<size_t>(d)].script_name + arrow;
+  return line += name;
+}
+
+}  // namespace
+
+int LoadScriptFromArchive(std::string_view name, int slot) {
+  if (slot < 0 || slot >= kScriptSlotCount) return kNotFound;
+  std::string key = ToUpperAscii(name);
+  for (int i = kScriptArchiveCount - 1; i >= 0; --i) {
+    const ArchiveTable& archive = gScriptArchives[i];
+    int index = archive.Find(key);
+    if (index < 0) continue;
+
+    std::vector<uint8_t> entry;
+    if (!ReadArchiveEntry(archive, index, entry)) return kDamaged;
+    if (archive.scrambled) UnscrambleScriptEntry(entry);
+    auto script = ParseCompiledScript(entry);
+    if (!script) {
+      ReportScriptError(1, Sjis("スクリプト") + std::string(name) + Sjis("が壊れている"));
+      return kDamaged;
+    }
+    if (slot == 0) gReadFlagBase = archive.read_flag_bases[static_cast<size_t>(index)];
+    StoreCompiledScript(gScriptSlots[static_cast<size_t>(slot)], *script);
+    return kLoaded;
+  }
+  return kNotFound;
+}
+
+int LoadScript(std::string_view name, int slot) {
+  int result = LoadScriptFromArchive(name, slot);
+  if (result == kNotFound) {
+    ReportScriptError(1, Sjis("スクリプト") + std::string(name) + Sjis("がない"));
+  }
+  if (result != kLoaded) return 1;
+  ScriptSlot& loaded = gScriptSlots[static_cast<size_t>(slot)];
+  loaded.pc = 0;
+  if (slot == 0) AddDebugLine(kDebugSequencePane, SequenceLine(name));
+  loaded.name = ToUpperAscii(name);
+  return 0;
+}

@@ -87,7 +87,7 @@ enum GameConfigResult : int {
 
 // Makes `title_folder` the current folder when it exists (an empty name keeps the current one),
 // reads "_CONFIG.ZLK" from there (a short file reads as if padded with zeros), then the registry
-// values.
+// values. When the shipped heart picture cannot be loaded the heart glyph is drawn as text.
 int LoadGameConfig(std::string_view title_folder);
 // The one-line reason for a start-up failure that LoadGameConfig reported.
 std::string_view GameConfigFailureText(int result);

@@ -169,6 +169,7 @@ bool ConfigWriter::SetText(std::string_view name, std::string_view bytes, size_t
 std::optional<std::vector<uint8_t>> ConfigFromFieldsText(std::string_view text,
                                                          FieldsTextError* error) {
   ConfigWriter writer;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // saved by editors that mark UTF-8
   size_t line_number = 0;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);

@@ -23,7 +23,7 @@ TEST(MakeConfig, FieldsTextGivesTheSameRecordAsTheWriter) {
 
   FieldsTextError error;
   auto record = ConfigFromFieldsText(
-      "# sample\n"
+      "\xEF\xBB\xBF# sample\n"
       "game_name = テスト\n"
       "\n"
       "screen_size_preset=1\r\n"

@@ -6,23 +6,10 @@
 
 #include "common/sjis.h"
 #include "folder_archive_writer.h"
+#include "sample_bytes.h"
 #include "temp_dir.h"
 
 namespace {
-
-std::string RandomBytes(size_t size, uint32_t seed) {
-  std::mt19937 random(seed);
-  std::string bytes(size, '\0');
-  for (char& byte : bytes) byte = static_cast<char>(random());
-  return bytes;
-}
-
-std::string Repetitive(size_t size) {
-  std::string bytes;
-  while (bytes.size() < size) bytes += "voice data, voice data; ";
-  bytes.resize(size);
-  return bytes;
-}
 
 std::string ReadMember(const FolderArchive& archive, std::string_view path) {
   auto entry = FindArchiveEntry(archive, path);
@@ -62,7 +49,7 @@ FolderArchiveWriterOptions KeyString(std::string key_string) {
 }
 
 const std::string kStored = RandomBytes(3000, 1);
-const std::string kPacked = Repetitive(20000);
+const std::string kPacked = RepetitiveText(20000);
 
 std::vector<std::pair<std::string, std::string>> SampleMembers() {
   return {
@@ -212,9 +199,10 @@ TEST(FolderArchive, NameRecordsPadToWholeUnitsWithAZero) {
 // or reads something; none may read out of bounds (the sanitizers watch).
 TEST(FolderArchive, DamagedArchivesNeverReadOutOfBounds) {
   for (uint16_t version : {1, 5, 6}) {
-    auto bytes = BuildFolderArchive(
-        {{"d\\e\\f.bin", Repetitive(300)}, {"g.bin", "plain"}, {"d\\h.bin", RandomBytes(40, 2)}},
-        Options(version));
+    auto bytes = BuildFolderArchive({{"d\\e\\f.bin", RepetitiveText(300)},
+                                     {"g.bin", "plain"},
+                                     {"d\\h.bin", RandomBytes(40, 2)}},
+                                    Options(version));
     TempDir dir;
     for (size_t i = 0; i <= bytes.size() * 2; ++i) {
       auto damaged = bytes;

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/sjis.h"
+#include "table_archive_writer.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct ToolRun {
+  int status;
+  std::string output;
+};
+
+// Runs zlk in `dir` with the arguments (already quoted as needed); stdout and stderr together.
+ToolRun Zlk(const TempDir& dir, const std::string& arguments) {
+  std::string command =
+      "cd '" + dir.Path().string() + "' && '" ZOLT_BINARY_DIR "/zlk' " + arguments + " 2>&1";
+  ToolRun run{-1, ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Compiled(uint8_t lines, std::string_view body) {
+  std::string bytes(16, '\0');
+  bytes[12] = static_cast<char>(lines);
+  return bytes + std::string(body);
+}
+
+TEST(ZlkTableArchives, PackListAndExtractScriptsPlainAndScrambled) {
+  TempDir dir;
+  dir.Write("src/_start.CMP", Compiled(3, "start code"));
+  dir.Write("src/sub.CMP", Compiled(9, "sub code and strings"));
+  for (std::string flag : {"", "--scrambled "}) {
+    SCOPED_TRACE(flag);
+    ToolRun pack = Zlk(dir, "pack-scripts " + flag + "zt_scr.zlk src/_start.CMP src/sub.CMP");
+    ASSERT_EQ(pack.status, 0) << pack.output;
+    ToolRun list = Zlk(dir, "list zt_scr.zlk");
+    EXPECT_EQ(list.status, 0);
+    EXPECT_NE(list.output.find(flag.empty() ? "ZTN0: scripts, 2 members"
+                                            : "ZTE0: scripts, scrambled, 2 members"),
+              std::string::npos)
+        << list.output;
+    EXPECT_NE(list.output.find("        26  _START\n"), std::string::npos) << list.output;
+    EXPECT_NE(list.output.find("        36  SUB\n"), std::string::npos) << list.output;
+    ToolRun extract = Zlk(dir, "extract zt_scr.zlk out");
+    EXPECT_EQ(extract.status, 0) << extract.output;
+    EXPECT_EQ(ReadFile(dir.Path() / "out/_START"), Compiled(3, "start code"));
+    EXPECT_EQ(ReadFile(dir.Path() / "out/SUB"), Compiled(9, "sub code and strings"));
+  }
+}
+
+TEST(ZlkTableArchives, ExtractRefusesNamesThatLeaveTheFolder) {
+  TempDir dir;
+  dir.Write("g.zlk", WriteGraphicArchive({{"..\\up", {1}},
+                                          {"/abs", {2}},
+                                          {"c:x", {3}},
+                                          {"ok", {4}},
+                                          {"OK", {5}},
+                                          {Sjis("ソ"), {6}}}));
+  ToolRun run = Zlk(dir, "extract g.zlk out");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("..\\UP: refused"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("/ABS: refused"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("C:X: refused"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("OK: duplicate name, the first is kept"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "UP"));
+  EXPECT_EQ(ReadFile(dir.Path() / "out/OK"), "\x04");
+  // A trail byte 0x5C is not a separator.
+  EXPECT_EQ(ReadFile(dir.Path() / "out/ソ"), "\x06");
+}
+
+TEST(ZlkTableArchives, PackMusicNamesTracksInOrderAndTakesOnlyStreams) {
+  TempDir dir;
+  dir.Write("a.wady", std::string("WADY") + "one");
+  dir.Write("b.wady", std::string("WADY") + "two!");
+  dir.Write("c.wav", "RIFF....WAVE");
+  ASSERT_EQ(Zlk(dir, "pack-music zt_bgm.zlk a.wady b.wady").status, 0);
+  ToolRun list = Zlk(dir, "list zt_bgm.zlk");
+  EXPECT_NE(list.output.find("ZTB1: music, 2 members"), std::string::npos) << list.output;
+  EXPECT_NE(list.output.find("         7  M01\n         8  M02\n"), std::string::npos)
+      << list.output;
+  ToolRun wav = Zlk(dir, "pack-music zt_bgm2.zlk c.wav");
+  EXPECT_EQ(wav.status, 1);
+  EXPECT_NE(wav.output.find("c.wav: not a music stream"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "zt_bgm2.zlk"));
+}
+
+TEST(ZlkTableArchives, BadInputsFailWithAReason) {
+  TempDir dir;
+  dir.Write("short.CMP", "tiny");
+  dir.Write("junk.zlk", "not an archive at all");
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"pack-scripts out.zlk short.CMP", 1, "short.CMP: not a compiled script"},
+      {"pack-scripts out.zlk missing.CMP", 1, "missing.CMP: cannot read"},
+      {"pack-scripts out.zlk", 2, "usage: zlk pack-scripts"},
+      {"list junk.zlk", 1, "junk.zlk: not an archive zlk can read"},
+      {"list", 2, "usage: zlk list"},
+      {"extract nothing.zlk", 1, "not an archive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    ToolRun run = Zlk(dir, c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+  }
+}
+
+}  // namespace

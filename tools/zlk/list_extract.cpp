@@ -1,0 +1,114 @@
+// zlk list FILE / zlk extract FILE [OUTDIR]: any archive kind registered in zlk_archive.h.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+
+#include "common/script_error.h"
+#include "common/sjis.h"
+#include "zlk_archive.h"
+#include "zlk_command.h"
+
+namespace {
+
+// Damaged entries are reported by the readers; the tool shows them as warnings.
+void ReportToStderr() {
+  SetScriptErrorHook([](int, std::string_view text) {
+    std::fprintf(stderr, "zlk: warning: %.*s\n", static_cast<int>(text.size()), text.data());
+  });
+}
+
+std::string HostName(const std::string& engine_name) {
+  return SjisToUtf8(engine_name).value_or(engine_name);
+}
+
+// The member's place below the output folder, or nullopt when its name would leave it
+// (absolute, a drive letter, a ".." component) or names no file.
+std::optional<std::filesystem::path> SafeRelativePath(const std::string& engine_name) {
+  std::string name = HostName(BackslashesToSlashes(engine_name));
+  if (name.empty() || name.front() == '/' || name.find(':') != std::string::npos) {
+    return std::nullopt;
+  }
+  std::filesystem::path relative;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = std::min(name.find('/', start), name.size());
+    std::string component = name.substr(start, end - start);
+    if (component == "..") return std::nullopt;
+    if (!component.empty() && component != ".") relative /= component;
+    start = end + 1;
+  }
+  if (relative.empty() || name.back() == '/') return std::nullopt;
+  return relative;
+}
+
+std::unique_ptr<ZlkArchive> Open(const char* path) {
+  ReportToStderr();
+  auto archive = OpenZlkArchive(path);
+  if (!archive) std::fprintf(stderr, "zlk: %s: not an archive zlk can read\n", path);
+  return archive;
+}
+
+int List(std::span<char* const> args) {
+  if (args.size() != 1) {
+    std::fputs("usage: zlk list FILE\n", stderr);
+    return 2;
+  }
+  auto archive = Open(args[0]);
+  if (!archive) return 1;
+  std::printf("# %s, %zu members\n", archive->Description().c_str(), archive->Members().size());
+  for (const ZlkArchiveMember& member : archive->Members()) {
+    std::printf("%10llu  %s\n", static_cast<unsigned long long>(member.size),
+                HostName(member.name).c_str());
+  }
+  return 0;
+}
+
+int Extract(std::span<char* const> args) {
+  if (args.empty() || args.size() > 2) {
+    std::fputs("usage: zlk extract FILE [OUTDIR]\n", stderr);
+    return 2;
+  }
+  auto archive = Open(args[0]);
+  if (!archive) return 1;
+  std::filesystem::path out_dir = args.size() == 2 ? args[1] : ".";
+  int status = 0;
+  std::vector<uint8_t> data;
+  std::set<std::filesystem::path> written;
+  const auto& members = archive->Members();
+  for (size_t i = 0; i < members.size(); ++i) {
+    std::string shown = HostName(members[i].name);
+    std::optional<std::filesystem::path> relative = SafeRelativePath(members[i].name);
+    if (!relative) {
+      std::fprintf(stderr, "zlk: %s: refused: the name leaves the output folder\n", shown.c_str());
+      status = 1;
+      continue;
+    }
+    std::filesystem::path target = out_dir / *relative;
+    if (!written.insert(target).second) {
+      std::fprintf(stderr, "zlk: %s: duplicate name, the first is kept\n", shown.c_str());
+      continue;
+    }
+    if (!archive->Read(i, data)) {
+      std::fprintf(stderr, "zlk: %s: cannot read the member\n", shown.c_str());
+      status = 1;
+      continue;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(target.parent_path(), error);
+    std::ofstream out(target, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
+    if (!out) {
+      std::fprintf(stderr, "zlk: %s: cannot write\n", target.c_str());
+      status = 1;
+    }
+  }
+  return status;
+}
+
+const ZlkCommand kList("list", "list FILE", List);
+const ZlkCommand kExtract("extract", "extract FILE [OUTDIR]", Extract);
+
+}  // namespace

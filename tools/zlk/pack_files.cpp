@@ -1,0 +1,37 @@
+#include "pack_files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/sjis.h"
+
+std::optional<std::vector<TableArchiveEntry>> ReadPackInputs(std::span<char* const> paths) {
+  std::vector<TableArchiveEntry> entries;
+  for (const char* path : paths) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "zlk: %s: cannot read\n", path);
+      return std::nullopt;
+    }
+    std::optional<std::string> name = Utf8ToSjis(std::filesystem::path(path).stem().string());
+    if (!name || name->empty()) {
+      std::fprintf(stderr, "zlk: %s: the name has no Shift-JIS form\n", path);
+      return std::nullopt;
+    }
+    entries.push_back({*name, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {})});
+  }
+  return entries;
+}
+
+int WritePackOutput(const char* path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    std::fprintf(stderr, "zlk: %s: cannot write\n", path);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,39 @@
+// zlk pack-scripts [--scrambled] OUT.zlk FILE...: compiled scripts into a script archive.
+#include <cstdio>
+#include <stdexcept>
+#include <string_view>
+
+#include "pack_files.h"
+#include "zlk_command.h"
+
+namespace {
+
+constexpr size_t kCompiledHeaderSize = 16;
+
+int PackScripts(std::span<char* const> args) {
+  bool scrambled = !args.empty() && std::string_view(args[0]) == "--scrambled";
+  if (scrambled) args = args.subspan(1);
+  if (args.size() < 2) {
+    std::fputs("usage: zlk pack-scripts [--scrambled] OUT.zlk FILE...\n", stderr);
+    return 2;
+  }
+  auto entries = ReadPackInputs(args.subspan(1));
+  if (!entries) return 1;
+  for (size_t i = 0; i < entries->size(); ++i) {
+    if ((*entries)[i].data.size() < kCompiledHeaderSize) {
+      std::fprintf(stderr, "zlk: %s: not a compiled script\n", args[1 + i]);
+      return 1;
+    }
+  }
+  try {
+    return WritePackOutput(args[0], WriteScriptArchive(*entries, scrambled));
+  } catch (const std::length_error& error) {
+    std::fprintf(stderr, "zlk: %s: %s\n", args[0], error.what());
+    return 1;
+  }
+}
+
+const ZlkCommand kPackScripts("pack-scripts", "pack-scripts [--scrambled] OUT.zlk FILE...",
+                              PackScripts);
+
+}  // namespace

@@ -380,10 +380,10 @@ std::vector<FolderArchiveListing> ListFolderArchive(const FolderArchive& archive
   // lists each file entry once, which bounds the listing.
   size_t most = archive.table_block.size() / FileEntrySize(archive);
   std::set<uint64_t> visited = {0};
-  std::deque<std::pair<DirEntry, std::string>> pending;
-  if (auto root = ReadDirEntry(archive, 0)) pending.emplace_back(*root, "");
+  std::deque<std::pair<DirEntry, std::vector<std::string>>> pending;
+  if (auto root = ReadDirEntry(archive, 0)) pending.emplace_back(*root, std::vector<std::string>{});
   while (!pending.empty()) {
-    auto [dir, prefix] = std::move(pending.front());
+    auto [dir, parents] = std::move(pending.front());
     pending.pop_front();
     for (uint64_t i = 0; i < dir.entry_count && out.size() < most; ++i) {
       auto offset = ChildOffset(archive, dir, i);
@@ -391,11 +391,12 @@ std::vector<FolderArchiveListing> ListFolderArchive(const FolderArchive& archive
       if (!entry) break;
       auto name = StoredName(archive, entry->name_offset);
       if (!name) continue;
-      std::string path = prefix.empty() ? *name : prefix + "\\" + *name;
-      out.push_back({path, *entry});
+      std::vector<std::string> names = parents;
+      names.push_back(std::move(*name));
+      out.push_back({names, *entry});
       if (!entry->IsDirectory() || !visited.insert(entry->data_offset).second) continue;
       if (auto child = ReadDirEntry(archive, entry->data_offset))
-        pending.emplace_back(*child, path);
+        pending.emplace_back(*child, std::move(names));
     }
   }
   return out;

@@ -95,7 +95,7 @@ bool ReadFolderArchiveMember(const FolderArchive& archive, const FolderArchiveFi
                              std::vector<uint8_t>& out);
 
 struct FolderArchiveListing {
-  std::string path;  // stored names joined by "\"
+  std::vector<std::string> names;  // as stored, from below the root down to the entry
   FolderArchiveFileEntry entry;
 };
 // Every directory and member below the root, parents before children; damaged records skipped.

@@ -104,7 +104,9 @@ TEST_P(FolderArchiveRoundTrip, ListsTheTreeWithStoredNames) {
   ASSERT_EQ(opened.result, 0);
   std::vector<std::string> paths;
   for (const auto& listing : ListFolderArchive(opened.archive)) {
-    paths.push_back(listing.path + (listing.entry.IsDirectory() ? "\\" : ""));
+    std::string path;
+    for (const std::string& name : listing.names) path += (path.empty() ? "" : "\\") + name;
+    paths.push_back(path + (listing.entry.IsDirectory() ? "\\" : ""));
   }
   std::vector<std::string> expected = {
       "A01.ogg",  "sub\\",         Sjis("ソ表\\"),         Sjis("ａ.txt"),           "empty\\",

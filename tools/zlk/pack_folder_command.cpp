@@ -1,0 +1,118 @@
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "common/sjis.h"
+#include "folder_archive_writer.h"
+#include "zlk_command.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The member path of a file below the packed folder: its names in Shift-JIS joined by "\".
+std::optional<std::string> MemberPath(const fs::path& relative) {
+  std::string path;
+  for (const fs::path& part : relative) {
+    auto name = Utf8ToSjis(part.string());
+    if (!name) return std::nullopt;
+    path += (path.empty() ? "" : "\\") + *name;
+  }
+  return path;
+}
+
+bool ReadFile(const fs::path& path, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// The folder's entries in a stable order, leaving out the archive being written.
+std::vector<fs::directory_entry> FolderEntries(const fs::path& folder, const fs::path& out,
+                                               const fs::path& part, std::error_code& error) {
+  std::vector<fs::directory_entry> entries;
+  fs::path out_path = fs::weakly_canonical(out, error);
+  fs::path part_path = fs::weakly_canonical(part, error);
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code ignored;
+    fs::path path = fs::weakly_canonical(it->path(), ignored);
+    if (path != out_path && path != part_path) entries.push_back(*it);
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+// Writes the archive to `part_path`; `out_path` is only left out of the packed files.
+bool Pack(const fs::path& folder, const fs::path& out_path, const fs::path& part_path) {
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) {
+    std::fprintf(stderr, "zlk: %s is not a folder\n", folder.c_str());
+    return false;
+  }
+  auto entries = FolderEntries(folder, out_path, part_path, error);
+  if (error) {
+    std::fprintf(stderr, "zlk: cannot read %s: %s\n", folder.c_str(), error.message().c_str());
+    return false;
+  }
+  std::ofstream out(part_path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    std::fprintf(stderr, "zlk: cannot write %s\n", part_path.c_str());
+    return false;
+  }
+  FolderArchiveWriter writer(out);
+  for (const fs::directory_entry& entry : entries) {
+    fs::path relative = entry.path().lexically_relative(folder);
+    auto member = MemberPath(relative);
+    if (!member) {
+      std::fprintf(stderr, "zlk: %s: the name has no Shift-JIS form\n", entry.path().c_str());
+      return false;
+    }
+    std::vector<uint8_t> bytes;
+    bool added = true;
+    if (entry.is_directory(error)) {
+      added = writer.AddDirectory(*member);
+    } else if (entry.is_regular_file(error)) {
+      if (!ReadFile(entry.path(), bytes)) {
+        std::fprintf(stderr, "zlk: cannot read %s\n", entry.path().c_str());
+        return false;
+      }
+      added = writer.AddMember(*member, bytes);
+    }
+    if (!added) {
+      std::fprintf(stderr, "zlk: %s: %s\n", entry.path().c_str(), writer.Error().c_str());
+      return false;
+    }
+  }
+  if (!writer.Finish()) {
+    std::fprintf(stderr, "zlk: %s: %s\n", out_path.c_str(), writer.Error().c_str());
+    return false;
+  }
+  out.close();
+  fs::rename(part_path, out_path, error);
+  if (error)
+    std::fprintf(stderr, "zlk: cannot write %s: %s\n", out_path.c_str(), error.message().c_str());
+  return !error;
+}
+
+int PackFolder(std::span<char* const> args) {
+  if (args.size() != 2) {
+    std::fputs("usage: zlk pack-folder DIR OUT.zlk\n", stderr);
+    return 2;
+  }
+  // Written beside the archive and renamed at the end, so a failure leaves an older one intact.
+  fs::path part = std::string(args[1]) + ".part";
+  if (Pack(args[0], args[1], part)) return 0;
+  std::error_code ignored;
+  fs::remove(part, ignored);
+  return 1;
+}
+
+const ZlkCommand kPackFolder("pack-folder", "pack-folder DIR OUT.zlk", PackFolder);
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+// Row kernels of the software renderer, over 0xAARRGGBB words. Every destination they write gets
+// alpha 255 (the back buffer is opaque). Weights are 0..255: 255 copies the source exactly, 0
+// keeps the destination, and between them each channel is rounded to the nearest value of
+// (source x weight + destination x (255 - weight)) / 255.
+
+// round(value / 255) for value in 0..65025.
+inline uint32_t Div255(uint32_t value) {
+  value += 128;
+  return (value + (value >> 8)) >> 8;
+}
+
+void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int count);
+void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, uint32_t weight);
+// Weight = source alpha x param / 255.
+void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t param);
+void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights, int count);
+// dst := src with red, green and blue multiplied by their factor / 255; alpha kept.
+void TintRow(uint32_t* dst, const uint32_t* src, int count, uint32_t red, uint32_t green,
+             uint32_t blue);
+void FillRowBlend(uint32_t* dst, int count, uint32_t colour, uint32_t weight);

@@ -64,7 +64,8 @@ void PurgeLocked() {
 }
 
 void StartLocked() {
-  PlainFileOpTable().get_dir(&gInstallFolder);
+  // Without a known install folder no path is archived.
+  if (PlainFileOpTable().get_dir(&gInstallFolder) != 0) gInstallFolder.clear();
   gInstallFullPath = MakeArchiveFullPath(gInstallFolder);
   gLastHit = LastHit{};
   PurgeLocked();
@@ -116,7 +117,7 @@ std::optional<ResolvedPath> ResolveArchivePath(std::string_view path) {
     return ResolvedPath{index, full.substr(gLastHit.folder.size() + 1)};
   }
   // Folders above the install folder are never probed.
-  if (!full.starts_with(gInstallFullPath + "/")) return std::nullopt;
+  if (gInstallFolder.empty() || !full.starts_with(gInstallFullPath + "/")) return std::nullopt;
   std::string disk_folder = gInstallFolder;
   for (size_t start = gInstallFullPath.size() + 1;;) {
     size_t end = full.find('/', start);

@@ -214,7 +214,8 @@ FolderArchive::~FolderArchive() {
 int OpenFolderArchive(FolderArchive& archive, const std::string& path,
                       std::string_view key_string) {
   CloseFolderArchive(archive);
-  archive.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO in the archive's place is refused rather than waited on.
+  archive.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (archive.fd < 0) return -1;
   struct stat info;
   if (fstat(archive.fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr int kHashBits = 16;
+// The hash table grows with the input up to 2^16 heads, so small members stay cheap to pack.
+constexpr int kMinHashBits = 10;
+constexpr int kMaxHashBits = 16;
 constexpr int kMaxChain = 48;
 
 uint8_t LeastFrequentByte(std::span<const uint8_t> data) {
@@ -17,9 +19,10 @@ uint8_t LeastFrequentByte(std::span<const uint8_t> data) {
   return static_cast<uint8_t>(std::min_element(counts.begin(), counts.end()) - counts.begin());
 }
 
-uint32_t Hash(std::span<const uint8_t> data, size_t at) {
-  uint32_t word = data[at] | data[at + 1] << 8 | data[at + 2] << 16 | uint32_t{data[at + 3]} << 24;
-  return (word * 2654435761u) >> (32 - kHashBits);
+int HashBits(size_t size) {
+  int bits = kMinHashBits;
+  while (bits < kMaxHashBits && (size_t{1} << bits) < size) ++bits;
+  return bits;
 }
 
 size_t DistanceWidth(size_t distance) {
@@ -37,7 +40,8 @@ class Encoder {
   explicit Encoder(std::span<const uint8_t> data)
       : data_(data),
         escape_(LeastFrequentByte(data)),
-        head_(size_t{1} << kHashBits, -1),
+        hash_bits_(HashBits(data.size())),
+        head_(size_t{1} << hash_bits_, -1),
         previous_(data.size(), -1) {}
 
   std::vector<uint8_t> Run() {
@@ -67,7 +71,7 @@ class Encoder {
     size_t best_distance = 0;
     if (data_.size() - at < kPackedMatchMinLength) return {0, 0};
     size_t reach = std::min(kPackedMatchMaxLength, data_.size() - at);
-    int64_t candidate = head_[Hash(data_, at)];
+    int64_t candidate = head_[Hash(at)];
     for (int chain = 0; candidate >= 0 && chain < kMaxChain; ++chain) {
       size_t distance = at - static_cast<size_t>(candidate);
       if (distance > kPackedMatchMaxDistance) break;
@@ -85,7 +89,7 @@ class Encoder {
 
   void Insert(size_t at) {
     if (data_.size() - at < kPackedMatchMinLength) return;
-    int64_t& head = head_[Hash(data_, at)];
+    int64_t& head = head_[Hash(at)];
     previous_[at] = head;
     head = static_cast<int64_t>(at);
   }
@@ -106,8 +110,15 @@ class Encoder {
     for (size_t i = 0; i < width; ++i) out_.U8(static_cast<uint8_t>((distance - 1) >> (8 * i)));
   }
 
+  uint32_t Hash(size_t at) const {
+    uint32_t word =
+        data_[at] | data_[at + 1] << 8 | data_[at + 2] << 16 | uint32_t{data_[at + 3]} << 24;
+    return (word * 2654435761u) >> (32 - hash_bits_);
+  }
+
   std::span<const uint8_t> data_;
   uint8_t escape_;
+  int hash_bits_;
   std::vector<int64_t> head_;
   std::vector<int64_t> previous_;
   ByteWriter out_;

@@ -7,19 +7,16 @@
 #include "common/byte_reader.h"
 #include "common/script_error.h"
 #include "common/sjis.h"
+#include "compiled_script_writer.h"
 #include "core/script_entry_key.h"
 #include "table_archive_writer.h"
 #include "temp_dir.h"
 
 namespace {
 
-// A compiled-script stand-in: a 16-byte header whose line count is `lines`, then `body`.
-std::vector<uint8_t> Script(uint16_t lines, std::string_view body) {
-  std::vector<uint8_t> bytes(16, 0);
-  bytes[12] = static_cast<uint8_t>(lines);
-  bytes[13] = static_cast<uint8_t>(lines >> 8);
-  bytes.insert(bytes.end(), body.begin(), body.end());
-  return bytes;
+// A compiled script of `lines` source lines whose string table holds `text`.
+std::vector<uint8_t> Script(uint16_t lines, std::string_view text) {
+  return WriteCompiledScript({{0}, {std::string(text)}, {}, lines});
 }
 
 struct Reports {
@@ -60,7 +57,7 @@ TEST_F(ArchiveTableTest, ScriptArchivesRoundTripPlainAndScrambled) {
     for (int i = 0; i < 3; ++i) {
       std::vector<uint8_t> data;
       ASSERT_TRUE(ReadArchiveEntry(table, i, data));
-      EXPECT_EQ(data != entries[i].data, scrambled && entries[i].data.size() > 16);
+      EXPECT_EQ(data != entries[i].data, scrambled);
       if (table.scrambled) UnscrambleScriptEntry(data);
       EXPECT_EQ(data, entries[i].data);
     }
@@ -68,7 +65,7 @@ TEST_F(ArchiveTableTest, ScriptArchivesRoundTripPlainAndScrambled) {
 }
 
 TEST_F(ArchiveTableTest, ScramblingLeavesTheHeaderAndUsesTheKeyByPosition) {
-  std::vector<uint8_t> entry = Script(1, std::string(25, '\0'));
+  std::vector<uint8_t> entry(41, 0);
   std::vector<uint8_t> stored = entry;
   ScrambleScriptEntry(stored);
   EXPECT_TRUE(std::equal(entry.begin(), entry.begin() + 16, stored.begin()));

@@ -4,15 +4,14 @@
 
 #include <filesystem>
 
+#include "compiled_script_writer.h"
 #include "table_archive_writer.h"
 #include "temp_dir.h"
 
 namespace {
 
 std::vector<uint8_t> Script(uint16_t lines) {
-  std::vector<uint8_t> bytes(16, 0);
-  bytes[12] = static_cast<uint8_t>(lines);
-  return bytes;
+  return WriteCompiledScript({{0}, {}, {}, lines});
 }
 
 class ArchiveTablesTest : public ::testing::Test {

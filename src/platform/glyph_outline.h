@@ -24,8 +24,9 @@ struct TextMetrics {
 // The character `code` (one byte, or lead << 8 | trail, in the font's charset) as a black box of
 // 65 gray levels (0..64), one byte a pixel, rows top-down, each row padded to a multiple of
 // 4 bytes. Returns the bytes the bitmap takes (written when `buffer` is not null and
-// `buffer_size` holds them); 0 for a character without ink (a blank), with the metrics still set;
-// kGdiError when no font draws the face, the code is not a character, or the buffer is too small.
+// `buffer_size` holds them); 0 for a character without ink (a blank, or one the font lacks), with
+// the metrics still set; kGdiError when no font draws the face, the code is not a character, or
+// the buffer is too small.
 uint32_t GetGlyphOutlineA(const TFont& font, uint32_t code, GlyphMetrics* metrics,
                           uint32_t buffer_size, uint8_t* buffer);
 

@@ -16,10 +16,10 @@ void DrawBlock(const GraphRecord& graph, int64_t dx, int64_t dy, int64_t sx, int
   w = std::min(w, screen.width - dx);
   h = std::min(h, screen.height - dy);
   if (w <= 0 || h <= 0) return;
-  bool useAlpha = trans && !graph.opaque;
+  SourceAlpha alpha = SourceAlphaOf(graph, trans);
   for (int64_t row = 0; row < h; ++row) {
     CompositeRow(screen.Row(static_cast<int>(dy + row)) + dx,
-                 graph.surface.Row(static_cast<int>(sy + row)) + sx, static_cast<int>(w), useAlpha);
+                 graph.surface.Row(static_cast<int>(sy + row)) + sx, static_cast<int>(w), alpha);
   }
 }
 

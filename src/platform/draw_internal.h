@@ -15,9 +15,18 @@ struct DrawState {
 
 const DrawState& CurrentDrawState();
 
-// Composes count source pixels onto a back-buffer row with the draw state. useAlpha: the source
-// alpha weighs in (transparency flag on and a graph that is not wholly opaque).
-void CompositeRow(uint32_t* dst, const uint32_t* src, int count, bool useAlpha);
+// How a draw reads its source's alpha.
+enum class SourceAlpha {
+  kOpaque,  // every source pixel has alpha 255
+  kIgnore,  // transparency flag 0: alpha counts as 255
+  kUse,     // the source alpha weighs in
+};
+
+// The alpha handling of a draw of graph with the given transparency flag.
+SourceAlpha SourceAlphaOf(const GraphRecord& graph, bool trans);
+
+// Composes count source pixels onto a back-buffer row with the draw state.
+void CompositeRow(uint32_t* dst, const uint32_t* src, int count, SourceAlpha alpha);
 
 // As CompositeRow with a per-pixel weight that already holds every factor but the tint.
 void CompositeRowWeighted(uint32_t* dst, const uint32_t* src, const uint8_t* weights, int count);

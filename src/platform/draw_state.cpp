@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/draw.h"
@@ -29,15 +30,22 @@ uint32_t* ScratchRow(int slot, int count) {
   return row.data();
 }
 
-void CompositeRow(uint32_t* dst, const uint32_t* src, int count, bool useAlpha) {
+SourceAlpha SourceAlphaOf(const GraphRecord& graph, bool trans) {
+  if (graph.opaque) return SourceAlpha::kOpaque;
+  return trans ? SourceAlpha::kUse : SourceAlpha::kIgnore;
+}
+
+void CompositeRow(uint32_t* dst, const uint32_t* src, int count, SourceAlpha alpha) {
   if (count <= 0 || gDrawState.alpha == 0) return;
   src = TintedSource(src, count);
-  if (useAlpha) {
+  if (alpha == SourceAlpha::kUse) {
     BlendRowSourceAlpha(dst, src, count, gDrawState.alpha);
-  } else if (gDrawState.alpha == 255) {
-    CopyRowOpaque(dst, src, count);
-  } else {
+  } else if (gDrawState.alpha != 255) {
     BlendRowConstant(dst, src, count, gDrawState.alpha);
+  } else if (alpha == SourceAlpha::kOpaque) {
+    std::memcpy(dst, src, static_cast<size_t>(count) * sizeof *dst);
+  } else {
+    CopyRowOpaque(dst, src, count);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/bilinear_stretch.h"
 #include "platform/draw.h"
 #include "platform/draw_internal.h"
 #include "platform/graph.h"
@@ -38,15 +39,15 @@ void DrawMappedRow(const GraphRecord& graph, const AffineMap& map, int y, int xB
                    bool trans) {
   int count = xEnd - xBegin;
   if (count <= 0) return;
-  bool useAlpha = trans && !graph.opaque;
+  SourceAlpha alpha = SourceAlphaOf(graph, trans);
   uint32_t* samples = ScratchRow(0, count);
   TexturePosition start = FixedAt(map, xBegin, y), step = FixedStep(map);
   if (CurrentDrawState().bilinear) {
-    SampleBilinear(graph.surface, start, step, count, useAlpha, samples);
+    SampleBilinear(graph.surface, start, step, count, alpha == SourceAlpha::kUse, samples);
   } else {
     SampleNearest(graph.surface, start, step, count, samples);
   }
-  CompositeRow(BackBufferSurface().Row(y) + xBegin, samples, count, useAlpha);
+  CompositeRow(BackBufferSurface().Row(y) + xBegin, samples, count, alpha);
 }
 
 // Draws the pixels whose centres map inside the graph, searched within the given bounds.
@@ -181,9 +182,22 @@ int DrawExtendGraph(int x1, int y1, int x2, int y2, int graph, int transFlag) {
   int64_t right = std::min<int64_t>(std::max(x1, x2), screen.width);
   int64_t top = std::max<int64_t>(std::min(y1, y2), 0);
   int64_t bottom = std::min<int64_t>(std::max(y1, y2), screen.height);
-  for (int64_t y = top; y < bottom; ++y)
-    DrawMappedRow(*record, map, static_cast<int>(y), static_cast<int>(left),
-                  static_cast<int>(right), transFlag != 0);
+  if (right <= left || bottom <= top) return 0;
+  bool trans = transFlag != 0;
+  SourceAlpha alpha = SourceAlphaOf(*record, trans);
+  if (!CurrentDrawState().bilinear || alpha == SourceAlpha::kUse) {
+    for (int64_t y = top; y < bottom; ++y)
+      DrawMappedRow(*record, map, static_cast<int>(y), static_cast<int>(left),
+                    static_cast<int>(right), trans);
+    return 0;
+  }
+  int count = static_cast<int>(right - left);
+  BilinearStretch stretch(record->surface, ToFixed(map.U(left + 0.5, 0)), ToFixed(map.ux), count);
+  for (int64_t y = top; y < bottom; ++y) {
+    uint32_t* samples = ScratchRow(0, count);
+    stretch.SampleRow(ToFixed(map.V(0, y + 0.5)), samples);
+    CompositeRow(BackBufferSurface().Row(static_cast<int>(y)) + left, samples, count, alpha);
+  }
   return 0;
 }
 

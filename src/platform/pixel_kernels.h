@@ -22,3 +22,14 @@ void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights,
 void TintRow(uint32_t* dst, const uint32_t* src, int count, uint32_t red, uint32_t green,
              uint32_t blue);
 void FillRowBlend(uint32_t* dst, int count, uint32_t colour, uint32_t weight);
+
+// The two passes of a bilinear stretch (see BilinearStretch). Resampled rows hold channels x 256
+// in 16-bit lanes: blue and red in one word, green and alpha in another.
+// Across: output i mixes pixels[left[i]] and pixels[right[i]], the right one weighted
+// fraction[i] / 256.
+void ResampleRow(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* pixels, const int* left,
+                 const int* right, const uint32_t* fraction, int count);
+// Down: the resampled rows top and bottom mixed, bottom weighted fraction / 4096, as pixels.
+void MixResampledRows(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* topGreenAlpha,
+                      const uint32_t* bottomBlueRed, const uint32_t* bottomGreenAlpha,
+                      uint32_t fraction, int count);

@@ -50,7 +50,7 @@ TEST(Draw, AlphaWeightsFollowTheFloatReference) {
   const int params[] = {0, 1, 100, 255, 256};
   const int brights[] = {255, 128};
   for (uint32_t colour : colours) {
-    int graph = MakeTestGraph(1, 1, [&](int, int) { return colour; });
+    int graph = MakeGraphOfPixels(1, 1, [&](int, int) { return colour; });
     for (int param : params) {
       for (int trans : {0, 1}) {
         for (int bright : brights) {
@@ -74,7 +74,7 @@ TEST(Draw, AlphaWeightsFollowTheFloatReference) {
 }
 
 TEST(Draw, TransparencyFlagZeroIgnoresAlphaAndOpaqueSourcesCopyExactly) {
-  int graph = MakeTestGraph(2, 1, [](int x, int) { return x ? 0x00ABCDEFu : 0xFF123456u; });
+  int graph = MakeGraphOfPixels(2, 1, [](int x, int) { return x ? 0x00ABCDEFu : 0xFF123456u; });
   PaintScreen(2, 1, kBackground);
   DrawGraph(0, 0, graph, 0);
   EXPECT_EQ(ScreenPixel(0, 0), 0xFF123456u);
@@ -88,7 +88,7 @@ TEST(Draw, TransparencyFlagZeroIgnoresAlphaAndOpaqueSourcesCopyExactly) {
 TEST(Draw, DrawGraphClipsAtEveryEdge) {
   const int positions[][2] = {{0, 0}, {-2, 1}, {5, 1}, {1, -3}, {1, 3}, {-3, -3},
                               {5, 3}, {-4, 0}, {8, 0}, {0, -4}, {0, 6}, {-100, -100}};
-  int graph = MakeTestGraph(4, 4, Tile);
+  int graph = MakeGraphOfPixels(4, 4, Tile);
   for (auto& p : positions) {
     PaintScreen(8, 6, kBackground);
     ASSERT_EQ(DrawGraph(p[0], p[1], graph, 1), 0);
@@ -109,7 +109,7 @@ TEST(Draw, DrawRectGraphClipsTheSourceRectangle) {
       {0, 0, 1, 1, 0, 3, 0, 0, 0, 0, 0, 0},   // width below 1
       {0, 0, 1, 1, 3, -1, 0, 0, 0, 0, 0, 0},
   };
-  int graph = MakeTestGraph(4, 4, Tile);
+  int graph = MakeGraphOfPixels(4, 4, Tile);
   for (const Case& c : cases) {
     PaintScreen(8, 6, kBackground);
     ASSERT_EQ(DrawRectGraph(c.x, c.y, c.srcX, c.srcY, c.w, c.h, graph, 1), 0);
@@ -149,7 +149,7 @@ TEST(Draw, StateCallsCheckTheirArguments) {
   EXPECT_EQ(SetDrawScreen(0), -1);
   EXPECT_EQ(SetDrawBlendMode(7, 100), -1);
   EXPECT_EQ(SetDrawMode(5), -1);
-  int graph = MakeTestGraph(1, 1, [](int, int) { return 0xFFFFFFFFu; });
+  int graph = MakeGraphOfPixels(1, 1, [](int, int) { return 0xFFFFFFFFu; });
   PaintScreen(1, 1, 0);
   SetDrawBlendMode(DX_BLENDMODE_ALPHA, -20);
   DrawGraph(0, 0, graph, 0);
@@ -163,7 +163,7 @@ TEST(Draw, StateCallsCheckTheirArguments) {
 
 TEST(Draw, CaptureCopiesTheScreenRectangle) {
   PaintScreen(8, 6, kBackground);
-  int tiles = MakeTestGraph(4, 4, Tile);
+  int tiles = MakeGraphOfPixels(4, 4, Tile);
   DrawGraph(2, 1, tiles, 0);
   int capture = MakeGraph(4, 4);
   ASSERT_EQ(GetDrawScreenGraph(2, 1, 6, 5, capture), 0);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 
+#include "graph_fixture.h"
 #include "platform/back_buffer.h"
 #include "platform/graph.h"
 #include "platform/graph_store.h"
@@ -27,17 +28,6 @@ inline void PaintScreen(int width, int height, uint32_t colour) {
   ResizeBackBuffer(width, height);
   PixelSurface& screen = BackBufferSurface();
   std::fill(screen.pixels.begin(), screen.pixels.end(), colour | 0xFF000000u);
-}
-
-// A graph whose pixel (x, y) is colour(x, y).
-inline int MakeTestGraph(int width, int height, const std::function<uint32_t(int, int)>& colour) {
-  int image = MakeARGB8ColorSoftImage(width, height);
-  uint32_t* pixels = static_cast<uint32_t*>(GetImageAddressSoftImage(image));
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) pixels[y * width + x] = colour(x, y);
-  int graph = CreateGraphFromSoftImage(image);
-  DeleteSoftImage(image);
-  return graph;
 }
 
 inline double ChannelOf(uint32_t colour, int shift) {

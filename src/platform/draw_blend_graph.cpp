@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "platform/draw.h"
@@ -11,9 +12,10 @@ namespace {
 using RuleTable = std::array<uint8_t, 256>;
 
 // Weight of the graph for each rule value. A hard threshold draws where rule >= border, written
-// so that border 255 draws nothing. A soft band of range r rises over about r rule values:
-// with k = 4, 2, 1 for r = 64, 128, 255, the border moves the band's position
-// c (in 1/255) and the weight is (rule + c) x k, saturated.
+// so that border 255 draws nothing. A soft band of range r (64, 128 or 255) with steepness
+// k = 4, 2, 1: p = 256 (k + 1) (1 - border / 255); the band shifts by
+// c = p < 256 k ? -(1 - p / (256 k)) : r (p - 256 k) / (256 x 255), and the weight is
+// (rule / 255 + c) x k, saturated.
 bool BuildRuleTable(int border, int range, RuleTable& table) {
   border = std::clamp(border, 0, 255);
   if (range <= 1) {
@@ -30,11 +32,14 @@ bool BuildRuleTable(int border, int range, RuleTable& table) {
   } else {
     return false;
   }
-  int span = 256 * (steepness + 1), knee = 256 * steepness;
-  int position = span - border * span / 255;
-  int shift = position < knee ? -(255 - position * 255 / knee) : range * (position - knee) / 256;
-  for (int rule = 0; rule < 256; ++rule)
-    table[rule] = static_cast<uint8_t>(std::clamp((rule + shift) * steepness, 0, 255));
+  double knee = 256.0 * steepness, span = knee + 256.0;
+  double p = span - border * span / 255.0;
+  double shift =
+      p < knee ? -(255.0 - p * 255.0 / knee) / 255.0 : range * (p - knee) / 256.0 / 255.0;
+  for (int rule = 0; rule < 256; ++rule) {
+    double weight = std::clamp((rule / 255.0 + shift) * steepness, 0.0, 1.0);
+    table[rule] = static_cast<uint8_t>(std::lround(weight * 255.0));
+  }
   return true;
 }
 

@@ -1,0 +1,167 @@
+// Composition costs of the software renderer against memcpy of the same bytes, printed as
+// ratios at the end of the run. Budgets: opaque copy <= 1.5x memcpy, alpha layer <= 2x, a
+// typical scene under 2 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "graph_fixture.h"
+#include "platform/back_buffer.h"
+#include "platform/draw.h"
+#include "platform/graph.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+uint32_t Opaque(int x, int y) {
+  return 0xFF000000u | static_cast<uint32_t>(x * 7 + y) << 8 | static_cast<uint32_t>(x ^ y);
+}
+
+// A standing character: opaque body, soft edges, transparent surroundings.
+uint32_t Character(int x, int y) {
+  int dx = x - 200, dy = y - 350;
+  int distance = dx * dx / 4 + dy * dy / 16;
+  uint32_t alpha = distance < 7000 ? 255u : distance < 7600 ? 120u : 0u;
+  return alpha << 24 | (static_cast<uint32_t>(x + y) & 0xFFFFFFu);
+}
+
+void ResetState() {
+  ResizeBackBuffer(kWidth, kHeight);
+  SetDrawBlendMode(DX_BLENDMODE_ALPHA, 255);
+  SetDrawBright(255, 255, 255);
+  SetDrawMode(DX_DRAWMODE_BILINEAR);
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  std::vector<uint32_t> from(kWidth * kHeight, 0xFF102030u), to(kWidth * kHeight);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * 4);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Memcpy);
+
+void BM_OpaqueCopy(benchmark::State& state) {
+  ResetState();
+  int background = MakeGraphOfPixels(kWidth, kHeight, Opaque);
+  for (auto _ : state) {
+    DrawGraph(0, 0, background, 1);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_OpaqueCopy);
+
+void BM_AlphaLayer(benchmark::State& state) {
+  ResetState();
+  int layer = MakeGraphOfPixels(kWidth, kHeight, [](int x, int y) {
+    return static_cast<uint32_t>(x + y) << 24 | (Opaque(x, y) & 0xFFFFFFu);
+  });
+  SetDrawBlendMode(DX_BLENDMODE_ALPHA, 200);
+  for (auto _ : state) {
+    DrawGraph(0, 0, layer, 1);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_AlphaLayer);
+
+void BM_BilinearStretch(benchmark::State& state) {
+  ResetState();
+  int picture = MakeGraphOfPixels(800, 600, Opaque);
+  for (auto _ : state) {
+    DrawExtendGraph(0, 0, kWidth, kHeight, picture, 0);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_BilinearStretch);
+
+void BM_TypicalScene(benchmark::State& state) {
+  ResetState();
+  int background = MakeGraphOfPixels(kWidth, kHeight, Opaque);
+  int character = MakeGraphOfPixels(400, 700, Character);
+  int window = MakeGraphOfPixels(1200, 220, [](int x, int y) {
+    return (x < 8 || y < 8 || x >= 1192 || y >= 212 ? 0xFFu : 0xC0u) << 24 | 0x203050u;
+  });
+  std::vector<int> glyphs;
+  for (int i = 0; i < 20; ++i) {
+    glyphs.push_back(MakeGraphOfPixels(36, 46, [i](int x, int y) {
+      uint32_t level = static_cast<uint32_t>((x * 7 + y * 5 + i) % 256);
+      return level << 24 | level * 0x010101u;
+    }));
+  }
+  for (auto _ : state) {
+    ClearDrawScreen();
+    SetDrawBlendMode(DX_BLENDMODE_ALPHA, 255);
+    DrawGraph(0, 0, background, 0);
+    for (int i = 0; i < 3; ++i) DrawGraph(40 + i * 420, 20, character, 1);
+    SetDrawBlendMode(DX_BLENDMODE_ALPHA, 200);
+    DrawGraph(40, 490, window, 1);
+    SetDrawBlendMode(DX_BLENDMODE_ALPHA, 255);
+    SetDrawBright(255, 240, 200);
+    for (int i = 0; i < 200; ++i)
+      DrawGraph(70 + (i % 40) * 28, 510 + (i / 40) * 36, glyphs[i % 20], 1);
+    SetDrawBright(255, 255, 255);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_TypicalScene)->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's time per iteration so the ratios can be printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime() * Scale(run.time_unit);
+  }
+
+  void PrintRatios() const {
+    auto time = [this](const char* name) {
+      auto found = nanoseconds_.find(name);
+      return found == nanoseconds_.end() ? 0.0 : found->second;
+    };
+    double memcpyTime = time("BM_Memcpy");
+    if (memcpyTime <= 0) return;
+    std::printf("\nRatios to memcpy of %d x %d x 4 bytes (%.1f us):\n", kWidth, kHeight,
+                memcpyTime / 1e3);
+    std::printf("  opaque copy      %.2fx  (budget 1.5x)\n", time("BM_OpaqueCopy") / memcpyTime);
+    std::printf("  alpha layer      %.2fx  (budget 2x)\n", time("BM_AlphaLayer") / memcpyTime);
+    std::printf("  bilinear stretch %.2fx  (800x600 -> 1280x720)\n",
+                time("BM_BilinearStretch") / memcpyTime);
+    std::printf("  typical scene    %.2fx  = %.3f ms (budget 2 ms)\n",
+                time("BM_TypicalScene") / memcpyTime, time("BM_TypicalScene") / 1e6);
+  }
+
+ private:
+  static double Scale(benchmark::TimeUnit unit) {
+    switch (unit) {
+      case benchmark::kSecond:
+        return 1e9;
+      case benchmark::kMillisecond:
+        return 1e6;
+      case benchmark::kMicrosecond:
+        return 1e3;
+      default:
+        return 1;
+    }
+  }
+
+  std::map<std::string, double> nanoseconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

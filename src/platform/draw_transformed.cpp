@@ -11,6 +11,9 @@ namespace {
 
 // Coordinates beyond this are refused so the integer edge tests cannot overflow.
 constexpr int64_t kCoordinateLimit = int64_t{1} << 24;
+// Smaller scales are refused: they show nothing, and their steps through the graph would
+// overflow the fixed-point positions.
+constexpr double kMinimumScale = 1e-6;
 
 // The source position of a screen point, affine: u = u0 + ux * x + uy * y (likewise v), with
 // screen points in continuous coordinates (pixel x covers [x, x + 1)).
@@ -79,7 +82,7 @@ int DrawRotated(double x, double y, double centerX, double centerY, double scale
                 int graph, int transFlag, int turnFlag) {
   const GraphRecord* record = FindGraph(graph);
   if (!record) return -1;
-  if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
+  if (!(scale >= kMinimumScale) || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
   double c = std::cos(angle), s = std::sin(angle);
   double mirror = turnFlag ? -1.0 : 1.0;
   // Screen offset d from (x, y): u = cx + mirror (dx cos + dy sin) / scale,

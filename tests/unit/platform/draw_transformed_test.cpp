@@ -152,8 +152,13 @@ TEST(DrawTransformed, RotaScaleTurnAndCentrePoint) {
   ExpectScreen([](int x, int y) -> uint32_t {
     return x >= 4 && x < 8 && y >= 3 && y < 5 ? Tile(x - 4, y - 3) : 0;
   });
-  EXPECT_EQ(DrawRotaGraph(6, 4, 0.0, 0.0, graph, 1), 0);
+  PaintScreen(12, 8, kBackground);
+  for (double scale : {0.0, -1.0, 1e-300})
+    EXPECT_EQ(DrawRotaGraph(6, 4, scale, 0.5, graph, 1), 0) << scale;
+  ExpectScreen([](int, int) { return 0u; });
+  // A huge scale spreads the graph's centre pixels over the screen.
   EXPECT_EQ(DrawRotaGraph(6, 4, 1e300, 1.0, graph, 1), 0);
+  EXPECT_NE(ScreenPixel(0, 0), kBackground);
 }
 
 TEST(DrawTransformed, ModiGraphOfTheGraphsOwnRectangleDrawsEachPixelOnce) {

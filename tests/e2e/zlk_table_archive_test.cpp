@@ -6,8 +6,13 @@
 #include <iterator>
 
 #include "common/sjis.h"
+#include "core/archive_tables.h"
+#include "core/graphic_lookup.h"
+#include "platform/png_writer.h"
+#include "platform/soft_image.h"
 #include "table_archive_writer.h"
 #include "temp_dir.h"
+#include "test_pictures.h"
 
 namespace {
 
@@ -101,6 +106,30 @@ TEST(ZlkTableArchives, PackMusicNamesTracksInOrderAndTakesOnlyStreams) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "zt_bgm2.zlk"));
 }
 
+TEST(ZlkTableArchives, PackedPicturesLoadPixelForPixel) {
+  TempDir dir;
+  const std::vector<uint8_t> photo = PhotoLikePicture(96, 54, 11);
+  const std::vector<uint8_t> sprite = SpriteLikePicture(40, 80, 12);
+  ASSERT_TRUE(WritePng((dir.Path() / "bg01.png").string(), {photo.data(), 96, 54, 96 * 4}));
+  ASSERT_TRUE(WritePng((dir.Path() / "ch01.png").string(), {sprite.data(), 40, 80, 40 * 4}, true));
+  ToolRun pack = Zlk(dir, "pack-pictures zt_gra.zlk bg01.png ch01.png");
+  ASSERT_EQ(pack.status, 0) << pack.output;
+  EXPECT_NE(Zlk(dir, "list zt_gra.zlk").output.find("ZTG1: pictures, 2 members"),
+            std::string::npos);
+
+  dir.Write("zt_scr.zlk", WriteScriptArchive({}, false));
+  std::filesystem::current_path(dir.Path());
+  ASSERT_EQ(LoadArchiveTables(), 0);
+  for (auto [name, pixels] : {std::pair{"BG01", &photo}, std::pair{"ch01", &sprite}}) {
+    SCOPED_TRACE(name);
+    int image = LoadGraphic(name);
+    ASSERT_NE(image, -1);
+    const uint8_t* loaded = static_cast<const uint8_t*>(GetImageAddressSoftImage(image));
+    EXPECT_EQ(std::vector<uint8_t>(loaded, loaded + pixels->size()), *pixels);
+    DeleteSoftImage(image);
+  }
+}
+
 TEST(ZlkTableArchives, BadInputsFailWithAReason) {
   TempDir dir;
   dir.Write("short.CMP", "tiny");
@@ -114,6 +143,7 @@ TEST(ZlkTableArchives, BadInputsFailWithAReason) {
       {"pack-scripts out.zlk short.CMP", 1, "short.CMP: not a compiled script"},
       {"pack-scripts out.zlk missing.CMP", 1, "missing.CMP: cannot read"},
       {"pack-scripts out.zlk", 2, "usage: zlk pack-scripts"},
+      {"pack-pictures out.zlk short.CMP", 1, "short.CMP: not a picture that can be read"},
       {"list junk.zlk", 1, "junk.zlk: not an archive zlk can read"},
       {"list", 2, "usage: zlk list"},
       {"extract nothing.zlk", 1, "not an archive"},

@@ -4,8 +4,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "common/sjis.h"
+
+std::optional<std::string> PackEntryName(const char* path) {
+  std::optional<std::string> name = Utf8ToSjis(std::filesystem::path(path).stem().string());
+  if (!name || name->empty()) {
+    std::fprintf(stderr, "zlk: %s: the name has no Shift-JIS form\n", path);
+    return std::nullopt;
+  }
+  return name;
+}
 
 std::optional<std::vector<TableArchiveEntry>> ReadPackInputs(std::span<char* const> paths) {
   std::vector<TableArchiveEntry> entries;
@@ -15,17 +25,21 @@ std::optional<std::vector<TableArchiveEntry>> ReadPackInputs(std::span<char* con
       std::fprintf(stderr, "zlk: %s: cannot read\n", path);
       return std::nullopt;
     }
-    std::optional<std::string> name = Utf8ToSjis(std::filesystem::path(path).stem().string());
-    if (!name || name->empty()) {
-      std::fprintf(stderr, "zlk: %s: the name has no Shift-JIS form\n", path);
-      return std::nullopt;
-    }
+    std::optional<std::string> name = PackEntryName(path);
+    if (!name) return std::nullopt;
     entries.push_back({*name, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {})});
   }
   return entries;
 }
 
-int WritePackOutput(const char* path, const std::vector<uint8_t>& bytes) {
+int WritePackOutput(const char* path, const std::function<std::vector<uint8_t>()>& build) {
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = build();
+  } catch (const std::length_error& error) {
+    std::fprintf(stderr, "zlk: %s: %s\n", path, error.what());
+    return 1;
+  }
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));

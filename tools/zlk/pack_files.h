@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -9,9 +10,14 @@
 
 // Shared by the pack commands: inputs named on the command line and the archive they make.
 
+// The entry name of an input: its base name without extension, as engine text. nullopt (reported)
+// when it has no Shift-JIS form.
+std::optional<std::string> PackEntryName(const char* path);
+
 // Each file's bytes under its base name without extension, as engine text. nullopt (reported)
 // when a file cannot be read or its name has no Shift-JIS form.
 std::optional<std::vector<TableArchiveEntry>> ReadPackInputs(std::span<char* const> paths);
 
-// Writes the archive; 0, or 1 (reported) when it cannot be written.
-int WritePackOutput(const char* path, const std::vector<uint8_t>& bytes);
+// Builds the archive and writes it; 0, or 1 (reported) when it is too large for its format or
+// cannot be written.
+int WritePackOutput(const char* path, const std::function<std::vector<uint8_t>()>& build);

@@ -1,7 +1,6 @@
 // zlk pack-music OUT.zlk TRACK...: music streams into the music archive as M01, M02, ...
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 
 #include "core/bgm_archive.h"
 #include "pack_files.h"
@@ -25,12 +24,7 @@ int PackMusic(std::span<char* const> args) {
     }
     entry.name = BgmEntryName(static_cast<int>(i + 1));
   }
-  try {
-    return WritePackOutput(args[0], WriteMusicArchive(*entries));
-  } catch (const std::length_error& error) {
-    std::fprintf(stderr, "zlk: %s: %s\n", args[0], error.what());
-    return 1;
-  }
+  return WritePackOutput(args[0], [&] { return WriteMusicArchive(*entries); });
 }
 
 const ZlkCommand kPackMusic("pack-music", "pack-music OUT.zlk TRACK...", PackMusic);

@@ -1,6 +1,5 @@
 // zlk pack-scripts [--scrambled] OUT.zlk FILE...: compiled scripts into a script archive.
 #include <cstdio>
-#include <stdexcept>
 #include <string_view>
 
 #include "pack_files.h"
@@ -25,12 +24,7 @@ int PackScripts(std::span<char* const> args) {
       return 1;
     }
   }
-  try {
-    return WritePackOutput(args[0], WriteScriptArchive(*entries, scrambled));
-  } catch (const std::length_error& error) {
-    std::fprintf(stderr, "zlk: %s: %s\n", args[0], error.what());
-    return 1;
-  }
+  return WritePackOutput(args[0], [&] { return WriteScriptArchive(*entries, scrambled); });
 }
 
 const ZlkCommand kPackScripts("pack-scripts", "pack-scripts [--scrambled] OUT.zlk FILE...",

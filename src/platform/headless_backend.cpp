@@ -1,0 +1,204 @@
+#include "platform/headless_backend.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/input_state.h"
+#include "platform/key_input.h"
+#include "platform/window_menu.h"
+
+namespace {
+
+constexpr uint64_t kMicrosPerSecond = 1'000'000;
+
+std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  while (true) {
+    size_t end = text.find(separator);
+    parts.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) return parts;
+    text.remove_prefix(end + 1);
+  }
+}
+
+bool ParseInt(std::string_view text, int64_t* value) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+// "WxH" or, with `bits`, "WxHxBITS"; every number positive.
+bool ParseSize(std::string_view text, ScreenSize* size, int* bits = nullptr) {
+  std::vector<std::string_view> parts = SplitAt(text, 'x');
+  if (parts.size() != (bits ? 3u : 2u)) return false;
+  int64_t numbers[3] = {};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (!ParseInt(parts[i], &numbers[i]) || numbers[i] <= 0 || numbers[i] > 65535) return false;
+  }
+  *size = {static_cast<int>(numbers[0]), static_cast<int>(numbers[1])};
+  if (bits) *bits = static_cast<int>(numbers[2]);
+  return true;
+}
+
+std::string ApplyFailures(std::string_view names, HeadlessFailures& failures) {
+  for (std::string_view name : SplitAt(names, ',')) {
+    if (name == "graph-mode") {
+      failures.graph_mode = true;
+    } else if (name == "window-mode") {
+      failures.window_mode = true;
+    } else if (name == "library-start") {
+      failures.library_start = true;
+    } else if (name == "sound-start") {
+      failures.sound_start = true;
+    } else if (name.starts_with("close@")) {
+      if (!ParseInt(name.substr(6), &failures.close_at_frame) || failures.close_at_frame < 0)
+        return "close@ needs a frame number";
+    } else {
+      return "unknown failure \"" + std::string(name) + "\"";
+    }
+  }
+  return {};
+}
+
+std::string LoadInput(const std::string& path, std::vector<ScriptedEvent>& events) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return "cannot read the input file " + path;
+  std::stringstream text;
+  text << file.rdbuf();
+  std::string error;
+  std::optional<std::vector<ScriptedEvent>> parsed = ParseScriptedInput(text.str(), &error);
+  if (!parsed) return path + ": " + error;
+  events = std::move(*parsed);
+  return {};
+}
+
+}  // namespace
+
+std::string ApplyHeadlessSetting(std::string_view setting, HeadlessOptions& options) {
+  size_t equals = setting.find('=');
+  if (equals == std::string_view::npos) return "a setting is NAME=VALUE";
+  std::string_view name = setting.substr(0, equals);
+  std::string_view value = setting.substr(equals + 1);
+  if (name == "refresh") {
+    int64_t rate;
+    if (!ParseInt(value, &rate) || rate < 0 || rate > 1000) return "refresh is 0..1000 Hz";
+    options.refresh_rate = static_cast<int>(rate);
+  } else if (name == "input") {
+    return LoadInput(std::string(value), options.input);
+  } else if (name == "desktop") {
+    if (!ParseSize(value, &options.desktop)) return "desktop is WIDTHxHEIGHT";
+  } else if (name == "work-area") {
+    if (!ParseSize(value, &options.work_area)) return "work-area is WIDTHxHEIGHT";
+  } else if (name == "modes") {
+    options.modes.clear();
+    for (std::string_view mode : SplitAt(value, ',')) {
+      DisplayMode parsed;
+      ScreenSize size;
+      if (!ParseSize(mode, &size, &parsed.bits)) return "modes are WIDTHxHEIGHTxBITS,...";
+      parsed.width = size.width;
+      parsed.height = size.height;
+      options.modes.push_back(parsed);
+    }
+  } else if (name == "fail") {
+    return ApplyFailures(value, options.failures);
+  } else {
+    return "unknown setting \"" + std::string(name) + "\"";
+  }
+  return {};
+}
+
+HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {}
+
+bool HeadlessBackend::Start(const WindowSettings& settings) {
+  if (options_.failures.library_start) return false;
+  scale_ = settings.scale;
+  ApplyDueEvents();
+  return true;
+}
+
+void HeadlessBackend::Sleep(int milliseconds) {
+  if (milliseconds > 0) now_us_ += static_cast<uint64_t>(milliseconds) * 1000;
+}
+
+void HeadlessBackend::Present() {
+  // Retrace k falls at k / rate seconds; move to the first one after now.
+  uint64_t rate = options_.refresh_rate > 1 ? static_cast<uint64_t>(options_.refresh_rate) : 60;
+  uint64_t next = now_us_ * rate / kMicrosPerSecond + 1;
+  now_us_ = (next * kMicrosPerSecond + rate - 1) / rate;
+}
+
+bool HeadlessBackend::PumpEvents() {
+  if (closed_) return false;
+  const HeadlessFailures& failures = options_.failures;
+  if (close_pending_ || (failures.close_at_frame >= 0 && frame_ >= failures.close_at_frame)) {
+    closed_ = true;
+    InputReleaseAll();
+    return false;
+  }
+  ++frame_;
+  ApplyDueEvents();
+  return true;
+}
+
+bool HeadlessBackend::InputMayArrive() {
+  return !closed_ && (next_event_ < options_.input.size() || close_pending_ ||
+                      options_.failures.close_at_frame >= frame_);
+}
+
+bool HeadlessBackend::ApplyWindowMode(const WindowSettings& settings) {
+  return settings.windowed || !options_.failures.window_mode;
+}
+
+void HeadlessBackend::ShowMessage(const std::string& utf8) {
+  std::fprintf(stderr, "zolt: %s\n", utf8.c_str());
+}
+
+bool HeadlessBackend::OpenAddress(const std::string& address) {
+  opened_.push_back(address);
+  return true;
+}
+
+void HeadlessBackend::ApplyDueEvents() {
+  using Kind = ScriptedEvent::Kind;
+  for (; next_event_ < options_.input.size(); ++next_event_) {
+    const ScriptedEvent& event = options_.input[next_event_];
+    if (event.frame > frame_) break;
+    switch (event.kind) {
+      case Kind::kMove:
+        InputMouseMoved(event.x, event.y);
+        break;
+      case Kind::kButton:
+        InputMouseMoved(event.x, event.y);
+        InputMouseButton(event.button_bit, event.down);
+        break;
+      case Kind::kWheel:
+        InputWheel(event.amount);
+        break;
+      case Kind::kKey:
+        InputKey(event.amount, event.down);
+        break;
+      case Kind::kText:
+        KeyInputText(event.text);
+        break;
+      case Kind::kDrop:
+        InputDrop(event.text);
+        break;
+      case Kind::kMenu:
+        if (!ChooseMenuItemByLabel(event.text))
+          std::fprintf(stderr, "zolt: frame %lld: no enabled menu item \"%s\"\n",
+                       static_cast<long long>(frame_), event.text.c_str());
+        break;
+      case Kind::kFocus:
+        InputFocus(event.down);
+        break;
+      case Kind::kClose:
+        close_pending_ = true;
+        break;
+    }
+  }
+}
+
+HeadlessBackend* CurrentHeadlessBackend() {
+  return dynamic_cast<HeadlessBackend*>(&CurrentBackend());
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/scripted_input.h"
+
+struct HeadlessFailures {
+  bool graph_mode = false;      // every graphics-mode change after the start fails
+  bool window_mode = false;     // every switch to full screen fails
+  bool library_start = false;   // the library start fails
+  bool sound_start = false;     // the sound start fails (Backend::SoundStartFails)
+  int64_t close_at_frame = -1;  // the window is closed during that frame
+};
+
+struct HeadlessOptions {
+  int refresh_rate = 60;
+  std::vector<ScriptedEvent> input;
+  ScreenSize desktop = {1920, 1080};
+  ScreenSize work_area = {1920, 1040};
+  std::vector<DisplayMode> modes = {{640, 480, 32},  {800, 600, 32},   {1024, 768, 32},
+                                    {1280, 720, 32}, {1280, 1024, 32}, {1366, 768, 32},
+                                    {1600, 900, 32}, {1920, 1080, 32}};
+  HeadlessFailures failures;
+};
+
+// Applies one "name=value" setting, as the executable's options give them:
+//   refresh=HZ  input=FILE  desktop=WxH  work-area=WxH  modes=WxHxBITS,...
+//   fail=NAME,...  with the names graph-mode, window-mode, library-start, sound-start, close@FRAME.
+// Returns an empty text, or why the setting was refused.
+std::string ApplyHeadlessSetting(std::string_view setting, HeadlessOptions& options);
+
+// No window: a virtual clock kept in microseconds (a present moves it to the next retrace of the
+// configured rate; Sleep moves it by its argument; every reading by the engine costs a few
+// microseconds, so a loop that only reads the clock still ends), input from the scripted events,
+// and the configured desktop, modes and failures.
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(HeadlessOptions options);
+
+  bool Start(const WindowSettings& settings) override;
+  void End() override {}
+  uint64_t Now() override { return now_us_ / 1000; }
+  void ChargeReading() override { now_us_ += kReadingChargeUs; }
+  void Sleep(int milliseconds) override;
+  void Present() override;
+  bool PumpEvents() override;
+  bool InputMayArrive() override;
+  int RefreshRate() override { return options_.refresh_rate; }
+  ScreenSize DesktopSize() override { return options_.desktop; }
+  ScreenSize WorkAreaSize() override { return options_.work_area; }
+  std::vector<DisplayMode> DisplayModes() override { return options_.modes; }
+  bool ApplyGraphMode(const WindowSettings&) override { return !options_.failures.graph_mode; }
+  bool ApplyWindowMode(const WindowSettings& settings) override;
+  void ApplyWindowLayout(const WindowSettings& settings) override { scale_ = settings.scale; }
+  void ApplyTitle(const WindowSettings&) override {}
+  double CurrentScale() override { return scale_; }
+  void SetTextInput(bool) override {}
+  void ShowMessage(const std::string& utf8) override;
+  bool OpenAddress(const std::string& address) override;
+  bool SoundStartFails() override { return options_.failures.sound_start; }
+
+  int64_t Frame() const { return frame_; }
+  const std::vector<std::string>& OpenedAddresses() const { return opened_; }
+  HeadlessFailures& Failures() { return options_.failures; }
+
+  static constexpr uint64_t kReadingChargeUs = 10;
+
+ private:
+  void ApplyDueEvents();
+
+  HeadlessOptions options_;
+  uint64_t now_us_ = 0;
+  int64_t frame_ = 0;
+  size_t next_event_ = 0;
+  bool close_pending_ = false;
+  bool closed_ = false;
+  double scale_ = 1.0;
+  std::vector<std::string> opened_;
+};
+
+// The headless backend in use, or nullptr when the backend is another.
+HeadlessBackend* CurrentHeadlessBackend();

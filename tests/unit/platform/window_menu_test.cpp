@@ -1,0 +1,57 @@
+#include "platform/window_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "common/sjis.h"
+
+TEST(WindowMenu, ChoicesWaitUntilAsked) {
+  ASSERT_EQ(AddMenuItem_Name("", Gbk("结束")), 0);
+  ASSERT_EQ(AddMenuItem_Name(Gbk("结束"), Gbk("游戏结束")), 0);
+  ASSERT_EQ(AddMenuItem_Name("", Gbk("保存")), 0);
+  ASSERT_EQ(AddMenuItem_Name("", Sjis("最大化")), 0);
+  EXPECT_EQ(AddMenuItem_Name("", Gbk("保存")), -1);
+  EXPECT_EQ(AddMenuItem_Name("nothing", "x"), -1);
+
+  EXPECT_FALSE(ChooseMenuItem(Gbk("结束")));  // it opens a submenu
+  EXPECT_TRUE(ChooseMenuItem(Gbk("游戏结束")));
+  EXPECT_TRUE(ChooseMenuItemByLabel("最大化"));
+  EXPECT_EQ(CheckMenuItemSelect_Name(Gbk("保存")), 0);
+  EXPECT_EQ(CheckMenuItemSelect_Name(Sjis("最大化")), 1);
+  EXPECT_EQ(CheckMenuItemSelect_Name(Sjis("最大化")), 0);
+  EXPECT_EQ(CheckMenuItemSelect_Name("nothing"), -1);
+
+  EXPECT_EQ(SetMenuItemEnable_Name(Gbk("保存"), false), 0);
+  EXPECT_FALSE(ChooseMenuItemByLabel("保存"));
+  EXPECT_EQ(SetMenuItemEnable_Name("nothing", false), -1);
+
+  EXPECT_EQ(DeleteMenuItem_Name(Gbk("结束")), 0);  // with its submenu and its pending choice
+  EXPECT_EQ(CheckMenuItemSelect_Name(Gbk("游戏结束")), -1);
+  EXPECT_EQ(DeleteMenuItem_Name(Gbk("结束")), -1);
+
+  std::vector<MenuItemView> items = MenuItems();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].label, "保存");
+  EXPECT_FALSE(items[0].enabled);
+  EXPECT_EQ(items[1].label, "最大化");
+  ClearMenu();
+  EXPECT_TRUE(MenuItems().empty());
+}
+
+TEST(WindowMenu, LabelsDecodeInTheirCodePage) {
+  for (const char* label : {"结束", "游戏结束", "返回标题", "回想结束", "载入", "设定"})
+    EXPECT_EQ(MenuLabelToUtf8(Gbk(label)), label);
+  for (const char* label : {"標準サイズ", "最大化", "ウィンドウ"})
+    EXPECT_EQ(MenuLabelToUtf8(Sjis(label)), label);
+  EXPECT_EQ(MenuLabelToUtf8("Save"), "Save");
+}
+
+TEST(WindowMenu, SubmenusShowUnderTheirParent) {
+  AddMenuItem_Name("", Gbk("结束"));
+  AddMenuItem_Name(Gbk("结束"), Gbk("返回标题"));
+  AddMenuItem_Name(Gbk("结束"), Gbk("游戏结束"));
+  std::vector<MenuItemView> items = MenuItems();
+  ASSERT_EQ(items.size(), 1u);
+  ASSERT_EQ(items[0].children.size(), 2u);
+  EXPECT_EQ(items[0].children[1].label, "游戏结束");
+  EXPECT_EQ(items[0].children[1].name, Gbk("游戏结束"));
+}

@@ -1,0 +1,3 @@
+#include "script/interpreter_calls.h"
+
+InterpreterCalls gInterpreterCalls;

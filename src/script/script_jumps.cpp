@@ -1,0 +1,177 @@
+#include "script/script_jumps.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "common/routing.h"
+#include "common/script_error.h"
+#include "common/sjis.h"
+#include "script/call_stack.h"
+#include "script/control_handlers.h"
+#include "script/instruction.h"
+#include "script/interpreter.h"
+#include "script/interpreter_calls.h"
+#include "script/script_labels.h"
+#include "script/script_loader.h"
+#include "script/script_slots.h"
+#include "script/system_cells.h"
+#include "script/variables.h"
+
+namespace {
+
+constexpr int32_t kReplay = 2;
+
+struct Target {
+  std::string name;
+  std::optional<std::string> label;
+};
+
+// "NAME" or "NAME:LABEL"; an empty label counts as none.
+Target SplitTarget(std::string_view target) {
+  size_t colon = FindAsciiByte(target, ':');
+  if (colon == std::string_view::npos) return {std::string(target), std::nullopt};
+  std::string label(target.substr(colon + 1));
+  if (label.empty()) return {std::string(target.substr(0, colon)), std::nullopt};
+  return {std::string(target.substr(0, colon)), label};
+}
+
+void ReportMissingScript(const std::string& name) {
+  ReportScriptError(1, Sjis("スクリプト(") + name + Sjis(")がない"));
+}
+
+// Where a freshly loaded script starts: its label, or its beginning when it has none.
+int32_t StartOf(const ScriptSlot& script, const std::optional<std::string>& label) {
+  if (!label) return 0;
+  auto offset = FindLabel(script, *label);
+  if (!offset) {
+    ReportMissingLabel(*label);
+    return 0;
+  }
+  return *offset;
+}
+
+void EndCall2() {
+  gCall2Target.clear();
+  gSystemVariables[SysCall2Running] = 0;
+}
+
+// After a jump or call made from a CALL2 sub-script the sub-script is over and slot 0 runs on.
+int SlotAfterJump(int slot) {
+  if (slot != 0) EndCall2();
+  gWorkingPc = gScriptSlots[0].pc;
+  return 0;
+}
+
+}  // namespace
+
+int JumpToScript(std::string_view target, bool call) {
+  ScriptSlot& main = gScriptSlots[0];
+  if (call && gCallDepth >= kMaxCallDepth) {
+    ReportScriptError(1, Sjis("CALLが深すぎる: ") + std::string(target));
+    return 1;
+  }
+  ClearJumpScopedCells();
+  int32_t depth = gCallDepth;
+  int32_t nest = gBlockNest;
+  if (call) {
+    gCallFrames[static_cast<size_t>(gCallDepth)] = {main.name, main.pc, gBlockNest};
+    ++gCallDepth;
+    gSystemVariables[SysSaveCallDepth] = gCallDepth;
+  } else {
+    gBlockNest = 0;
+    gCallDepth = 0;
+  }
+  Target parts = SplitTarget(ToUpperAscii(target));
+  if (LoadScript(parts.name, 0) != 0) {
+    gCallDepth = depth;
+    gBlockNest = nest;
+    ReportMissingScript(parts.name);
+    return 1;
+  }
+  main.pc = StartOf(main, parts.label);
+  gWaitState = 0;
+  return 0;
+}
+
+int JumpToLabel(std::string_view label) {
+  auto offset = FindLabel(gScriptSlots[0], label);
+  if (!offset) {
+    ReportMissingLabel(label);
+    return 1;
+  }
+  gScriptSlots[0].pc = *offset;
+  return 0;
+}
+
+int HandleJump(InstructionRecord& record) {
+  uint8_t keep_screen = record.U8();
+  std::string target = record.Text();
+  if (record.Damaged()) return EndDamaged(record);
+  if (keep_screen == 0) {
+    gInterpreterCalls.RestoreScreenState(0);
+    gInterpreterCalls.RebuildGraphics(1);
+  }
+  if (gSystemVariables[SysPlayState] == kReplay) {
+    gInterpreterCalls.ReturnToView();
+    return 1;
+  }
+  int slot = record.Slot();
+  if (JumpToScript(target, false) == 0) slot = SlotAfterJump(slot);
+  gInterpreterCalls.ResetSpritePositions();
+  return EndGoOn(slot);
+}
+
+int HandleCall(InstructionRecord& record) {
+  std::string target = record.Text();
+  if (record.Damaged()) return EndDamaged(record);
+  int slot = record.Slot();
+  gScriptSlots[static_cast<size_t>(slot)].pc = record.End();
+  if (JumpToScript(target, true) == 0) slot = SlotAfterJump(slot);
+  gInterpreterCalls.ResetSpritePositions();
+  return EndGoOn(slot);
+}
+
+int HandleEnd(InstructionRecord& record) {
+  if (gSystemVariables[SysCall2Running] != 0) {
+    EndCall2();
+    return 0;
+  }
+  if (gCallDepth == 1 && gSystemVariables[SysPlayState] == kReplay) {
+    gInterpreterCalls.ReturnToView();
+    return 1;
+  }
+  gInterpreterCalls.ClearSaveThumbnail();
+  if (gCallDepth <= 0) {
+    // Nothing to return to: the scene halts here instead of running past the code.
+    ReportScriptError(1, Sjis("ネストエラーでリターンできない"));
+    gSceneMode = 0;
+    gWorkingPc = record.Start();
+    return EndStop(record.Slot());
+  }
+  const CallFrame& frame =
+      gCallFrames[static_cast<size_t>(std::min(gCallDepth, kMaxCallDepth) - 1)];
+  gBlockNest = frame.block_nest;
+  --gCallDepth;
+  // When the caller cannot be loaded again the returning script stays where it is, so the next
+  // step returns to the frame below.
+  if (LoadScript(frame.script_name, 0) == 0) gScriptSlots[0].pc = frame.resume_pc;
+  return 1;
+}
+
+int HandleCall2(InstructionRecord& record) {
+  std::string target = record.Text();
+  if (record.Damaged()) return EndDamaged(record);
+  gScriptSlots[static_cast<size_t>(record.Slot())].pc = record.End();
+  gCall2Target = target;
+  Target parts = SplitTarget(target);
+  if (LoadScript(parts.name, kCall2Slot) != 0) {
+    ReportMissingScript(parts.name);
+    gCall2Target.clear();
+    return 0;
+  }
+  ScriptSlot& sub = gScriptSlots[kCall2Slot];
+  sub.pc = StartOf(sub, parts.label);
+  gSystemVariables[SysCall2Running] = 1;
+  return 0;
+}

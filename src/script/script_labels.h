@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+struct ScriptSlot;
+
+// The offset of a label of the slot's script, its name compared without regard to case.
+std::optional<int32_t> FindLabel(const ScriptSlot& slot, std::string_view name);
+
+// "ラベル:" + the name.
+void ReportMissingLabel(std::string_view name);

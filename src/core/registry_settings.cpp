@@ -2,6 +2,7 @@
 
 #include "core/game_config.h"
 #include "platform/registry.h"
+#include "script/system_cells.h"
 #include "script/variables.h"
 
 int32_t gScreenMode = 0;
@@ -23,16 +24,10 @@ struct SettingDefault {
   int cell;
 };
 constexpr SettingDefault kSettingDefaults[] = {
-    {66, 246},                        // right click
-    {63, 247},                        // a click keeps the voice
-    {54, 248},                        // read-text colour
-    {55, 249},                        // keep skipping
-    {56, 250},                        // the wheel opens the backlog
-    {67, 207},                        // window opacity
-    {48, 253},                        // window colour R, G, B
-    {47, 254}, {46, 255}, {69, 256},  // auto speed
-    {58, 257},                        // text speed
-    {65, 258},                        // skip mode
+    {SettingRightClick, 246},      {SettingClickKeepsVoice, 247},   {SettingReadColour, 248},
+    {SettingKeepSkip, 249},        {SettingWheelBacklog, 250},      {SettingWindowAlpha, 207},
+    {SettingWindowColourRed, 253}, {SettingWindowColourGreen, 254}, {SettingWindowColourBlue, 255},
+    {SettingAutoSpeed, 256},       {SettingTextSpeed, 257},         {SettingSkipMode, 258},
 };
 
 int32_t ReadInRange(const RegIniFile& key, const char* name, int32_t default_value, int32_t low,
@@ -48,7 +43,7 @@ void ReadPlayerNames(const RegIniFile& key) {
     gConfigTexts[i] = key.ReadString(gRegistrySection, kNames[i], gConfigTexts[10 + i]);
     if (gConfigTexts[i] != gConfigTexts[10 + i]) gNamesChanged = 1;
   }
-  gSystemVariables[6] = gNamesChanged;  // SysNamesChanged
+  gSystemVariables[SysNamesChanged] = gNamesChanged;
 }
 
 void ReadFontSettings(const RegIniFile& key) {
@@ -68,12 +63,12 @@ void ReadRegistrySettings() {
   RegIniFile key(gRegistryKey);
   int32_t default_mode = gConfig[245] <= 2 ? gConfig[245] : 0;
   gScreenMode = ReadInRange(key, "CFG_SCR", default_mode, 0, 2);
-  gSettings[57] = key.ReadInteger(gRegistrySection, "SOUND_GLOBAL", gConfig[251]);
+  gSettings[SettingPlayInactive] = key.ReadInteger(gRegistrySection, "SOUND_GLOBAL", gConfig[251]);
   gFullScreenSize.width = key.ReadInteger(gRegistrySection, "FS_X", 0);
   gFullScreenSize.height = key.ReadInteger(gRegistrySection, "FS_Y", 0);
   if (gFullScreenSize.width <= 0 || gFullScreenSize.height <= 0) gFullScreenSize = {};
   ReadPlayerNames(key);
-  gSettings[52] = key.ReadInteger(gRegistrySection, "MOVIE_TYPE", 0);
+  gSettings[SettingMovieType] = key.ReadInteger(gRegistrySection, "MOVIE_TYPE", 0);
   gAnimSafeDelay = ReadInRange(key, "ANIM_SAFE", 3, 0, kMaxAnimSafeDelay);
   ReadFontSettings(key);
 

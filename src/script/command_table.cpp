@@ -13,55 +13,19 @@ namespace {
 
 // The message, wait, stage, sound, system and extras commands: their handlers are bound by the
 // subsystems that carry them out.
+constexpr uint8_t kMessageOpcodes[] = {1, 3, 4, 5, 12, 13, 32, 36, 37, 38, 39, 72, 78, 83, 84};
+constexpr uint8_t kStageOpcodes[] = {
+    16, 17, 18, 19, 20, 21, 22, 23, 25, 35, 43, 46, 56, 58, 59, 60,  61,  64,  65,  68,  71, 73,
+    75, 79, 80, 81, 82, 85, 86, 87, 88, 89, 90, 93, 94, 97, 99, 100, 101, 104, 105, 106, 109};
+constexpr uint8_t kSystemOpcodes[] = {40, 44, 45,  47,  48,  49,  50,  51,  53, 54,
+                                      55, 57, 66,  69,  70,  74,  76,  77,  91, 92,
+                                      95, 96, 102, 103, 107, 110, 111, 112, 113};
+
 constexpr std::array<uint8_t, 256> BindableOpcodes() {
   std::array<uint8_t, 256> bindable{};
-  constexpr int kRanges[][2] = {// Messages and waits.
-                                {1, 1},
-                                {3, 5},
-                                {12, 13},
-                                {32, 32},
-                                {36, 39},
-                                {72, 72},
-                                {78, 78},
-                                {83, 84},
-                                // Stage and sound.
-                                {16, 23},
-                                {25, 25},
-                                {35, 35},
-                                {43, 43},
-                                {46, 46},
-                                {56, 56},
-                                {58, 61},
-                                {64, 65},
-                                {68, 68},
-                                {71, 71},
-                                {73, 73},
-                                {75, 75},
-                                {79, 82},
-                                {85, 90},
-                                {93, 94},
-                                {97, 97},
-                                {99, 101},
-                                {104, 106},
-                                {109, 109},
-                                // System, screens, flags and extras.
-                                {40, 40},
-                                {44, 45},
-                                {47, 51},
-                                {53, 55},
-                                {57, 57},
-                                {66, 66},
-                                {69, 70},
-                                {74, 74},
-                                {76, 77},
-                                {91, 92},
-                                {95, 96},
-                                {102, 103},
-                                {107, 107},
-                                {110, 113}};
-  for (const auto& range : kRanges) {
-    for (int op = range[0]; op <= range[1]; ++op) bindable[static_cast<size_t>(op)] = 1;
-  }
+  for (uint8_t op : kMessageOpcodes) bindable[op] = 1;
+  for (uint8_t op : kStageOpcodes) bindable[op] = 1;
+  for (uint8_t op : kSystemOpcodes) bindable[op] = 1;
   return bindable;
 }
 

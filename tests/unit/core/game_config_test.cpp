@@ -9,6 +9,7 @@
 #include "core/heart_picture.h"
 #include "core/registry_settings.h"
 #include "platform/registry.h"
+#include "script/system_cells.h"
 #include "script/variables.h"
 #include "temp_dir.h"
 
@@ -234,17 +235,19 @@ TEST_F(GameConfigTest, WithoutRegistryTheRecordGivesTheDefaults) {
   Text("player_names", "Taro", 0);
   ASSERT_EQ(Load(), kGameConfigRead);
   EXPECT_EQ(gScreenMode, 1);
-  EXPECT_EQ(gSettings[57], 3);
-  EXPECT_EQ(gSettings[66], 2);
-  EXPECT_EQ(gSettings[67], 180);
-  EXPECT_EQ((std::array{gSettings[48], gSettings[47], gSettings[46]}), (std::array{10, 20, 30}));
-  EXPECT_EQ(gSettings[65], 1);
-  EXPECT_EQ(gSettings[69], 127);
-  EXPECT_EQ(gSettings[58], 100);
-  EXPECT_EQ(gSettings[52], 0);
+  EXPECT_EQ(gSettings[SettingPlayInactive], 3);
+  EXPECT_EQ(gSettings[SettingRightClick], 2);
+  EXPECT_EQ(gSettings[SettingWindowAlpha], 180);
+  EXPECT_EQ((std::array{gSettings[SettingWindowColourRed], gSettings[SettingWindowColourGreen],
+                        gSettings[SettingWindowColourBlue]}),
+            (std::array{10, 20, 30}));
+  EXPECT_EQ(gSettings[SettingSkipMode], 1);
+  EXPECT_EQ(gSettings[SettingAutoSpeed], 127);
+  EXPECT_EQ(gSettings[SettingTextSpeed], 100);
+  EXPECT_EQ(gSettings[SettingMovieType], 0);
   EXPECT_EQ(gConfigTexts[0], "Taro");
   EXPECT_EQ(gNamesChanged, 0);
-  EXPECT_EQ(gSystemVariables[6], 0);
+  EXPECT_EQ(gSystemVariables[SysNamesChanged], 0);
   EXPECT_EQ(gFullScreenSize.width, 0);
   EXPECT_EQ(gAnimSafeDelay, 3);
   EXPECT_EQ(gFontSettings.name, "");
@@ -277,9 +280,9 @@ TEST_F(GameConfigTest, RegistryValuesAreReadUnderTheGamesKey) {
   EXPECT_EQ(gConfigTexts[1], Sjis("表示"));
   EXPECT_EQ(gConfigTexts[11], Sjis("花子"));
   EXPECT_EQ(gNamesChanged, 1);
-  EXPECT_EQ(gSystemVariables[6], 1);
-  EXPECT_EQ(gSettings[52], 1);
-  EXPECT_EQ(gSettings[69], 60);
+  EXPECT_EQ(gSystemVariables[SysNamesChanged], 1);
+  EXPECT_EQ(gSettings[SettingMovieType], 1);
+  EXPECT_EQ(gSettings[SettingAutoSpeed], 60);
   EXPECT_EQ(gAnimSafeDelay, 10);
   EXPECT_EQ(gFontSettings.name, Sjis("ＭＳ ゴシック"));
   EXPECT_EQ(gFontSettings.bold, 1);
@@ -304,14 +307,14 @@ TEST_F(GameConfigTest, DamagedRegistryValuesReadAsTheirDefaults) {
       "MOVIE_TYPE=\n");
   ASSERT_EQ(Load(), kGameConfigRead);
   EXPECT_EQ(gScreenMode, 1);
-  EXPECT_EQ(gSettings[57], 3);
+  EXPECT_EQ(gSettings[SettingPlayInactive], 3);
   EXPECT_EQ(gFullScreenSize.width, 0);
   EXPECT_EQ(gFullScreenSize.height, 0);
   EXPECT_EQ(gAnimSafeDelay, 3);
   EXPECT_EQ(gFontMetrics.base_size, 24);
   EXPECT_EQ(gConfigTexts[0], "");
   EXPECT_EQ(gNamesChanged, 0);
-  EXPECT_EQ(gSettings[52], 0);
+  EXPECT_EQ(gSettings[SettingMovieType], 0);
 }
 
 TEST_F(GameConfigTest, HeartGlyphTakesThePictureShippedWithTheEngine) {

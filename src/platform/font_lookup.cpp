@@ -84,9 +84,10 @@ std::optional<FontFile> InstalledFamily(const std::string& family) {
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(ZOLT_ADDRESS_SANITIZER)
 // fontconfig loses a block while it parses its configuration files (its frames carry no frame
-// pointers, so only the library can be named); it is not ours to free.
+// pointers, so only the library can be named); it is not ours to free. SDL's session-bus
+// connection (input methods, screen saver) is made once and kept by libdbus likewise.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 #endif
 

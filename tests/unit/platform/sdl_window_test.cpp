@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "common/sjis.h"
+#include "platform/back_buffer.h"
+#include "platform/headless_backend.h"
+#include "platform/input_state.h"
+#include "platform/key_codes.h"
+#include "platform/sdl_backend.h"
+#include "platform/window.h"
+#include "platform/window_menu.h"
+
+namespace {
+
+// A private X server for the test: Xvfb picks a free display and writes its number to a pipe.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(pipe_ends[0]);
+      std::string fd = std::to_string(pipe_ends[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(pipe_ends[1]);
+    char number[16] = {};
+    ssize_t got = pid_ > 0 ? read(pipe_ends[0], number, sizeof number - 1) : -1;
+    close(pipe_ends[0]);
+    if (got > 0) display_ = ":" + std::string(number, static_cast<size_t>(got - 1));
+  }
+  ~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  const std::string& Name() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb PixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y) {
+  size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+  return {pixels[at + 2], pixels[at + 1], pixels[at]};
+}
+
+void PushMouse(Uint32 type, int x, int y) {
+  SDL_Event event{};
+  event.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    event.motion.x = x;
+    event.motion.y = y;
+  } else {
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+  }
+  SDL_PushEvent(&event);
+}
+
+class SdlWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (display_.Name().empty())
+      GTEST_SKIP() << "no display server could start (Xvfb missing or failed to run): the SDL "
+                      "window is not tested here";
+    setenv("DISPLAY", display_.Name().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // The software renderer: no GL driver is loaded, so nothing of it outlives the test.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    std::string error;
+    std::unique_ptr<SdlBackend> backend = SdlBackend::Make(&error);
+    if (!backend) GTEST_SKIP() << "SDL video cannot use the virtual display: " << error;
+    sdl_ = backend.get();
+    SetBackend(std::move(backend));
+  }
+
+  // The window goes before its display server does.
+  void TearDown() override { SetBackend(std::make_unique<HeadlessBackend>(HeadlessOptions{})); }
+
+  VirtualDisplay display_;
+  SdlBackend* sdl_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SdlWindow, PresentsTheBackBufferScaledAndReadsItBack) {
+  ASSERT_EQ(SetGraphMode(160, 120, 32, 60), 0);
+  SetWindowSizeExtendRate(2.0);
+  SetMainWindowText(Sjis("テスト"));
+  ASSERT_EQ(DxLib_Init(), 0);
+  // Left half red, right half blue, straight into the back buffer's pixels.
+  PixelView view = GetBackBufferView();
+  ASSERT_EQ(view.width, 160);
+  auto* pixels = const_cast<uint8_t*>(view.pixels);
+  for (int y = 0; y < view.height; ++y) {
+    for (int x = 0; x < view.width; ++x) {
+      uint8_t* pixel = pixels + y * view.pitch + x * 4;
+      pixel[0] = x < 80 ? 0 : 255;
+      pixel[1] = 0;
+      pixel[2] = x < 80 ? 255 : 0;
+      pixel[3] = 255;
+    }
+  }
+  EXPECT_EQ(ScreenFlip(), 0);
+  EXPECT_EQ(ProcessMessage(), 0);
+
+  std::vector<uint8_t> window;
+  int width = 0, height = 0;
+  ASSERT_TRUE(sdl_->ReadWindowPixels(&window, &width, &height));
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(height, 240);
+  Rgb left = PixelAt(window, width, 40, 120);
+  Rgb right = PixelAt(window, width, 280, 120);
+  EXPECT_EQ(left.r, 255);
+  EXPECT_EQ(left.b, 0);
+  EXPECT_EQ(right.r, 0);
+  EXPECT_EQ(right.b, 255);
+
+  // Input in window pixels reaches the engine in back-buffer pixels.
+  PushMouse(SDL_MOUSEMOTION, 200, 100);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_LSHIFT;
+  SDL_PushEvent(&key);
+  EXPECT_EQ(ProcessMessage(), 0);
+  int x = 0, y = 0;
+  GetMousePoint(&x, &y);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 50);
+  EXPECT_EQ(CheckHitKey(kKeyLeftShift), 1);
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_EQ(ProcessMessage(), -1);
+  EXPECT_EQ(ScreenFlip(), 0);
+  EXPECT_EQ(DxLib_End(), 0);
+}
+
+TEST_F(SdlWindow, MenuStripShowsAtTheTopAndTakesAChoice) {
+  ASSERT_EQ(SetGraphMode(320, 240, 32, 60), 0);
+  ASSERT_EQ(DxLib_Init(), 0);
+  AddMenuItem_Name("", Gbk("保存"));
+  AddMenuItem_Name("", Sjis("最大化"));
+
+  PushMouse(SDL_MOUSEMOTION, 15, 5);
+  EXPECT_EQ(ProcessMessage(), 0);
+  std::vector<uint8_t> window;
+  int width = 0, height = 0;
+  ASSERT_TRUE(sdl_->ReadWindowPixels(&window, &width, &height));
+  Rgb strip = PixelAt(window, width, width - 2, 3);
+  EXPECT_EQ(strip.r, 240);
+  EXPECT_EQ(strip.g, 240);
+  Rgb below = PixelAt(window, width, width - 2, 100);
+  EXPECT_EQ(below.r, 0);
+
+  PushMouse(SDL_MOUSEBUTTONDOWN, 15, 5);
+  PushMouse(SDL_MOUSEBUTTONUP, 15, 5);
+  EXPECT_EQ(ProcessMessage(), 0);
+  EXPECT_EQ(CheckMenuItemSelect_Name(Gbk("保存")), 1);
+  EXPECT_EQ(GetMouseInput(), 0);  // the game never saw the click
+  DxLib_End();
+}

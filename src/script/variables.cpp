@@ -6,7 +6,7 @@
 #include "common/bit_array.h"
 #include "common/script_error.h"
 #include "common/sjis.h"
-#include "script/script_random.h"
+#include "platform/date_time.h"
 
 std::array<int16_t, 10000> gVarV{};
 std::array<uint8_t, 30000> gVarB{};
@@ -139,7 +139,7 @@ int32_t GetOperandValue(uint16_t n) {
 int32_t GetVariableValue(uint16_t n) {
   if (auto ref = ResolveVariable(n)) return ReadVariable(*ref);
   // A random bound of 0 (the number 55100) has no value: it is refused like a number beyond.
-  if (n > kConstantFirst && n <= kRandomLast) return ScriptRandom() % (n - kConstantFirst);
+  if (n > kConstantFirst && n <= kRandomLast) return NextRandom() % (n - kConstantFirst);
   ReportVariableOutOfRange();
   return 0;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/script_error.h"
-#include "script/script_random.h"
+#include "platform/date_time.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST_F(Variables, OperandNumbersAboveTheStoresAreConstantsOrNone) {
 }
 
 TEST_F(Variables, ExpressionNumbersAboveTheStoresAreRandomWithinTheirBound) {
-  SeedScriptRandom(1234);
+  SeedRandom(1234);
   std::set<int32_t> seen;
   for (int i = 0; i < 500; ++i) {
     EXPECT_EQ(GetVariableValue(55101), 0);
@@ -116,16 +116,12 @@ TEST_F(Variables, ExpressionNumbersAboveTheStoresAreRandomWithinTheirBound) {
   }
 }
 
-TEST_F(Variables, TheRandomSourceRepeatsForTheSameSeed) {
-  SeedScriptRandom(99);
+TEST_F(Variables, RandomNumbersFollowTheSeededGenerator) {
+  SeedRandom(99);
   std::vector<int32_t> first;
-  for (int i = 0; i < 8; ++i) first.push_back(ScriptRandom());
-  SeedScriptRandom(99);
-  for (int32_t value : first) EXPECT_EQ(ScriptRandom(), value);
-  for (int32_t value : first) {
-    EXPECT_GE(value, 0);
-    EXPECT_LE(value, 32767);
-  }
+  for (int i = 0; i < 8; ++i) first.push_back(GetVariableValue(55200));
+  SeedRandom(99);
+  for (int32_t value : first) EXPECT_EQ(GetVariableValue(55200), value);
 }
 
 TEST_F(Variables, FlagOperationsWorkOnTheirArrayAndRefuseNumbersOutsideIt) {

@@ -2,6 +2,7 @@
 
 #include "common/routing.h"
 #include "core/frame_clock.h"
+#include "platform/clock.h"
 #include "script/interpreter.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
@@ -25,14 +26,14 @@ bool TakeGrant() {
   return true;
 }
 
-bool BudgetSpent(ClockReading now) {
-  auto elapsed = static_cast<int64_t>(now() - static_cast<uint64_t>(gFrameStartTime));
+bool BudgetSpent() {
+  auto elapsed = static_cast<int64_t>(GetNowMillis() - static_cast<uint64_t>(gFrameStartTime));
   return elapsed > kScriptStepBudget;
 }
 
 }  // namespace
 
-void RunScriptSteps(ClockReading now) {
+void RunScriptSteps() {
   int grants = 0;
   for (;;) {
     int result = RunScriptStep(0);
@@ -46,6 +47,6 @@ void RunScriptSteps(ClockReading now) {
       return;
     }
     if (gEffectRunning != 0 || result == 1) return;
-    if (BudgetSpent(now)) return;
+    if (BudgetSpent()) return;
   }
 }

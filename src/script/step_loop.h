@@ -13,11 +13,7 @@ inline constexpr int kMaxGrantsPerFrame = 10000;
 // Milliseconds of a frame the script may use; tested only after a step that went on.
 inline constexpr int kScriptStepBudget = 12;
 
-// The millisecond clock the frame start was read from (GetNowMillis in play).
-using ClockReading = uint64_t (*)();
-
 // The script steps of a frame in the script scene: steps until one yields, a stop is asked for,
 // an effect starts or, after a step that went on, more than kScriptStepBudget milliseconds have
-// passed since gFrameStartTime by `now`. gStepAgain and SysExtraSteps each grant one more step
-// regardless.
-void RunScriptSteps(ClockReading now);
+// passed since gFrameStartTime. gStepAgain and SysExtraSteps each grant one more step regardless.
+void RunScriptSteps();

@@ -4,6 +4,7 @@
 
 #include "core/frame_clock.h"
 #include "interpreter_fixture.h"
+#include "platform/clock.h"
 #include "script/command_table.h"
 #include "script/instruction.h"
 #include "script/script_slots.h"
@@ -12,81 +13,78 @@
 
 namespace {
 
-constexpr uint16_t kCounter = 1;       // V1 counts the steps that ran
-constexpr uint8_t kYieldOpcode = 78;   // bound below to a command that yields
-constexpr uint8_t kEffectOpcode = 35;  // bound below to a command that starts an effect
-
-// A clock that moves on `step` milliseconds at every reading.
-uint64_t clock_now = 0;
-uint64_t clock_step = 0;
-int clock_readings = 0;
-uint64_t ReadClock() {
-  ++clock_readings;
-  return clock_now += clock_step;
-}
+// The loop runs on the headless clock, where only Sleep and a tiny charge per reading move time.
+// Commands the test binds stand for steps that take a while; V1 counts those that ran.
+constexpr uint16_t kCounter = 1;
+constexpr uint8_t kSlowStep = 38;     // 5 ms, goes on
+constexpr uint8_t kSlowYield = 78;    // 20 ms, yields
+constexpr uint8_t kStartEffect = 35;  // starts an effect, goes on
 
 class StepLoop : public InterpreterTest {
  protected:
   void SetUp() override {
     InterpreterTest::SetUp();
-    BindCommandHandler(kYieldOpcode, [](InstructionRecord& r) { return EndYield(r.Slot()); });
-    BindCommandHandler(kEffectOpcode, [](InstructionRecord& r) {
+    BindCommandHandler(kSlowStep, [](InstructionRecord& r) {
+      Sleep(5);
+      ++gVarV[kCounter];
+      return EndGoOn(r.Slot());
+    });
+    BindCommandHandler(kSlowYield, [](InstructionRecord& r) {
+      Sleep(20);
+      return EndYield(r.Slot());
+    });
+    BindCommandHandler(kStartEffect, [](InstructionRecord& r) {
       gEffectRunning = 2;
       return EndGoOn(r.Slot());
     });
   }
 
-  static void Count(ScriptAssembler& script, int times = 1) {
-    for (int i = 0; i < times; ++i) {
-      script.Assign(Join({VarToken(kCounter), {kEq}, VarToken(kCounter), {0xEE}, NumToken(1)}));
-    }
+  static void Repeat(ScriptAssembler& script, uint8_t opcode, int times) {
+    for (int i = 0; i < times; ++i) script.Record(opcode);
+  }
+  static void Count(ScriptAssembler& script) {
+    script.Assign(Join({VarToken(kCounter), {kEq}, VarToken(kCounter), {0xEE}, NumToken(1)}));
+  }
+  static void RunFrameSteps() {
+    gFrameStartTime = static_cast<int64_t>(GetNowMillis());
+    RunScriptSteps();
   }
   int32_t Counted() const { return gVarV[kCounter]; }
 };
 
 TEST_F(StepLoop, TheBudgetIsTestedOnlyAfterAStepThatWentOn) {
   ScriptAssembler main;
-  Count(main, 100);
+  Repeat(main, kSlowStep, 10);
   main.End();
   Install(main);
-  clock_now = 1000;
-  clock_step = 1;
-  gFrameStartTime = 1000;
-  RunScriptSteps(ReadClock);
-  EXPECT_EQ(Counted(), 13);  // the 13th reading is 13 ms past the start
-  EXPECT_EQ(clock_readings, 13);
+  RunFrameSteps();
+  EXPECT_EQ(Counted(), 3);  // 15 ms are more than 12
 
-  // A yield ends the frame without looking at the clock.
+  // A yield ends the frame however little time has passed.
   ScriptAssembler yielding;
-  Count(yielding, 2);
-  yielding.Record(kYieldOpcode);
-  Count(yielding, 5);
+  Repeat(yielding, kSlowStep, 1);
+  yielding.Record(kSlowYield);
+  Repeat(yielding, kSlowStep, 5);
   yielding.End();
   Install(yielding);
   gVarV[kCounter] = 0;
-  clock_readings = 0;
-  gFrameStartTime = static_cast<int64_t>(clock_now);
-  RunScriptSteps(ReadClock);
-  EXPECT_EQ(Counted(), 2);
-  EXPECT_EQ(clock_readings, 2);
+  RunFrameSteps();
+  EXPECT_EQ(Counted(), 1);
 }
 
-TEST_F(StepLoop, GrantsAreHonouredEvenAfterAYield) {
+TEST_F(StepLoop, GrantsAreHonouredHoweverLongTheFrameHasRun) {
   ScriptAssembler main;
-  main.Record(kYieldOpcode);
-  Count(main, 10);
+  main.Record(kSlowYield);
+  Repeat(main, kSlowStep, 10);
   main.End();
   Install(main);
-  clock_now = 500;  // the budget is long spent
-  clock_step = 0;
   gStepAgain = 2;
   gSystemVariables[SysExtraSteps] = 1;
-  RunScriptSteps(ReadClock);
-  // The yield, three granted steps, then the first step past them finds the time spent.
+  RunFrameSteps();
+  // The yield and three granted steps; the first step after them finds the time spent.
   EXPECT_EQ(Counted(), 3);
   EXPECT_EQ(gStepAgain, 0);
   EXPECT_EQ(gSystemVariables[SysExtraSteps], 0);
-  EXPECT_EQ(clock_readings, 1);
 }
 
 TEST_F(StepLoop, AStopEndsTheFrameAndClearsItself) {
@@ -98,10 +96,7 @@ TEST_F(StepLoop, AStopEndsTheFrameAndClearsItself) {
   main.EndChoice();
   main.End();
   Install(main);
-  clock_step = 0;
-  gStepAgain = 0;
-  gFrameStartTime = static_cast<int64_t>(clock_now);
-  RunScriptSteps(ReadClock);
+  RunFrameSteps();
   EXPECT_EQ(Counted(), 1);
   EXPECT_EQ(gStopStepping, 0);
   EXPECT_EQ(gStepAgain, 0);
@@ -109,8 +104,7 @@ TEST_F(StepLoop, AStopEndsTheFrameAndClearsItself) {
 
   // The END that halts the scene stops the same way.
   gScriptSlots[0].pc = main.Here() - 4;
-  gFrameStartTime = static_cast<int64_t>(clock_now);
-  RunScriptSteps(ReadClock);
+  RunFrameSteps();
   EXPECT_EQ(gSceneMode, 0);
   EXPECT_EQ(gStopStepping, 0);
 }
@@ -118,14 +112,12 @@ TEST_F(StepLoop, AStopEndsTheFrameAndClearsItself) {
 TEST_F(StepLoop, AnEffectStartedByAStepEndsTheFrame) {
   ScriptAssembler main;
   Count(main);
-  main.Record(kEffectOpcode);
-  Count(main, 3);
+  main.Record(kStartEffect);
+  Count(main);
   main.End();
   Install(main);
-  clock_step = 0;
   gSystemVariables[SysEffectWaitPolicy] = 2;  // the script itself would not wait for it
-  gFrameStartTime = static_cast<int64_t>(clock_now);
-  RunScriptSteps(ReadClock);
+  RunFrameSteps();
   EXPECT_EQ(Counted(), 1);
 }
 
@@ -134,14 +126,13 @@ TEST_F(StepLoop, AScriptThatGrantsItselfEndlessStepsStillEndsItsFrame) {
   ScriptAssembler main;
   main.Assign(Join({VarToken(kVarSFirst + SysExtraSteps), {kEq}, NumToken(kGranted)}));
   main.Label("AGAIN");
+  main.Record(kSlowStep);
   main.Go("AGAIN");
   Install(main);
-  clock_now = 100;
-  clock_step = 0;
-  RunScriptSteps(ReadClock);
+  RunFrameSteps();
   // Past the cap the budget decides; the rest of the grant waits for later frames.
-  EXPECT_EQ(clock_readings, 1);
   EXPECT_EQ(gSystemVariables[SysExtraSteps], kGranted - kMaxGrantsPerFrame);
+  EXPECT_EQ(Counted(), kMaxGrantsPerFrame / 2);
 }
 
 }  // namespace

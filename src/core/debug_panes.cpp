@@ -1,5 +1,7 @@
 #include "core/debug_panes.h"
 
+#include "core/text_lines.h"
+
 std::array<std::vector<std::string>, kDebugPaneCount> gDebugPanes;
 std::optional<std::vector<std::string>> gErrorLogLines;
 std::optional<std::vector<std::string>> gSequenceLogLines;
@@ -18,4 +20,9 @@ void AddDebugLine(int pane, std::string_view text) {
   lines.emplace_back(text);
   if (pane == kDebugErrorPane && gErrorLogLines) gErrorLogLines->emplace_back(text);
   if (pane == kDebugSequencePane && gSequenceLogLines) gSequenceLogLines->emplace_back(text);
+}
+
+void SaveDebugLogs() {
+  if (gErrorLogLines) SaveTextLines("_LOG_ERR.TXT", *gErrorLogLines);
+  if (gSequenceLogLines) SaveTextLines("_LOG_SEQ.TXT", *gSequenceLogLines);
 }

@@ -20,3 +20,8 @@ extern std::optional<std::vector<std::string>> gSequenceLogLines;
 // Appends a line to a pane and to its log. Every pane but the error pane keeps at most about 100
 // lines: past 100, its first 20 go.
 void AddDebugLine(int pane, std::string_view text);
+
+// Writes the error log as "_LOG_ERR.TXT" and the sequence log as "_LOG_SEQ.TXT" in the current
+// folder, each only while its switch is on. Script and resource errors are not reported to the
+// error pane, so "_LOG_ERR.TXT" comes out empty.
+void SaveDebugLogs();

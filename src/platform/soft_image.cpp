@@ -112,6 +112,14 @@ int GetSoftImageSize(int image, int* width, int* height) {
   return 0;
 }
 
+uint32_t* GetSoftImagePixels(int image, int* width, int* height) {
+  SoftImageRecord* record = FindSoftImage(image);
+  if (!record || record->format == SoftImageFormat::kPal8) return nullptr;
+  if (width) *width = record->width;
+  if (height) *height = record->height;
+  return record->pixels.data();
+}
+
 int FillSoftImage(int image, int red, int green, int blue, int alpha) {
   SoftImageRecord* record = FindSoftImage(image);
   if (!record || record->format == SoftImageFormat::kPal8) return -1;

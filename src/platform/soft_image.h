@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Soft images: pictures in memory that engine code edits directly. 32-bit images hold 4 bytes per
@@ -20,6 +21,10 @@ void* GetImageAddressSoftImage(int image);
 
 // 0 with the size, or -1 (size untouched) for a bad handle.
 int GetSoftImageSize(int image, int* width, int* height);
+
+// The pixel words (0xAARRGGBB) of a 32-bit image with its size, for engine code that writes
+// pixels; nullptr (size untouched) for a bad handle or a PAL8 image, which holds bytes.
+uint32_t* GetSoftImagePixels(int image, int* width, int* height);
 
 // Every pixel of a 32-bit image := the colour (channels clamped to 0..255; an XRGB image keeps
 // alpha 255). -1 for a bad handle or a PAL8 image.

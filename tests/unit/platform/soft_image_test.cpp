@@ -163,3 +163,20 @@ TEST(SoftImage, DeletedAndStaleHandlesAreInert) {
   EXPECT_NE(fresh, deleted);
   EXPECT_EQ(GetSoftImageSize(kept, nullptr, nullptr), -1);
 }
+
+TEST(SoftImage, PixelWordsOnlyForThirtyTwoBitImages) {
+  int argb = MakeARGB8ColorSoftImage(3, 2);
+  int width = 0, height = 0;
+  uint32_t* pixels = GetSoftImagePixels(argb, &width, &height);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(width, 3);
+  EXPECT_EQ(height, 2);
+  pixels[5] = 0x80402010u;
+  EXPECT_EQ(PixelAt(argb, 2, 1), 0x80402010u);
+
+  int pal = MakePAL8ColorSoftImage(3, 2);
+  width = height = -7;
+  EXPECT_EQ(GetSoftImagePixels(pal, &width, &height), nullptr);
+  EXPECT_EQ(GetSoftImagePixels(-1, &width, &height), nullptr);
+  EXPECT_EQ(width, -7);
+}

@@ -1,0 +1,3 @@
+#include "core/frame_calls.h"
+
+FrameCalls gFrameCalls;

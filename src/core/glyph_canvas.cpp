@@ -1,0 +1,7 @@
+#include "core/glyph_canvas.h"
+
+std::unique_ptr<TBitmap> gWorkBitmap;
+
+void CreateWorkBitmap() {
+  gWorkBitmap = std::make_unique<TBitmap>(kWorkBitmapSize, kWorkBitmapSize);
+}

@@ -1,0 +1,62 @@
+#include "core/message_font_setup.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "common/sjis.h"
+#include "core/game_config.h"
+#include "core/registry_settings.h"
+#include "platform/font_list.h"
+#include "platform/title_paths.h"
+
+std::vector<std::string> gFontList;
+
+namespace {
+
+// Text up to its first zero byte and at most `limit` bytes, as strncmp compares it.
+std::string_view CString(std::string_view text, size_t limit) {
+  text = text.substr(0, limit);
+  return text.substr(0, text.find('\0'));
+}
+
+}  // namespace
+
+std::string DefaultMessageFace() {
+  std::string face = gConfig[14] == 0 ? Sjis("ＭＳ 明朝") : Sjis("ＭＳ ゴシック");
+  const std::string meiryo = Sjis("メイリオ");
+  if (gConfig[15] != 0 &&
+      std::find(gFontList.begin(), gFontList.end(), meiryo) != gFontList.end()) {
+    face = meiryo;
+  }
+  return face;
+}
+
+void PrepareMessageFont() {
+  gFontList = SelectJapaneseFaces(GetScreenFonts());
+  if (gFontSettings.name.empty()) gFontSettings.name = DefaultMessageFace();
+  gFontMetrics.cell_width = gFontMetrics.base_size + 12;
+  gFontMetrics.cell_height = gFontMetrics.base_size + 22;
+  gFontMetrics.slot_bytes = gFontMetrics.cell_width * gFontMetrics.cell_height * 2;
+}
+
+bool FontSetFileMatches(std::string_view path) {
+  std::string host = HostReadPath(path);
+  std::ifstream file(host, std::ios::binary);
+  char header[kFontSetHeaderSize];
+  if (!file.read(header, sizeof header)) return false;
+  if (static_cast<uint8_t>(header[0]) != gFontMetrics.cell_width ||
+      static_cast<uint8_t>(header[1]) != gFontMetrics.cell_height) {
+    return false;
+  }
+  std::string_view stored(header + 2, kFontSetNameSize);
+  if (CString(stored, kFontSetNameSize) != CString(gFontSettings.name, kFontSetNameSize)) {
+    return false;
+  }
+  std::error_code error;
+  uintmax_t size = std::filesystem::file_size(host, error);
+  uintmax_t needed =
+      kFontSetHeaderSize + static_cast<uintmax_t>(gFontMetrics.slot_bytes) * kMessageAtlasSlots;
+  return !error && gFontMetrics.slot_bytes > 0 && size >= needed;
+}

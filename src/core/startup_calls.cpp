@@ -1,0 +1,3 @@
+#include "core/startup_calls.h"
+
+StartupCalls gStartupCalls;

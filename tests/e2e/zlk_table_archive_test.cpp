@@ -13,27 +13,13 @@
 #include "table_archive_writer.h"
 #include "temp_dir.h"
 #include "test_pictures.h"
+#include "tool_run.h"
 
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string output;
-};
-
 // Runs zlk in `dir` with the arguments (already quoted as needed); stdout and stderr together.
 ToolRun Zlk(const TempDir& dir, const std::string& arguments) {
-  std::string command =
-      "cd '" + dir.Path().string() + "' && '" ZOLT_BINARY_DIR "/zlk' " + arguments + " 2>&1";
-  ToolRun run{-1, ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return RunTool(dir.Path(), ZOLT_BINARY_DIR "/zlk", arguments);
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

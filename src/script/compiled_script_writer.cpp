@@ -1,4 +1,4 @@
-#include "compiled_script_writer.h"
+#include "script/compiled_script_writer.h"
 
 #include <stdexcept>
 

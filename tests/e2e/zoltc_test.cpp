@@ -1,0 +1,114 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/sjis.h"
+#include "core/archive_tables.h"
+#include "script/compiler_state.h"
+#include "script/expression.h"
+#include "script/script_compiler.h"
+#include "script/script_loader.h"
+#include "script/script_slots.h"
+#include "script/script_sources.h"
+#include "script/variables.h"
+#include "temp_dir.h"
+#include "tool_run.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+// Runs a tool of the build in `dir`; stdout and stderr together.
+ToolRun Tool(const TempDir& dir, const std::string& tool, const std::string& arguments) {
+  return RunTool(dir.Path(), ZOLT_BINARY_DIR "/" + tool, arguments);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Zoltc : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("_DEF.S", Sjis("macros\n#FIVE\t5\n"));
+    dir.Write("SCR01.S", Sjis("!V1=#FIVE\n!V2=V1*3\n【太郎】こんにちは\n@BG FOREST,2000\n"));
+  }
+  TempDir dir;
+};
+
+TEST_F(Zoltc, CompiledSourcesArePackedLoadedAndTheirAssignmentsRun) {
+  ToolRun compile = Tool(dir, "zoltc", "--cell 51=1 SCR01.S _DEF.S");
+  ASSERT_EQ(compile.status, 0) << compile.output;
+  ToolRun pack = Tool(dir, "zlk", "pack-scripts zt_scr.zlk SCR01.CMP");
+  ASSERT_EQ(pack.status, 0) << pack.output;
+
+  std::filesystem::current_path(dir.Path());
+  ASSERT_EQ(LoadArchiveTables(), 0);
+  ASSERT_EQ(LoadScript("scr01", 0), 0);
+  // Step the records: the assignments run through the evaluator, the rest is passed over.
+  const ScriptSlot& slot = gScriptSlots[0];
+  int32_t pos = 0;
+  int speakers = 0;
+  while (pos + 3 < slot.code_size) {
+    uint8_t length = slot.code[static_cast<size_t>(pos) + 2];
+    uint8_t opcode = slot.code[static_cast<size_t>(pos) + 3];
+    if (opcode == 6) {
+      gWorkingPc = pos + 4;
+      EvaluateExpression(kAssignmentMode, 0);
+    }
+    if (opcode == 13) ++speakers;
+    pos += 3 + length;
+  }
+  EXPECT_EQ(gVarV[1], 5);
+  EXPECT_EQ(gVarV[2], 15);
+  EXPECT_EQ(speakers, 1);
+  EXPECT_THAT(slot.strings, ::testing::ElementsAre(Sjis("太郎"), "FOREST"));
+}
+
+TEST_F(Zoltc, ItsBytesAreThoseOfTheEnginesCompiler) {
+  ASSERT_EQ(Tool(dir, "zoltc", "--def _DEF.S -o out SCR01.S").status, 1);  // no such folder yet
+  std::filesystem::create_directory(dir.Path() / "out");
+  ASSERT_EQ(Tool(dir, "zoltc", "--def _DEF.S -o out SCR01.S").status, 0);
+  AddScriptSource((dir.Path() / "_DEF.S").string());
+  AddScriptSource((dir.Path() / "SCR01.S").string());
+  ASSERT_EQ(CompileScriptFile("SCR01", kCompileAlways), 0);
+  std::string engine = ReadFile(dir.Path() / "SCR01.CMP");
+  EXPECT_FALSE(engine.empty());
+  EXPECT_EQ(ReadFile(dir.Path() / "out" / "SCR01.CMP"), engine);
+}
+
+TEST_F(Zoltc, ErrorsNameFileAndLineAndTheOutputIsStillWritten) {
+  dir.Write("BAD.S", "Hello\n@BGM 1\n}\n");
+  ToolRun run = Tool(dir, "zoltc", ".");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.output, HasSubstr("BAD.S:2: Syntax: BGM 1\n"));
+  EXPECT_THAT(run.output, HasSubstr("BAD.S:3: ブロック { } がおかしい。}\n"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "BAD.CMP"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "SCR01.CMP"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "_DEF.CMP"));
+}
+
+TEST_F(Zoltc, UsageAndAMissingDefinitionFile) {
+  EXPECT_EQ(Tool(dir, "zoltc", "").status, 2);
+  EXPECT_EQ(Tool(dir, "zoltc", "--cell 50=1 SCR01.S _DEF.S").status, 2);
+  ToolRun run = Tool(dir, "zoltc", "SCR01.S");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_THAT(run.output, HasSubstr("no _DEF"));
+}
+
+TEST_F(Zoltc, DisasmShowsTheRecords) {
+  ASSERT_EQ(Tool(dir, "zoltc", "SCR01.S _DEF.S").status, 0);
+  ToolRun run = Tool(dir, "zlk", "disasm SCR01.CMP");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.output, HasSubstr("00000     0 ! [ 00 01 F5 EB 05 FF ]\n"));
+  EXPECT_THAT(run.output, HasSubstr("BG 147 1:\"FOREST\"\n"));
+  EXPECT_THAT(run.output, HasSubstr("END\n"));
+  EXPECT_EQ(Tool(dir, "zlk", "disasm _DEF.S").status, 1);
+}
+
+}  // namespace

@@ -26,7 +26,7 @@ std::string GeneratedSource(int source) {
     text += statement + "\r\n";
     ++line;
   };
-  while (line < kLinesPerSource - 8) {
+  while (line < kLinesPerSource) {
     int n = line + source * kLinesPerSource;
     switch (line % 20) {
       case 0:

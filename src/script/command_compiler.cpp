@@ -14,6 +14,10 @@
 namespace {
 
 constexpr std::string_view kEndOfFields = "_EOL_";
+// IF records chained on one line («IF V1=1 @IF V2=1 @JMP X»); the bound keeps the recursion
+// shallow.
+constexpr int kMaxChainedIfs = 32;
+int gChainedIfs = 0;
 constexpr uint8_t kAlwaysTrue[] = {0x00, 0x00, 0xF5, 0x00, 0x00, 0xFF};  // V0 = V0
 
 // The argument texts of one command line.
@@ -210,8 +214,13 @@ void BuildIf(const CommandArgs& args) {
   int32_t line = state.source_line;
   CloseRecord();
   OpenRecord(line);
-  if (command != std::string::npos) {
+  if (command != std::string::npos && gChainedIfs >= kMaxChainedIfs) {
+    ReportCompileError(Sjis("IFの連結が多すぎる"));
+    EmitByte(kOpNone);
+  } else if (command != std::string::npos) {
+    ++gChainedIfs;
     CompileCommand(std::string_view(args.raw).substr(command));
+    --gChainedIfs;
   } else {
     EmitByte(kOpAssign);
     CompileExpression(std::string_view(args.all).substr(assignment + 1));

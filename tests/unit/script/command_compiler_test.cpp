@@ -218,6 +218,16 @@ TEST_F(CompilerTest, Cell96OnlyLooksUpHashTexts) {
                        {0}}));
 }
 
+TEST_F(CompilerTest, ChainedIfsAreBounded) {
+  std::string line;
+  for (int i = 0; i < 40; ++i) line += "@IF V1=1 ";
+  Bytes code = Compile(line + "@END");
+  EXPECT_THAT(reports, ElementsAre("IFの連結が多すぎる"));
+  Bytes chain;
+  for (int i = 0; i < 33; ++i) chain = Cat({chain, Rec(0, {29, 0, 1, 0xF5, 0xEB, 1, 0xFF})});
+  EXPECT_EQ(code, Cat({chain, Rec(0, {0}), Rec(1, {31}), {0}}));
+}
+
 TEST(TransitionByte, SmallValuesStayLargeOnesAreHundredsOfMilliseconds) {
   struct Case {
     int32_t t;

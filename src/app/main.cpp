@@ -1,33 +1,89 @@
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/late_bindings.h"
+#include "core/game_main.h"
+#include "core/sound_device.h"
+#include "platform/back_buffer.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/headless_backend.h"
+#include "platform/png_writer.h"
+#include "platform/sdl_backend.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: zolt [options] [TITLE_DIR]\n"
-    "Plays the title in TITLE_DIR (default: the current folder).\n"
-    "  --headless         no window or sound device; virtual clock\n"
-    "  --frames N         end after N frames with an orderly shut-down\n"
-    "  --input FILE       scripted input (headless)\n"
-    "  --shot N:PATH      write the picture after frame N as PNG (repeatable)\n"
-    "  --refresh HZ       refresh rate of the headless display\n"
-    "  --audio-out PATH   write the headless mix as WAV\n"
-    "  --help             show this text\n"
-    "  --version          show the version\n";
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "zolt: %s\n", why.c_str());
+  return 1;
+}
+
+// Chooses the machine under the library: the headless one with its settings, or a real window.
+std::string ChooseBackend(const CommandLine& command) {
+  if (!command.headless) {
+    std::string error;
+    std::unique_ptr<SdlBackend> window = SdlBackend::Make(&error);
+    if (!window) return "no window can be opened (" + error + "); try --headless";
+    SetBackend(std::move(window));
+    return {};
+  }
+  HeadlessOptions options;
+  for (const std::string& setting : command.headless_settings) {
+    std::string error = ApplyHeadlessSetting(setting, options);
+    if (!error.empty()) return error;
+  }
+  SetBackend(std::make_unique<HeadlessBackend>(std::move(options)));
+  gSoundDeviceConfig.kind = AudioDeviceKind::kOffline;
+  gSoundDeviceConfig.clock = PlatformClockMillis;
+  gSoundDeviceConfig.wav_path = command.audio_out;
+  return {};
+}
+
+// Writes the back buffer as PNG after the frames the command line names.
+void WriteShots(const std::vector<FrameShot>& shots, int64_t frames_done) {
+  for (const FrameShot& shot : shots) {
+    if (shot.frame == frames_done && !WritePng(shot.path, GetBackBufferView())) {
+      std::fprintf(stderr, "zolt: cannot write %s\n", shot.path.c_str());
+    }
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("zolt %s\n", ZOLT_VERSION);
-      return 0;
-    }
+  CommandLine command;
+  std::string error = ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc),
+                                       &command);
+  if (!error.empty()) return Fail(error + "\n" + std::string(kUsage));
+  if (command.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
-  std::fputs("zolt: playing a title is not available in this build yet\n", stderr);
-  return 1;
+  if (command.version) {
+    std::printf("zolt %s\n", ZOLT_VERSION);
+    return 0;
+  }
+  std::error_code entered;
+  std::filesystem::current_path(command.title_dir, entered);
+  if (entered) return Fail("cannot enter " + command.title_dir + ": " + entered.message());
+  error = ChooseBackend(command);
+  if (!error.empty()) return Fail(error);
+  BindLateCalls();
+
+  FrameLoopOptions loop;
+  loop.frame_limit = command.frames;
+  if (!command.shots.empty()) {
+    loop.after_present = [&command](int64_t frames_done) { WriteShots(command.shots, frames_done); };
+  }
+  std::string failure;
+  int status = WinMain(loop, &failure);
+  if (status != 0) return Fail(failure);
+  return 0;
 }

@@ -13,8 +13,8 @@ struct StartupCalls {
   LateCall<void(int slot)> LoadGame;
   // Shows a start-up error on the screen and waits for a key or a click.
   LateCall<void(const std::string& text)> ShowBlockingMessage;
-  // Starts the sound channels; true when the music streamer could start.
-  LateCall<bool()> InitSound;
+  // Sets up the sound channels and the music streamer on the started sound device.
+  LateCall<void()> InitSound;
   // "_sys_mes" and "_system".
   LateCall<void()> LoadSystemDefinitions;
   // The message window's parts and quick buttons.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr const char* kUsage =
+    "usage: zolt [options] [TITLE_DIR]\n"
+    "Plays the title in TITLE_DIR (default: the current folder).\n"
+    "  --headless         no window or sound device; virtual clock\n"
+    "  --frames N         end after N frames with an orderly shut-down\n"
+    "  --input FILE       scripted input (headless)\n"
+    "  --shot N:PATH      write the picture after N frames as PNG (repeatable)\n"
+    "  --refresh HZ       refresh rate of the headless display\n"
+    "  --audio-out PATH   write the headless mix as WAV\n"
+    "  --headless-setting NAME=VALUE\n"
+    "                     a setting of the headless machine: desktop=WxH, work-area=WxH,\n"
+    "                     modes=WxHxBITS,..., fail=graph-mode,window-mode,library-start,\n"
+    "                     sound-start,close@FRAME (repeatable)\n"
+    "  --help             show this text\n"
+    "  --version          show the version\n";
+
+struct FrameShot {
+  int64_t frame;
+  std::string path;
+};
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  int64_t frames = -1;  // no limit
+  std::vector<FrameShot> shots;
+  std::string audio_out;
+  // Settings of the headless machine in the form its backend takes ("refresh=60", "input=FILE").
+  std::vector<std::string> headless_settings;
+  std::string title_dir = ".";
+};
+
+// Reads the arguments after the program name. Returns an empty text, or why they were refused.
+std::string ParseCommandLine(const std::vector<std::string_view>& args, CommandLine* command);

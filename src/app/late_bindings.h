@@ -1,0 +1,4 @@
+#pragma once
+
+// Binds the calls that lower subsystems make into higher ones, for every subsystem linked in.
+void BindLateCalls();

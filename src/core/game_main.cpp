@@ -1,0 +1,83 @@
+#include "core/game_main.h"
+
+#include <exception>
+
+#include "common/sjis.h"
+#include "core/frame_clock.h"
+#include "core/frame_timing.h"
+#include "core/game_config.h"
+#include "core/initialize_game.h"
+#include "core/library_settings.h"
+#include "core/startup_calls.h"
+#include "platform/single_instance.h"
+#include "platform/title_paths.h"
+#include "platform/window.h"
+
+namespace {
+
+void RestoreGraphics() {
+  gStartupCalls.RestoreGraphicsCallback();
+}
+
+// Shows what went wrong as the component library's exception box did, and keeps it as the reason.
+void ShowException(const std::exception& exception, std::string* failure) {
+  ShowMessageBox(exception.what());
+  *failure = exception.what();
+}
+
+// Start-up, the loop and the shut-down, once the configuration is read. 1 when the library did
+// not start (nothing else may run) or start-up failed.
+int PlayTitle(const FrameLoopOptions& loop, std::string* failure) {
+  bool exception_shown = false;
+  try {
+    if (InitializeGame() == 1 && gQuitRequested == 0) {
+      *failure = "the window could not be opened";
+      return 1;
+    }
+    SetRestoreGraphCallback(RestoreGraphics);
+    MeasureRefreshRate();
+    RunFrameLoop(loop);
+  } catch (const std::exception& exception) {
+    ShowException(exception, failure);
+    exception_shown = true;
+  }
+  try {
+    ShutDownGame();
+  } catch (const std::exception& exception) {
+    ShowException(exception, failure);
+    exception_shown = true;
+  }
+  if (!gStartupFailure.empty()) {
+    *failure = SjisToUtf8(gStartupFailure).value_or(gStartupFailure);
+    return 1;
+  }
+  return exception_shown ? 1 : 0;
+}
+
+int PlayConfiguredTitle(const FrameLoopOptions& loop, std::string* failure) {
+  int config = LoadGameConfig("");
+  if (config != kGameConfigRead) {
+    *failure = GameConfigFailureText(config);
+    return 1;
+  }
+  ChooseWritableLocation(gGameName);
+  if (!ApplyLibrarySettings()) {
+    *failure = "the graphics mode " + std::to_string(gScreenWidth) + " x " +
+               std::to_string(gScreenHeight) + " cannot be set";
+    return 1;
+  }
+  gStartupCalls.BuildWindowMenu(1);
+  return PlayTitle(loop, failure);
+}
+
+}  // namespace
+
+int WinMain(const FrameLoopOptions& loop, std::string* failure) {
+  if (!AcquireSingleInstance("ZOLT_EXEC")) {
+    *failure = "another instance is running";
+    return 1;
+  }
+  int status = PlayConfiguredTitle(loop, failure);
+  ReleaseSingleInstance();
+  return status;
+}

@@ -1,0 +1,27 @@
+#include "core/library_settings.h"
+
+#include "core/archive_file_layer.h"
+#include "core/game_config.h"
+#include "platform/draw.h"
+#include "platform/window.h"
+
+double WindowScaleForWorkArea() {
+  int width = 0;
+  int height = 0;
+  GetWorkAreaSize(&width, &height);
+  int needed = gScreenHeight + 64;
+  if (gConfig[95] != 0 || height >= needed) return 1.0;
+  return static_cast<double>(height) / needed;
+}
+
+bool ApplyLibrarySettings() {
+  SetDXArchiveExtension("ZLK");
+  if (SetGraphMode(gScreenWidth, gScreenHeight, 32, 60) != 0) return false;
+  SetDrawScreen(DX_SCREEN_BACK);
+  SetWindowSizeChangeEnableFlag(gConfig[95] != 1, true);
+  gWindowScale = WindowScaleForWorkArea();
+  if (gWindowScale != 1.0) SetWindowSizeExtendRate(gWindowScale, -1.0);
+  ChangeWindowMode(true);
+  SetMainWindowText(gWindowTitle);
+  return true;
+}

@@ -59,8 +59,8 @@ void WriteShots(const std::vector<FrameShot>& shots, int64_t frames_done) {
 
 int main(int argc, char** argv) {
   CommandLine command;
-  std::string error = ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc),
-                                       &command);
+  std::string error =
+      ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc), &command);
   if (!error.empty()) return Fail(error + "\n" + std::string(kUsage));
   if (command.help) {
     std::fputs(kUsage, stdout);
@@ -80,7 +80,9 @@ int main(int argc, char** argv) {
   FrameLoopOptions loop;
   loop.frame_limit = command.frames;
   if (!command.shots.empty()) {
-    loop.after_present = [&command](int64_t frames_done) { WriteShots(command.shots, frames_done); };
+    loop.after_present = [&command](int64_t frames_done) {
+      WriteShots(command.shots, frames_done);
+    };
   }
   std::string failure;
   int status = WinMain(loop, &failure);

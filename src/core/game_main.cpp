@@ -19,10 +19,18 @@ void RestoreGraphics() {
   gStartupCalls.RestoreGraphicsCallback();
 }
 
-// Shows what went wrong as the component library's exception box did, and keeps it as the reason.
-void ShowException(const std::exception& exception, std::string* failure) {
-  ShowMessageBox(exception.what());
-  *failure = exception.what();
+// Shows what went wrong as the component library's exception box did (an exception of another
+// kind with an empty message), and keeps it as the reason.
+void ShowException(std::exception_ptr thrown, std::string* failure) {
+  std::string message;
+  try {
+    std::rethrow_exception(thrown);
+  } catch (const std::exception& exception) {
+    message = exception.what();
+  } catch (...) {
+  }
+  ShowMessageBox(message);
+  *failure = message.empty() ? "an unknown error ended the game" : message;
 }
 
 // Start-up, the loop and the shut-down, once the configuration is read. 1 when the library did
@@ -37,14 +45,14 @@ int PlayTitle(const FrameLoopOptions& loop, std::string* failure) {
     SetRestoreGraphCallback(RestoreGraphics);
     MeasureRefreshRate();
     RunFrameLoop(loop);
-  } catch (const std::exception& exception) {
-    ShowException(exception, failure);
+  } catch (...) {
+    ShowException(std::current_exception(), failure);
     exception_shown = true;
   }
   try {
     ShutDownGame();
-  } catch (const std::exception& exception) {
-    ShowException(exception, failure);
+  } catch (...) {
+    ShowException(std::current_exception(), failure);
     exception_shown = true;
   }
   if (!gStartupFailure.empty()) {

@@ -16,8 +16,7 @@ constexpr int kLocalVarBCount = 20000;  // B20000.. are global and outlive a gam
 constexpr int kStandingPositions = 5;
 
 constexpr std::array<uint32_t, SysTextColourCount> kDefaultTextColours = {
-    0xFFFFFFFF, 0xFFC0C0C0, 0xFFFFFFFF, 0xFFFFFF00,
-    0xFFFFFFFF, 0xFFFFFF00, 0xFFFFFFFF, 0xFFFFFF00,
+    0xFFFFFFFF, 0xFFC0C0C0, 0xFFFFFFFF, 0xFFFFFF00, 0xFFFFFFFF, 0xFFFFFF00, 0xFFFFFFFF, 0xFFFFFF00,
 };
 
 // Offsets from the screen's middle for n = 1..5 characters, one row per n, at a screen 800 wide
@@ -55,10 +54,9 @@ void ResetTextWindowLayout() {
     int cell;
     int config;
   } layout[] = {
-      {SysWindowX, 23},       {SysWindowY, 24},       {SysTextOffsetX, 27},
-      {SysTextOffsetY, 28},   {SysTextAreaWidth, 25}, {SysTextAreaHeight, 26},
-      {SysCharsPerLine, 19},  {SysTextLines, 20},     {SysCharPitch, 17},
-      {SysLineHeight, 18},    {SysNamePlateX, 45},    {SysNamePlateY, 46},
+      {SysWindowX, 23},       {SysWindowY, 24},        {SysTextOffsetX, 27},  {SysTextOffsetY, 28},
+      {SysTextAreaWidth, 25}, {SysTextAreaHeight, 26}, {SysCharsPerLine, 19}, {SysTextLines, 20},
+      {SysCharPitch, 17},     {SysLineHeight, 18},     {SysNamePlateX, 45},   {SysNamePlateY, 46},
   };
   for (const auto& entry : layout) gSystemVariables[entry.cell] = gConfig[entry.config];
 }

@@ -14,6 +14,7 @@ void UpdateTextSpeed() {
   gTextSpeed = gSettings[SettingTextSpeed];
   int32_t count = std::min<int32_t>(gTextSpeedOptions.count, gTextSpeedOptions.values.size());
   if (count > 0) {
-    gTextSpeed = gTextSpeedOptions.values[static_cast<size_t>(std::clamp(gTextSpeed, 0, count - 1))];
+    gTextSpeed =
+        gTextSpeedOptions.values[static_cast<size_t>(std::clamp(gTextSpeed, 0, count - 1))];
   }
 }

@@ -119,7 +119,8 @@ TEST_F(FrameLoopTest, ClosedOverlayRefreshesTheQuickButtonsOnce) {
   gOverlayScreen = 2;
   RunFrame();
   gOverlayScreen = 0;
-  EXPECT_EQ(CallsOfOneFrame(), (Calls{"UpdateSound", "PollInput", "HitTestQuickButtons", "DrawScreen"}));
+  EXPECT_EQ(CallsOfOneFrame(),
+            (Calls{"UpdateSound", "PollInput", "HitTestQuickButtons", "DrawScreen"}));
   EXPECT_EQ(CallsOfOneFrame(), (Calls{"UpdateSound", "PollInput", "DrawScreen"}));
 }
 
@@ -279,12 +280,12 @@ TEST_F(FrameLoopTest, FastDisplaysSleepShortFramesAndCatchUpLongOnes) {
     int64_t frame_time;  // until the present returns
     int32_t behind_after;
   } cases[] = {
-      {0, 1, 1},    // 1 ms: no sleep
-      {7, 16, 1},   // 8 ms: sleeps 8
-      {14, 30, 1},  // 15 ms: sleeps 15
-      {15, 16, 1},  // exactly 16: neither
-      {16, 17, 2},  // 17 ms: one more tick
-      {39, 40, 3},  // 40 ms: two more ticks
+      {0, 1, 1},      // 1 ms: no sleep
+      {7, 16, 1},     // 8 ms: sleeps 8
+      {14, 30, 1},    // 15 ms: sleeps 15
+      {15, 16, 1},    // exactly 16: neither
+      {16, 17, 2},    // 17 ms: one more tick
+      {39, 40, 3},    // 40 ms: two more ticks
       {400, 401, 0},  // past 20 ticks: dropped
   };
   for (const auto& c : cases) {

@@ -35,7 +35,8 @@ inline void RecordFrameCalls() {
   calls.DrawScreen.Bind([] { FrameCallLog().push_back("DrawScreen"); });
   calls.SetScreenMode.Bind(
       [](int mode) { FrameCallLog().push_back("SetScreenMode " + std::to_string(mode)); });
-  calls.SaveGame.Bind([](int slot) { FrameCallLog().push_back("SaveGame " + std::to_string(slot)); });
+  calls.SaveGame.Bind(
+      [](int slot) { FrameCallLog().push_back("SaveGame " + std::to_string(slot)); });
 }
 
 // A started headless library at `refresh_rate`, with the timing mode measured.

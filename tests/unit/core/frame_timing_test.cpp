@@ -11,8 +11,8 @@ TEST(FrameTiming, ModeForEachRefreshRate) {
   const struct {
     int rate;
     int mode;
-  } cases[] = {{60, 2}, {59, 2}, {61, 1}, {58, 3}, {119, 1}, {120, 0}, {144, 0},
-               {29, 3}, {28, 4}, {24, 4}, {23, 5}, {20, 5}};
+  } cases[] = {{60, 2},  {59, 2}, {61, 1}, {58, 3}, {119, 1}, {120, 0},
+               {144, 0}, {29, 3}, {28, 4}, {24, 4}, {23, 5},  {20, 5}};
   for (const auto& c : cases) EXPECT_EQ(FrameModeForRate(c.rate), c.mode) << c.rate;
 }
 

@@ -75,10 +75,9 @@ TEST(NewGame, ClearsTheGameButKeepsGlobalsAndSettings) {
 TEST(NewGame, TextColoursAreOpaqueAndDefaultWhenTheRecordGivesNone) {
   ResetGameVariables();
   EXPECT_EQ(Cells(SysTextColours, 8),
-            (std::vector<int32_t>{-1, static_cast<int32_t>(0xFFC0C0C0), -1,
-                                  static_cast<int32_t>(0xFFFFFF00), -1,
-                                  static_cast<int32_t>(0xFFFFFF00), -1,
-                                  static_cast<int32_t>(0xFFFFFF00)}));
+            (std::vector<int32_t>{
+                -1, static_cast<int32_t>(0xFFC0C0C0), -1, static_cast<int32_t>(0xFFFFFF00), -1,
+                static_cast<int32_t>(0xFFFFFF00), -1, static_cast<int32_t>(0xFFFFFF00)}));
   for (int i = 0; i < 8; ++i) gConfig[182 + i] = 0x00102030 + i;
   ResetGameVariables();
   EXPECT_EQ(static_cast<uint32_t>(gSystemVariables[SysTextColours]), 0xFF102030u);
@@ -95,8 +94,8 @@ TEST(NewGame, WindowLayoutLinkedOptionsTextSpeedAndBacklog) {
   static int cleared = 0;
   gStartupCalls.ClearBacklog.Bind([] { ++cleared; });
   ResetGameVariables();
-  EXPECT_EQ(Cells(SysWindowX, 12), (std::vector<int32_t>{230, 240, 270, 280, 250, 260, 190, 200,
-                                                         170, 180, 450, 460}));
+  EXPECT_EQ(Cells(SysWindowX, 12),
+            (std::vector<int32_t>{230, 240, 270, 280, 250, 260, 190, 200, 170, 180, 450, 460}));
   EXPECT_EQ(gVarV[5], 7);
   EXPECT_EQ(gVarV[0], 0);
   EXPECT_EQ(gVarD[2], 11);
@@ -112,8 +111,8 @@ TEST(TextSpeed, FromTheSliderOrItsOptions) {
     int options;
     int result;
   } cases[] = {
-      {0, 0, 40, 0, 180}, {0, 1, 40, 0, 255},  {1, 1, 40, 0, 40},   {2, 0, 200, 0, 200},
-      {1, 0, 1, 3, 100},  {1, 0, 7, 3, 150},   {1, 0, -2, 3, 50},   {1, 0, 4, 9, 250},
+      {0, 0, 40, 0, 180}, {0, 1, 40, 0, 255}, {1, 1, 40, 0, 40}, {2, 0, 200, 0, 200},
+      {1, 0, 1, 3, 100},  {1, 0, 7, 3, 150},  {1, 0, -2, 3, 50}, {1, 0, 4, 9, 250},
   };
   gTextSpeedOptions.values = {50, 100, 150, 200, 250};
   for (const auto& c : cases) {

@@ -1,0 +1,175 @@
+#include "e2e_title.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "common/sjis.h"
+
+extern char** environ;
+
+namespace {
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Starts `program` with its arguments and environment; its stdout and stderr go to `output_fd`
+// (or nowhere when -1).
+pid_t Spawn(const std::string& program, std::vector<std::string> argv, std::vector<std::string> env,
+            int output_fd) {
+  argv.insert(argv.begin(), program);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (output_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, output_fd, 1);
+    posix_spawn_file_actions_adddup2(&actions, output_fd, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
+  pid_t pid = -1;
+  std::vector<char*> args = Pointers(argv);
+  std::vector<char*> envp = Pointers(env);
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), envp.data()) != 0) {
+    pid = -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+int ExitStatus(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+E2eTitle::E2eTitle() : title_(root_.Path() / "title") {
+  for (const char* folder : {"title", "config/zolt", "runtime", "data", "scripts"}) {
+    std::filesystem::create_directories(root_.Path() / folder);
+  }
+  std::filesystem::permissions(root_.Path() / "runtime", std::filesystem::perms::owner_all);
+}
+
+std::string E2eTitle::DefaultFields() {
+  return "game_name = e2e\n"
+         "window_title = e2e テスト\n"
+         "registry_key = ZoltE2e\n"
+         "registry_section = Title\n"
+         "screen_size_preset = 1\n"
+         "base_font_size = 20\n";
+}
+
+void E2eTitle::WriteConfig(const std::string& fields) {
+  root_.Write("fields.txt", fields);
+  ProcessRun run = Tool("zlk", {"make-config", "fields.txt", "title/_CONFIG.ZLK"});
+  if (run.status != 0) throw std::runtime_error("make-config: " + run.output);
+}
+
+void E2eTitle::AddScript(const std::string& name, const ScriptAssembler& script) {
+  std::string file = "scripts/" + name + ".CMP";
+  root_.Write(file, script.Build());
+  scripts_.push_back(file);
+}
+
+void E2eTitle::PackScripts() {
+  std::vector<std::string> args = {"pack-scripts", "title/zt_scr.zlk"};
+  args.insert(args.end(), scripts_.begin(), scripts_.end());
+  ProcessRun run = Tool("zlk", args);
+  if (run.status != 0) throw std::runtime_error("pack-scripts: " + run.output);
+}
+
+void E2eTitle::SetRegistry(const std::string& section, const std::string& lines) {
+  registry_ += "[" + section + "]\n" + lines;
+  root_.Write("config/zolt/registry.ini", registry_);
+}
+
+void E2eTitle::SwitchLogsOn() {
+  SetRegistry("Software\\Pellwick\\ZOLT", "ZT_LOG_INIT=1\nZT_LOG_ERR=1\nZT_LOG_SEQ=1\n");
+}
+
+std::vector<std::string> E2eTitle::Environment() const {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry; ++entry) {
+    std::string_view text(*entry);
+    if (text.starts_with("XDG_CONFIG_HOME=") || text.starts_with("XDG_RUNTIME_DIR=") ||
+        text.starts_with("XDG_DATA_HOME=")) {
+      continue;
+    }
+    env.emplace_back(text);
+  }
+  env.push_back("XDG_CONFIG_HOME=" + (root_.Path() / "config").string());
+  env.push_back("XDG_RUNTIME_DIR=" + (root_.Path() / "runtime").string());
+  env.push_back("XDG_DATA_HOME=" + (root_.Path() / "data").string());
+  return env;
+}
+
+ProcessRun E2eTitle::Run(const std::string& program, const std::vector<std::string>& args) const {
+  ProcessRun run;
+  std::filesystem::path output_file = root_.Path() / "output.txt";
+  int fd = open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) return run;
+  std::error_code ignored;
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(root_.Path());
+  pid_t pid = Spawn(program, args, Environment(), fd);
+  std::filesystem::current_path(previous, ignored);
+  close(fd);
+  if (pid < 0) return run;
+  run.status = ExitStatus(pid);
+  std::ifstream in(output_file, std::ios::binary);
+  run.output.assign(std::istreambuf_iterator<char>(in), {});
+  return run;
+}
+
+ProcessRun E2eTitle::Tool(const std::string& tool, const std::vector<std::string>& args) const {
+  return Run(std::string(ZOLT_BINARY_DIR) + "/" + tool, args);
+}
+
+ProcessRun E2eTitle::Play(const std::vector<std::string>& args) const {
+  std::vector<std::string> all = args;
+  all.push_back(title_.string());
+  return Run(std::string(ZOLT_BINARY_DIR) + "/zolt", all);
+}
+
+pid_t E2eTitle::StartPlaying(const std::vector<std::string>& args) const {
+  std::vector<std::string> all = args;
+  all.push_back(title_.string());
+  return Spawn(std::string(ZOLT_BINARY_DIR) + "/zolt", all, Environment(), -1);
+}
+
+void E2eTitle::Stop(pid_t pid) {
+  kill(pid, SIGKILL);
+  ExitStatus(pid);
+}
+
+std::string E2eTitle::ReadFile(const std::string& utf8_name) const {
+  std::ifstream in(title_ / utf8_name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool E2eTitle::Exists(const std::string& utf8_name) const {
+  return std::filesystem::exists(title_ / utf8_name);
+}
+
+std::vector<std::string> E2eTitle::LogLines(const std::string& utf8_name) const {
+  std::string text = SjisToUtf8(ReadFile(utf8_name)).value_or("(not Shift-JIS)");
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start) + " (no CR LF)");
+  return lines;
+}

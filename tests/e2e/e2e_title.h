@@ -1,0 +1,63 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "script_assembler.h"
+#include "temp_dir.h"
+
+// What a run of a tool or of the engine left.
+struct ProcessRun {
+  int status = -1;     // exit status, -1 when it did not exit normally
+  std::string output;  // stdout and stderr together
+};
+
+// A small title built in a folder of its own with the project's tools, and the executable run on
+// it headless with its own registry, runtime and data folders (XDG_CONFIG_HOME, XDG_RUNTIME_DIR,
+// XDG_DATA_HOME), as a player or an author would run it.
+class E2eTitle {
+ public:
+  E2eTitle();
+
+  const std::filesystem::path& Folder() const { return title_; }
+
+  // "_CONFIG.ZLK" from a FIELDS text through `zlk make-config`; the default is a small 800 x 600
+  // title with its own registry key.
+  void WriteConfig(const std::string& fields = DefaultFields());
+  static std::string DefaultFields();
+
+  // Compiled scripts, packed into "zt_scr.zlk" by `zlk pack-scripts` at PackScripts().
+  void AddScript(const std::string& name, const ScriptAssembler& script);
+  void PackScripts();
+
+  // Adds "NAME=VALUE" lines to a section of the registry file.
+  void SetRegistry(const std::string& section, const std::string& lines);
+  // The maker's three log switches.
+  void SwitchLogsOn();
+
+  // Runs a tool of the build (zlk, zoltc) in the title's parent folder.
+  ProcessRun Tool(const std::string& tool, const std::vector<std::string>& args) const;
+  // Runs zolt with the arguments followed by the title folder.
+  ProcessRun Play(const std::vector<std::string>& args) const;
+  // Starts zolt without waiting; Stop() ends it.
+  pid_t StartPlaying(const std::vector<std::string>& args) const;
+  static void Stop(pid_t pid);
+
+  // A file of the title folder, as bytes; empty when missing.
+  std::string ReadFile(const std::string& utf8_name) const;
+  bool Exists(const std::string& utf8_name) const;
+  // A log's lines, converted from Shift-JIS to UTF-8, without their CR LF.
+  std::vector<std::string> LogLines(const std::string& utf8_name) const;
+
+ private:
+  std::vector<std::string> Environment() const;
+  ProcessRun Run(const std::string& program, const std::vector<std::string>& args) const;
+
+  TempDir root_;
+  std::filesystem::path title_;
+  std::vector<std::string> scripts_;
+  std::string registry_;
+};

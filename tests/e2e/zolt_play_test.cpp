@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "e2e_title.h"
+#include "platform/image_file.h"
+
+namespace {
+
+constexpr uint8_t kEq = 0xF5;
+constexpr uint8_t kNotEqual = 0xF6;
+constexpr uint8_t kAdd = 0xEE;
+constexpr uint8_t kMultiply = 0xF0;
+
+// "_start" that only ends: the scene halts and the frames go on drawing.
+ScriptAssembler Ending() {
+  ScriptAssembler script;
+  script.End();
+  return script;
+}
+
+// A title whose "_start" ends at once, with the log switches on.
+void BuildEndingTitle(E2eTitle& title) {
+  title.WriteConfig();
+  title.AddScript("_start", Ending());
+  title.PackScripts();
+  title.SwitchLogsOn();
+}
+
+std::vector<std::string> StartupLog(const E2eTitle& title) {
+  return title.LogLines("起動ログ.txt");
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(ZoltPlay, FramesEndWithTheOrderlyShutDown) {
+  E2eTitle title;
+  BuildEndingTitle(title);
+  ProcessRun run = title.Play({"--headless", "--frames", "30"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_FALSE(Contains(run.output, "zolt:")) << run.output;
+  std::vector<std::string> log = StartupLog(title);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "初期化開始");
+  EXPECT_EQ(log.back(), "初期化完了");
+  // The shut-down wrote the logs: the sequence of scripts and an empty error log.
+  EXPECT_EQ(title.LogLines("_LOG_SEQ.TXT"), std::vector<std::string>{"_start"});
+  EXPECT_TRUE(title.Exists("_LOG_ERR.TXT"));
+  EXPECT_EQ(title.ReadFile("_LOG_ERR.TXT"), "");
+  EXPECT_TRUE(std::filesystem::is_directory(title.Folder() / "save"));
+}
+
+TEST(ZoltPlay, SequenceLogFollowsComputedJumpsAndCalls) {
+  E2eTitle title;
+  title.WriteConfig();
+  // V1 := (3 + 4) x 2 = 14; a call when it is 14, then a jump chosen by the value the callee
+  // leaves in V2.
+  ScriptAssembler start;
+  start.Assign(
+      Join({VarToken(1), {kEq}, NumToken(3), {kAdd}, NumToken(4), {kMultiply}, NumToken(2)}));
+  start.If(Compare(1, kEq, 14));
+  start.Call("sub_a");
+  start.If(Compare(1, kNotEqual, 14));
+  start.Call("sub_b");
+  start.If(Compare(2, kEq, 21));
+  start.Jmp("good");
+  start.Jmp("bad");
+  ScriptAssembler sub_a;
+  sub_a.Assign(Join({VarToken(2), {kEq}, VarToken(1), {kAdd}, NumToken(7)}));
+  sub_a.End();
+  ScriptAssembler good;
+  good.Call("sub_b");
+  good.End();
+  ScriptAssembler sub_b;
+  sub_b.End();
+  title.AddScript("_start", start);
+  title.AddScript("sub_a", sub_a);
+  title.AddScript("sub_b", sub_b);
+  title.AddScript("good", good);
+  title.AddScript("bad", Ending());
+  title.PackScripts();
+  title.SwitchLogsOn();
+  ProcessRun run = title.Play({"--headless", "--frames", "10"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(
+      title.LogLines("_LOG_SEQ.TXT"),
+      (std::vector<std::string>{"_start", "_START→SUB_A", "_START", "GOOD", "GOOD→SUB_B", "GOOD"}));
+}
+
+TEST(ZoltPlay, SequenceLogIsWrittenOnlyWithItsSwitch) {
+  E2eTitle title;
+  title.WriteConfig();
+  title.AddScript("_start", Ending());
+  title.PackScripts();
+  ProcessRun run = title.Play({"--headless", "--frames", "3"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_FALSE(title.Exists("_LOG_SEQ.TXT"));
+  EXPECT_FALSE(title.Exists("_LOG_ERR.TXT"));
+  EXPECT_FALSE(title.Exists("起動ログ.txt"));
+}
+
+TEST(ZoltPlay, MissingConfigurationFailsBeforeAnyWindow) {
+  E2eTitle title;
+  title.SwitchLogsOn();
+  ProcessRun run = title.Play({"--headless", "--frames", "3"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "zolt: _CONFIG.ZLK cannot be opened\n");
+  EXPECT_FALSE(title.Exists("起動ログ.txt"));
+}
+
+TEST(ZoltPlay, MissingScriptArchiveEndsWithItsMessage) {
+  E2eTitle title;
+  title.WriteConfig();
+  title.SwitchLogsOn();
+  ProcessRun run = title.Play({"--headless", "--frames", "3"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.output, "zt_scr.zlk がみつかりません。")) << run.output;
+  EXPECT_EQ(StartupLog(title).back(), "FAT読み込み開始");
+  // The orderly shut-down still ran.
+  EXPECT_TRUE(title.Exists("_LOG_SEQ.TXT"));
+}
+
+TEST(ZoltPlay, MissingStartScriptEndsWithItsMessage) {
+  E2eTitle title;
+  title.WriteConfig();
+  title.AddScript("other", Ending());
+  title.PackScripts();
+  title.SwitchLogsOn();
+  ProcessRun run = title.Play({"--headless", "--frames", "3"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "zolt: 起動に必要なファイルがみつかりません。\n");
+  EXPECT_EQ(StartupLog(title).back(), "初期スクリプト");
+}
+
+TEST(ZoltPlay, SoundThatCannotStartIsLoggedAndPlayGoesOn) {
+  E2eTitle title;
+  BuildEndingTitle(title);
+  ProcessRun run =
+      title.Play({"--headless", "--headless-setting", "fail=sound-start", "--frames", "3"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::vector<std::string> log = StartupLog(title);
+  auto start = std::find(log.begin(), log.end(), "DXサウンド初期化開始");
+  ASSERT_NE(start, log.end());
+  ASSERT_NE(start + 1, log.end());
+  EXPECT_EQ(*(start + 1), "DXサウンド初期化失敗");
+  EXPECT_EQ(log.back(), "初期化完了");
+
+  E2eTitle with_sound;
+  BuildEndingTitle(with_sound);
+  run = with_sound.Play({"--headless", "--frames", "3"});
+  log = StartupLog(with_sound);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "DXサウンド初期化失敗"), 0);
+  EXPECT_EQ(log.back(), "初期化完了");
+}
+
+TEST(ZoltPlay, LibraryThatCannotStartEndsWithoutAFrame) {
+  E2eTitle title;
+  BuildEndingTitle(title);
+  ProcessRun run =
+      title.Play({"--headless", "--headless-setting", "fail=library-start", "--frames", "3"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "zolt: the window could not be opened\n");
+  EXPECT_EQ(StartupLog(title), std::vector<std::string>{"初期化開始"});
+  EXPECT_FALSE(title.Exists("_LOG_SEQ.TXT"));  // no shut-down ran
+}
+
+TEST(ZoltPlay, ShiftHeldAtStartGoesBackToAWindowAndEnds) {
+  E2eTitle title;
+  BuildEndingTitle(title);
+  title.SetRegistry("Software\\ZoltE2e\\Title", "CFG_SCR=1\n");
+  std::filesystem::path input = title.Folder() / "../shift.txt";
+  std::ofstream(input) << "0 keydown Left Shift\n";
+  ProcessRun run = title.Play({"--headless", "--input", input.string(), "--frames", "3"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(StartupLog(title).back(), "共通データ読み込み開始");
+  std::ifstream registry(title.Folder() / "../config/zolt/registry.ini");
+  std::string text((std::istreambuf_iterator<char>(registry)), {});
+  EXPECT_TRUE(Contains(text, "CFG_SCR=0")) << text;
+}
+
+TEST(ZoltPlay, WindowClosedEndsTheRunWithTheShutDown) {
+  E2eTitle title;
+  BuildEndingTitle(title);
+  std::filesystem::path input = title.Folder() / "../close.txt";
+  std::ofstream(input) << "5 close\n";
+  ProcessRun run = title.Play({"--headless", "--input", input.string()});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(title.LogLines("_LOG_SEQ.TXT"), std::vector<std::string>{"_start"});
+}
+
+TEST(ZoltPlay, ShotWritesThePictureAtTheGraphicsModeSize) {
+  E2eTitle title;
+  BuildEndingTitle(title);
+  std::string shot = (title.Folder() / "../shot.png").string();
+  std::string early = (title.Folder() / "../early.png").string();
+  ProcessRun run =
+      title.Play({"--headless", "--frames", "5", "--shot", "4:" + shot, "--shot", "1:" + early});
+  EXPECT_EQ(run.status, 0) << run.output;
+  for (const std::string& path : {shot, early}) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    auto picture = DecodeImageFile(bytes);
+    ASSERT_TRUE(picture) << path;
+    EXPECT_EQ(picture->width, 800);
+    EXPECT_EQ(picture->height, 600);
+  }
+}
+
+TEST(ZoltPlay, SecondInstanceEndsAtOnceWhileTheFirstRuns) {
+  E2eTitle title;
+  BuildEndingTitle(title);
+  pid_t first = title.StartPlaying({"--headless"});
+  ASSERT_GT(first, 0);
+  // The first instance holds the guard once its start-up log is complete.
+  for (int i = 0; i < 600; ++i) {
+    std::vector<std::string> log = StartupLog(title);
+    if (!log.empty() && log.back() == "初期化完了") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(StartupLog(title).back(), "初期化完了");
+  auto started = std::chrono::steady_clock::now();
+  ProcessRun second = title.Play({"--headless", "--frames", "100000"});
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.output, "zolt: another instance is running\n");
+  EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0);  // the first one still runs
+  E2eTitle::Stop(first);
+}
+
+TEST(ZoltCommandLine, RefusesWhatItCannotUse) {
+  E2eTitle title;
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--frames", "x", "--headless"}, "--frames takes a count"},
+      {{"--shot", "4", "--headless"}, "--shot takes N:PATH"},
+      {{"--input", "f"}, "need --headless"},
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--headless", "--headless-setting", "refresh=5000"}, "refresh is 0..1000 Hz"},
+  };
+  for (const auto& c : cases) {
+    ProcessRun run = title.Play(c.args);
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(Contains(run.output, c.message)) << run.output;
+  }
+  ProcessRun missing = title.Tool("zolt", {"--headless", "no-such-title"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_TRUE(Contains(missing.output, "cannot enter no-such-title")) << missing.output;
+}

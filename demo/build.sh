@@ -1,6 +1,20 @@
 #!/usr/bin/env bash
 # Builds the sample title into a folder with the project's tools: build.sh BUILD_DIR TITLE_DIR.
+# The sources are UTF-8 here; the engine reads Shift-JIS, so they are converted first.
 set -euo pipefail
-build_dir=$1
-title_dir=$2
-mkdir -p "$title_dir"
+demo=$(cd "$(dirname "$0")" && pwd)
+build_dir=$(cd "$1" && pwd)
+mkdir -p "$2"
+title_dir=$(cd "$2" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$build_dir/zlk" make-config "$demo/config.txt" "$title_dir/_CONFIG.ZLK"
+mkdir "$work/scripts" "$work/compiled"
+for source in "$demo"/scripts/*.S; do
+  iconv -f UTF-8 -t CP932 "$source" > "$work/scripts/$(basename "$source")"
+done
+iconv -f UTF-8 -t CP932 "$demo/_DEF.S" > "$work/_DEF.S"
+"$build_dir/zoltc" --config "$title_dir/_CONFIG.ZLK" --def "$work/_DEF.S" -o "$work/compiled" \
+  "$work/scripts"
+"$build_dir/zlk" pack-scripts "$title_dir/zt_scr.zlk" "$work"/compiled/*.CMP

@@ -77,17 +77,20 @@ void E2eTitle::WriteConfig(const std::string& fields) {
   if (run.status != 0) throw std::runtime_error("make-config: " + run.output);
 }
 
-void E2eTitle::AddScript(const std::string& name, const ScriptAssembler& script) {
-  std::string file = "scripts/" + name + ".CMP";
-  root_.Write(file, script.Build());
-  scripts_.push_back(file);
+void E2eTitle::AddSource(const std::string& name, const std::string& utf8_source) {
+  root_.Write("scripts/" + name + ".S", Sjis(utf8_source));
+  scripts_.push_back("compiled/" + name + ".CMP");
 }
 
 void E2eTitle::PackScripts() {
+  root_.Write("_DEF.S", "// no global macros\n");
+  std::filesystem::create_directories(root_.Path() / "compiled");
+  ProcessRun compile = Tool("zoltc", {"--def", "_DEF.S", "-o", "compiled", "scripts"});
+  if (compile.status != 0) throw std::runtime_error("zoltc: " + compile.output);
   std::vector<std::string> args = {"pack-scripts", "title/zt_scr.zlk"};
   args.insert(args.end(), scripts_.begin(), scripts_.end());
-  ProcessRun run = Tool("zlk", args);
-  if (run.status != 0) throw std::runtime_error("pack-scripts: " + run.output);
+  ProcessRun pack = Tool("zlk", args);
+  if (pack.status != 0) throw std::runtime_error("pack-scripts: " + pack.output);
 }
 
 void E2eTitle::SetRegistry(const std::string& section, const std::string& lines) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "script_assembler.h"
 #include "temp_dir.h"
 
 // What a run of a tool or of the engine left.
@@ -29,8 +28,9 @@ class E2eTitle {
   void WriteConfig(const std::string& fields = DefaultFields());
   static std::string DefaultFields();
 
-  // Compiled scripts, packed into "zt_scr.zlk" by `zlk pack-scripts` at PackScripts().
-  void AddScript(const std::string& name, const ScriptAssembler& script);
+  // A script source (UTF-8 here, stored as Shift-JIS as authors write them); PackScripts()
+  // compiles the sources with `zoltc` and packs them into "zt_scr.zlk" with `zlk pack-scripts`.
+  void AddSource(const std::string& name, const std::string& utf8_source);
   void PackScripts();
 
   // Adds "NAME=VALUE" lines to a section of the registry file.
@@ -38,7 +38,9 @@ class E2eTitle {
   // The maker's three log switches.
   void SwitchLogsOn();
 
-  // Runs a tool of the build (zlk, zoltc) in the title's parent folder.
+  // Runs a program in the title's parent folder.
+  ProcessRun Run(const std::string& program, const std::vector<std::string>& args) const;
+  // Runs a tool of the build (zlk, zoltc) there.
   ProcessRun Tool(const std::string& tool, const std::vector<std::string>& args) const;
   // Runs zolt with the arguments followed by the title folder.
   ProcessRun Play(const std::vector<std::string>& args) const;
@@ -54,7 +56,6 @@ class E2eTitle {
 
  private:
   std::vector<std::string> Environment() const;
-  ProcessRun Run(const std::string& program, const std::vector<std::string>& args) const;
 
   TempDir root_;
   std::filesystem::path title_;

@@ -13,22 +13,10 @@
 
 namespace {
 
-constexpr uint8_t kEq = 0xF5;
-constexpr uint8_t kNotEqual = 0xF6;
-constexpr uint8_t kAdd = 0xEE;
-constexpr uint8_t kMultiply = 0xF0;
-
-// "_start" that only ends: the scene halts and the frames go on drawing.
-ScriptAssembler Ending() {
-  ScriptAssembler script;
-  script.End();
-  return script;
-}
-
 // A title whose "_start" ends at once, with the log switches on.
 void BuildEndingTitle(E2eTitle& title) {
   title.WriteConfig();
-  title.AddScript("_start", Ending());
+  title.AddSource("_start", "@END\n");
   title.PackScripts();
   title.SwitchLogsOn();
 }
@@ -63,31 +51,19 @@ TEST(ZoltPlay, FramesEndWithTheOrderlyShutDown) {
 TEST(ZoltPlay, SequenceLogFollowsComputedJumpsAndCalls) {
   E2eTitle title;
   title.WriteConfig();
-  // V1 := (3 + 4) x 2 = 14; a call when it is 14, then a jump chosen by the value the callee
-  // leaves in V2.
-  ScriptAssembler start;
-  start.Assign(
-      Join({VarToken(1), {kEq}, NumToken(3), {kAdd}, NumToken(4), {kMultiply}, NumToken(2)}));
-  start.If(Compare(1, kEq, 14));
-  start.Call("sub_a");
-  start.If(Compare(1, kNotEqual, 14));
-  start.Call("sub_b");
-  start.If(Compare(2, kEq, 21));
-  start.Jmp("good");
-  start.Jmp("bad");
-  ScriptAssembler sub_a;
-  sub_a.Assign(Join({VarToken(2), {kEq}, VarToken(1), {kAdd}, NumToken(7)}));
-  sub_a.End();
-  ScriptAssembler good;
-  good.Call("sub_b");
-  good.End();
-  ScriptAssembler sub_b;
-  sub_b.End();
-  title.AddScript("_start", start);
-  title.AddScript("sub_a", sub_a);
-  title.AddScript("sub_b", sub_b);
-  title.AddScript("good", good);
-  title.AddScript("bad", Ending());
+  // V1 := (3 + 4) x 2 = 14, then a call while it is 14 and a jump chosen by the value the
+  // callee leaves in V2.
+  title.AddSource("_start",
+                  "// start\n"
+                  "!V1=3+4*2\n"
+                  "@IF V1==14 @CALL sub_a\n"
+                  "@IF V1!=14 @CALL sub_b\n"
+                  "@IF V2==21 @JMP good\n"
+                  "@JMP bad\n");
+  title.AddSource("sub_a", "!V2=V1+7\n@END\n");
+  title.AddSource("sub_b", "@END\n");
+  title.AddSource("good", "@CALL sub_b\n@END\n");
+  title.AddSource("bad", "@END\n");
   title.PackScripts();
   title.SwitchLogsOn();
   ProcessRun run = title.Play({"--headless", "--frames", "10"});
@@ -97,10 +73,22 @@ TEST(ZoltPlay, SequenceLogFollowsComputedJumpsAndCalls) {
       (std::vector<std::string>{"_start", "_START→SUB_A", "_START", "GOOD", "GOOD→SUB_B", "GOOD"}));
 }
 
+TEST(ZoltPlay, SampleTitlePlaysAndEnds) {
+  E2eTitle title;
+  ProcessRun build = title.Run(
+      "/bin/bash", {ZOLT_SOURCE_DIR "/demo/build.sh", ZOLT_BINARY_DIR, title.Folder().string()});
+  ASSERT_EQ(build.status, 0) << build.output;
+  title.SwitchLogsOn();
+  ProcessRun run = title.Play({"--headless", "--frames", "60"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(title.LogLines("_LOG_SEQ.TXT"),
+            (std::vector<std::string>{"_start", "_START→OPENING", "_START", "ENDING"}));
+}
+
 TEST(ZoltPlay, SequenceLogIsWrittenOnlyWithItsSwitch) {
   E2eTitle title;
   title.WriteConfig();
-  title.AddScript("_start", Ending());
+  title.AddSource("_start", "@END\n");
   title.PackScripts();
   ProcessRun run = title.Play({"--headless", "--frames", "3"});
   EXPECT_EQ(run.status, 0) << run.output;
@@ -133,7 +121,7 @@ TEST(ZoltPlay, MissingScriptArchiveEndsWithItsMessage) {
 TEST(ZoltPlay, MissingStartScriptEndsWithItsMessage) {
   E2eTitle title;
   title.WriteConfig();
-  title.AddScript("other", Ending());
+  title.AddSource("other", "@END\n");
   title.PackScripts();
   title.SwitchLogsOn();
   ProcessRun run = title.Play({"--headless", "--frames", "3"});
@@ -214,6 +202,29 @@ TEST(ZoltPlay, ShotWritesThePictureAtTheGraphicsModeSize) {
     EXPECT_EQ(picture->width, 800);
     EXPECT_EQ(picture->height, 600);
   }
+}
+
+TEST(ZoltPlay, AudioOutHoldsTheMixOfTheRun) {
+  E2eTitle title;
+  BuildEndingTitle(title);
+  std::string wav = (title.Folder() / "../mix.wav").string();
+  ProcessRun run = title.Play({"--headless", "--frames", "30", "--audio-out", wav});
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::ifstream in(wav, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GE(bytes.size(), 44u);
+  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+  EXPECT_EQ(bytes.substr(8, 4), "WAVE");
+  auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
+  };
+  // 30 frames at 60 Hz: half a second of sound.
+  double seconds = static_cast<double>(bytes.size() - 44) / u32(28);
+  EXPECT_GT(seconds, 0.45);
+  EXPECT_LT(seconds, 0.6);
 }
 
 TEST(ZoltPlay, SecondInstanceEndsAtOnceWhileTheFirstRuns) {

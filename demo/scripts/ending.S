@@ -1,0 +1,2 @@
+// The story ends here; the window stays open until it is closed.
+@END

@@ -199,14 +199,15 @@ TEST(SoundPlayback, WithoutADeviceNothingPlays) {
 
 TEST(SoundPlayback, NullDeviceKeepsTimeWithTheSystemClock) {
   TempDir dir;
-  int sound = LoadSoundMem(dir.Write("a.wav", WavBytes(kRate, 1, Ramp(441))).string());
+  // Two seconds: long enough that a loaded machine still finds it playing right after the start.
+  int sound = LoadSoundMem(dir.Write("a.wav", WavBytes(kRate, 1, Ramp(kRate * 2))).string());
   AudioConfig config;
   config.kind = AudioDeviceKind::kNull;
   std::string error;
   ASSERT_TRUE(StartAudio(config, error)) << error;
   ASSERT_EQ(PlaySoundMem(sound, DX_PLAYTYPE_BACK), 0);
   EXPECT_EQ(CheckSoundMem(sound), 1);
-  for (int i = 0; i < 500 && CheckSoundMem(sound) == 1; ++i) usleep(10000);
+  for (int i = 0; i < 1000 && CheckSoundMem(sound) == 1; ++i) usleep(10000);
   EXPECT_EQ(CheckSoundMem(sound), 0);
   EXPECT_TRUE(EndAudio());
 }

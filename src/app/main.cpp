@@ -46,6 +46,14 @@ std::string ChooseBackend(const CommandLine& command) {
   return {};
 }
 
+// Makes the output paths of the options absolute from the folder zolt was started in.
+void KeepOptionPathsFromHere(CommandLine& command) {
+  for (FrameShot& shot : command.shots) shot.path = std::filesystem::absolute(shot.path).string();
+  if (!gSoundDeviceConfig.wav_path.empty()) {
+    gSoundDeviceConfig.wav_path = std::filesystem::absolute(gSoundDeviceConfig.wav_path).string();
+  }
+}
+
 // Writes the back buffer as PNG after the frames the command line names.
 void WriteShots(const std::vector<FrameShot>& shots, int64_t frames_done) {
   for (const FrameShot& shot : shots) {
@@ -70,11 +78,14 @@ int main(int argc, char** argv) {
     std::printf("zolt %s\n", ZOLT_VERSION);
     return 0;
   }
+  // The files the options name are read and written from where zolt was started; the title's
+  // folder becomes the current one only after that.
+  error = ChooseBackend(command);
+  if (!error.empty()) return Fail(error);
+  KeepOptionPathsFromHere(command);
   std::error_code entered;
   std::filesystem::current_path(command.title_dir, entered);
   if (entered) return Fail("cannot enter " + command.title_dir + ": " + entered.message());
-  error = ChooseBackend(command);
-  if (!error.empty()) return Fail(error);
   BindLateCalls();
 
   FrameLoopOptions loop;

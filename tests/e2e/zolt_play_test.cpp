@@ -204,6 +204,20 @@ TEST(ZoltPlay, ShotWritesThePictureAtTheGraphicsModeSize) {
   }
 }
 
+TEST(ZoltPlay, OptionFilesAreTakenFromTheStartingFolder) {
+  E2eTitle title;
+  BuildEndingTitle(title);
+  std::filesystem::path here = title.Folder().parent_path();  // where zolt is started
+  std::ofstream(here / "input.txt") << "1 move 10 10\n";
+  ProcessRun run = title.Play({"--headless", "--frames", "3", "--input", "input.txt", "--shot",
+                               "2:shot.png", "--audio-out", "mix.wav"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(here / "shot.png"));
+  EXPECT_TRUE(std::filesystem::exists(here / "mix.wav"));
+  EXPECT_FALSE(title.Exists("shot.png"));
+  EXPECT_FALSE(title.Exists("mix.wav"));
+}
+
 TEST(ZoltPlay, AudioOutHoldsTheMixOfTheRun) {
   E2eTitle title;
   BuildEndingTitle(title);

@@ -221,7 +221,7 @@ void ShutDownGame() {
   // The system data file keeps what was read and seen in this run even when an emotion symbol
   // holds the script at the end: the hold only guards a save during play.
   gManpuHold = 0;
-  gFrameCalls.SaveGame(0);
+  if (gSystemDataLoaded) gFrameCalls.SaveGame(0);
   EndAudio();
   DxLib_End();
 }

@@ -34,6 +34,11 @@ struct FrameLoopOptions {
 // reached.
 void RunFrameLoop(const FrameLoopOptions& options);
 
+// Set once start-up has read the system data file. The shut-down writes the file back only then,
+// so a run that ends before (an exception early in start-up) cannot replace the player's file
+// with defaults.
+inline bool gSystemDataLoaded = false;
+
 // The orderly shut-down after the loop: the debug logs, back to a window (storing full screen for
 // the next start), the system data, the sound device's and the library's end.
 void ShutDownGame();

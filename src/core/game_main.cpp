@@ -85,7 +85,13 @@ int WinMain(const FrameLoopOptions& loop, std::string* failure) {
     *failure = "another instance is running";
     return 1;
   }
-  int status = PlayConfiguredTitle(loop, failure);
+  int status = 1;
+  try {
+    status = PlayConfiguredTitle(loop, failure);
+  } catch (...) {
+    // Before the library started: nothing to shut down.
+    ShowException(std::current_exception(), failure);
+  }
   ReleaseSingleInstance();
   return status;
 }

@@ -8,6 +8,7 @@
 #include "core/debug_panes.h"
 #include "core/frame_calls.h"
 #include "core/frame_clock.h"
+#include "core/frame_loop.h"
 #include "core/frame_timing.h"
 #include "core/game_config.h"
 #include "core/glyph_canvas.h"
@@ -70,6 +71,7 @@ void LoadSystemData() {
   gSettings[SettingTextSpeed] = -1;
   int32_t movie_type = gSettings[SettingMovieType];
   gStartupCalls.LoadGame(0);
+  gSystemDataLoaded = true;
   gSettings[SettingMovieType] = movie_type;
 }
 

@@ -363,6 +363,7 @@ TEST_F(FrameLoopTest, ShutDownWritesLogsThenLeavesFullScreenThenSaves) {
   gSequenceLogLines.emplace(std::vector<std::string>{"_start"});
   gScreenMode = 1;
   gManpuHold = 1;
+  gSystemDataLoaded = true;
   static std::vector<std::string> seen;
   gFrameCalls.SetScreenMode.Bind([](int mode) {
     seen.push_back("SetScreenMode " + std::to_string(mode) + " logs " +
@@ -382,4 +383,9 @@ TEST_F(FrameLoopTest, ShutDownWritesLogsThenLeavesFullScreenThenSaves) {
   seen.clear();
   ShutDownGame();  // in a window: no mode change, nothing stored
   EXPECT_EQ(seen, (std::vector<std::string>{"SaveGame 0 hold 0 CFG_SCR 1"}));
+
+  seen.clear();
+  gSystemDataLoaded = false;
+  ShutDownGame();  // the file was never read: it is left as it is
+  EXPECT_EQ(seen, std::vector<std::string>{});
 }

@@ -8,6 +8,7 @@
 #include "config_writer.h"
 #include "core/frame_calls.h"
 #include "core/frame_clock.h"
+#include "core/startup_calls.h"
 #include "platform/single_instance.h"
 #include "script_assembler.h"
 #include "table_archive_writer.h"
@@ -61,5 +62,27 @@ TEST_F(GameMainTest, AnExceptionIsShownAndTheShutDownStillRuns) {
   EXPECT_EQ(failure, "out of pictures");
   EXPECT_EQ(gFrameCounter, 2u);
   EXPECT_EQ(Saves(), std::vector<std::string>{"save 0"});
+  EXPECT_TRUE(AcquireSingleInstance("ZOLT_EXEC"));
+}
+
+TEST_F(GameMainTest, AnExceptionBeforeTheSystemDataIsReadLeavesItsFileAlone) {
+  gFrameCalls.SaveGame.Bind([](int slot) { Saves().push_back("save " + std::to_string(slot)); });
+  gStartupCalls.InitSound.Bind([] { Saves().push_back("sound"); });
+  gStartupCalls.LoadGame.Bind([](int) { throw std::runtime_error("unreadable"); });
+  std::string failure;
+  EXPECT_EQ(WinMain({12, {}}, &failure), 1);
+  EXPECT_EQ(failure, "unreadable");
+  EXPECT_EQ(gFrameCounter, 0u);
+  EXPECT_EQ(Saves(), std::vector<std::string>{});
+  EXPECT_TRUE(AcquireSingleInstance("ZOLT_EXEC"));
+}
+
+TEST_F(GameMainTest, AnExceptionBeforeTheLibraryStartsIsShownAndEndsTheRun) {
+  gFrameCalls.SaveGame.Bind([](int slot) { Saves().push_back("save " + std::to_string(slot)); });
+  gStartupCalls.BuildWindowMenu.Bind([](int) { throw std::runtime_error("no menu"); });
+  std::string failure;
+  EXPECT_EQ(WinMain({12, {}}, &failure), 1);
+  EXPECT_EQ(failure, "no menu");
+  EXPECT_EQ(Saves(), std::vector<std::string>{});
   EXPECT_TRUE(AcquireSingleInstance("ZOLT_EXEC"));
 }

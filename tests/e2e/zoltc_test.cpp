@@ -5,21 +5,29 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "common/routing.h"
+#include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/archive_tables.h"
+#include "core/frame_clock.h"
+#include "platform/clock.h"
+#include "script/command_table.h"
 #include "script/compiler_state.h"
-#include "script/expression.h"
+#include "script/instruction.h"
 #include "script/script_compiler.h"
 #include "script/script_loader.h"
 #include "script/script_slots.h"
 #include "script/script_sources.h"
+#include "script/step_loop.h"
 #include "script/variables.h"
 #include "temp_dir.h"
 #include "tool_run.h"
 
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 // Runs a tool of the build in `dir`; stdout and stderr together.
@@ -36,38 +44,55 @@ class Zoltc : public ::testing::Test {
  protected:
   void SetUp() override {
     dir.Write("_DEF.S", Sjis("macros\n#FIVE\t5\n"));
-    dir.Write("SCR01.S", Sjis("!V1=#FIVE\n!V2=V1*3\n【太郎】こんにちは\n@BG FOREST,2000\n"));
+    dir.Write(
+        "SCR01.S",
+        Sjis("!V1=#FIVE\n@IF V1==5 @CALL SUB\n!V2=V1*3\n【太郎】こんにちは\n@BG FOREST,2000\n"));
   }
   TempDir dir;
 };
 
-TEST_F(Zoltc, CompiledSourcesArePackedLoadedAndTheirAssignmentsRun) {
-  ToolRun compile = Tool(dir, "zoltc", "--cell 51=1 SCR01.S _DEF.S");
+// The opcodes of the commands that reached a handler bound by the test, in order.
+std::vector<int>& HandledCommands() {
+  static std::vector<int> opcodes;
+  return opcodes;
+}
+
+int RecordCommand(InstructionRecord& record) {
+  HandledCommands().push_back(record.Opcode());
+  return EndGoOn(record.Slot());
+}
+
+TEST_F(Zoltc, CompiledSourcesArePackedLoadedAndRunByTheInterpreter) {
+  dir.Write("SUB.S", "!V3=V1+V2\n@END\n");
+  ToolRun compile = Tool(dir, "zoltc", "--cell 51=1 SCR01.S SUB.S _DEF.S");
   ASSERT_EQ(compile.status, 0) << compile.output;
-  ToolRun pack = Tool(dir, "zlk", "pack-scripts zt_scr.zlk SCR01.CMP");
+  ToolRun pack = Tool(dir, "zlk", "pack-scripts zt_scr.zlk SCR01.CMP SUB.CMP");
   ASSERT_EQ(pack.status, 0) << pack.output;
 
   std::filesystem::current_path(dir.Path());
   ASSERT_EQ(LoadArchiveTables(), 0);
   ASSERT_EQ(LoadScript("scr01", 0), 0);
-  // Step the records: the assignments run through the evaluator, the rest is passed over.
-  const ScriptSlot& slot = gScriptSlots[0];
-  int32_t pos = 0;
-  int speakers = 0;
-  while (pos + 3 < slot.code_size) {
-    uint8_t length = slot.code[static_cast<size_t>(pos) + 2];
-    uint8_t opcode = slot.code[static_cast<size_t>(pos) + 3];
-    if (opcode == 6) {
-      gWorkingPc = pos + 4;
-      EvaluateExpression(kAssignmentMode, 0);
-    }
-    if (opcode == 13) ++speakers;
-    pos += 3 + length;
+  EXPECT_THAT(gScriptSlots[0].strings, ElementsAre("SUB", Sjis("太郎"), "FOREST"));
+  constexpr uint8_t kSpeaker = 13;
+  constexpr uint8_t kBackground = 16;
+  ASSERT_TRUE(BindCommandHandler(kSpeaker, RecordCommand));
+  ASSERT_TRUE(BindCommandHandler(kBackground, RecordCommand));
+  std::vector<std::string> reports;
+  SetScriptErrorHook([&reports](int, std::string_view text) { reports.emplace_back(text); });
+
+  // Frames of script steps until the top-level END halts the scene.
+  gSceneMode = 1;
+  for (int frame = 0; frame < 100 && gSceneMode == 1; ++frame) {
+    gFrameStartTime = static_cast<int64_t>(GetNowMillis());
+    RunScriptSteps();
   }
+  SetScriptErrorHook({});
+  EXPECT_EQ(gSceneMode, 0);
   EXPECT_EQ(gVarV[1], 5);
   EXPECT_EQ(gVarV[2], 15);
-  EXPECT_EQ(speakers, 1);
-  EXPECT_THAT(slot.strings, ::testing::ElementsAre(Sjis("太郎"), "FOREST"));
+  EXPECT_EQ(gVarV[3], 5);  // SUB ran while V2 was still 0
+  EXPECT_THAT(HandledCommands(), ElementsAre(kSpeaker, kBackground));
+  EXPECT_THAT(reports, ElementsAre(Sjis("ネストエラーでリターンできない")));
 }
 
 TEST_F(Zoltc, ItsBytesAreThoseOfTheEnginesCompiler) {
@@ -106,7 +131,7 @@ TEST_F(Zoltc, DisasmShowsTheRecords) {
   ToolRun run = Tool(dir, "zlk", "disasm SCR01.CMP");
   EXPECT_EQ(run.status, 0);
   EXPECT_THAT(run.output, HasSubstr("00000     0 ! [ 00 01 F5 EB 05 FF ]\n"));
-  EXPECT_THAT(run.output, HasSubstr("BG 147 1:\"FOREST\"\n"));
+  EXPECT_THAT(run.output, HasSubstr("BG 147 2:\"FOREST\"\n"));
   EXPECT_THAT(run.output, HasSubstr("END\n"));
   EXPECT_EQ(Tool(dir, "zlk", "disasm _DEF.S").status, 1);
 }

@@ -13,3 +13,9 @@ inline int32_t gAutoMode = 0;
 inline int32_t gAutoWait = 0;
 // Skip mode: pages go by without waiting.
 inline int32_t gSkipMode = 0;
+// Read-skip chosen by the player: skip mode resumes by itself at text already read.
+inline int32_t gReadSkip = 0;
+// 1 while skip mode was started by holding Ctrl; releasing it ends skip mode.
+inline int32_t gSkipKeyHeld = 0;
+// A click tag in the page: 0 idle, 1 waiting for a click, 2 clicked.
+inline int32_t gClickTagState = 0;

@@ -192,6 +192,9 @@ void HeadlessBackend::ApplyDueEvents() {
       case Kind::kFocus:
         InputFocus(event.down);
         break;
+      case Kind::kResize:
+        scale_ = event.scale;
+        break;
       case Kind::kClose:
         close_pending_ = true;
         break;

@@ -75,6 +75,9 @@ std::string ReadArguments(std::string_view verb, LineReader& line, ScriptedEvent
     std::string_view state = line.Word();
     if (state != "on" && state != "off") return "focus is on or off";
     event.down = state == "on";
+  } else if (verb == "resize") {
+    event.kind = Kind::kResize;
+    if (!line.Number(&event.scale) || !(event.scale > 0.0)) return "resize needs a factor above 0";
   } else if (verb == "close") {
     event.kind = Kind::kClose;
   } else {

@@ -21,6 +21,7 @@ TEST(ScriptedInput, ReadsEveryVerb) {
       "8 focus off\n"
       "9 press right 3 4\n"
       "9 release right 3 4\n"
+      "10 resize 1.5\n"
       "10 close\n",
       &error);
   ASSERT_TRUE(events) << error;
@@ -30,11 +31,11 @@ TEST(ScriptedInput, ReadsEveryVerb) {
     bool down;
   };
   std::vector<Expected> expected = {
-      {0, Kind::kMove, false},  {3, Kind::kButton, true}, {4, Kind::kButton, false},
-      {5, Kind::kWheel, false}, {5, Kind::kKey, true},    {6, Kind::kKey, false},
-      {6, Kind::kText, false},  {6, Kind::kDrop, false},  {7, Kind::kMenu, false},
-      {8, Kind::kFocus, false}, {9, Kind::kButton, true}, {9, Kind::kButton, false},
-      {10, Kind::kClose, false}};
+      {0, Kind::kMove, false},    {3, Kind::kButton, true}, {4, Kind::kButton, false},
+      {5, Kind::kWheel, false},   {5, Kind::kKey, true},    {6, Kind::kKey, false},
+      {6, Kind::kText, false},    {6, Kind::kDrop, false},  {7, Kind::kMenu, false},
+      {8, Kind::kFocus, false},   {9, Kind::kButton, true}, {9, Kind::kButton, false},
+      {10, Kind::kResize, false}, {10, Kind::kClose, false}};
   ASSERT_EQ(events->size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ((*events)[i].frame, expected[i].frame) << i;
@@ -48,6 +49,7 @@ TEST(ScriptedInput, ReadsEveryVerb) {
   EXPECT_EQ((*events)[6].text, "なまえ");
   EXPECT_EQ((*events)[7].text, "/tmp/a b.txt");
   EXPECT_EQ((*events)[10].button_bit, 2);
+  EXPECT_EQ((*events)[12].scale, 1.5);
 }
 
 TEST(ScriptedInput, ReportsTheFirstBadLine) {
@@ -66,6 +68,7 @@ TEST(ScriptedInput, ReportsTheFirstBadLine) {
            Case{"0 focus maybe\n", "line 1: focus is on or off"},
            Case{"0 text\n", "line 1: text needs an argument"},
            Case{"0 wheel up\n", "line 1: wheel needs a number of notches"},
+           Case{"0 resize 0\n", "line 1: resize needs a factor above 0"},
        }) {
     std::string error;
     EXPECT_FALSE(ParseScriptedInput(c.text, &error)) << c.text;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// The texts of the confirmation dialogs, in their fixed order; the system definitions fill them
+// and the dialog shows the one it is given.
+enum ConfirmText : int {
+  kConfirmSaved,
+  kConfirmExit,
+  kConfirmKaiso,  // end the scene replay
+  kConfirmTitle,
+  kConfirmLoad,
+  kConfirmDelete,
+  kConfirmOverCopy,
+  kConfirmOverSave,
+  kConfirmChangeName,
+  kConfirmCantSave,
+  kConfirmQuickLoad,
+  kConfirmQuickSave,
+  kConfirmTextCount,
+};
+
+inline std::array<std::string, kConfirmTextCount> gConfirmTexts;

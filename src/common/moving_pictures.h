@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+// The running frame animation and the movie background, which block the window menu, the wheel
+// and the script while they play.
+
+// Frames per second of the running frame animation (ANIM); 0 when none runs.
+inline int32_t gAnimRate = 0;
+// The movie background's graph; -1 when no movie plays.
+inline int32_t gMovieGraph = -1;

@@ -1,0 +1,3 @@
+#include "core/screen_handlers.h"
+
+ScreenHandlers gScreenHandlers;

@@ -1,0 +1,3 @@
+#include "core/stage_calls.h"
+
+StageCalls gStageCalls;

@@ -83,8 +83,14 @@ class SdlWindow : public testing::Test {
     // The software renderer: no GL driver is loaded, so nothing of it outlives the test.
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    // A display server that has just started can still refuse its first clients on a busy
+    // machine, so SDL gets a few tries before the test gives up on it.
     std::string error;
-    std::unique_ptr<SdlBackend> backend = SdlBackend::Make(&error);
+    std::unique_ptr<SdlBackend> backend;
+    for (int attempt = 0; attempt < 5 && !backend; ++attempt) {
+      if (attempt > 0) usleep(200'000);
+      backend = SdlBackend::Make(&error);
+    }
     if (!backend) GTEST_SKIP() << "SDL video cannot use the virtual display: " << error;
     sdl_ = backend.get();
     SetBackend(std::move(backend));

@@ -32,10 +32,12 @@ class VirtualDisplay {
       _exit(127);
     }
     close(pipe_ends[1]);
-    char number[16] = {};
-    ssize_t got = pid_ > 0 ? read(pipe_ends[0], number, sizeof number - 1) : -1;
+    // The number can arrive in more than one write; it ends with a newline.
+    std::string number;
+    char c = 0;
+    while (pid_ > 0 && read(pipe_ends[0], &c, 1) == 1 && c != '\n') number += c;
     close(pipe_ends[0]);
-    if (got > 0) display_ = ":" + std::string(number, static_cast<size_t>(got - 1));
+    if (c == '\n' && !number.empty()) display_ = ":" + number;
   }
   ~VirtualDisplay() {
     if (pid_ <= 0) return;
@@ -83,14 +85,8 @@ class SdlWindow : public testing::Test {
     // The software renderer: no GL driver is loaded, so nothing of it outlives the test.
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    // A display server that has just started can still refuse its first clients on a busy
-    // machine, so SDL gets a few tries before the test gives up on it.
     std::string error;
-    std::unique_ptr<SdlBackend> backend;
-    for (int attempt = 0; attempt < 5 && !backend; ++attempt) {
-      if (attempt > 0) usleep(200'000);
-      backend = SdlBackend::Make(&error);
-    }
+    std::unique_ptr<SdlBackend> backend = SdlBackend::Make(&error);
     if (!backend) GTEST_SKIP() << "SDL video cannot use the virtual display: " << error;
     sdl_ = backend.get();
     SetBackend(std::move(backend));

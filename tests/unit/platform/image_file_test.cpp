@@ -15,7 +15,7 @@
 
 namespace {
 
-struct BmpSpec {
+struct BmpLayout {
   int width;
   int height;  // negative: rows stored top-down
   int bits;
@@ -25,33 +25,34 @@ struct BmpSpec {
   uint32_t headerSize = 40;
 };
 
-BmpSpec Spec(int width, int height, int bits, uint32_t compression = 0,
-             std::vector<uint32_t> palette = {}, std::vector<uint32_t> masks = {},
-             uint32_t headerSize = 40) {
+BmpLayout Layout(int width, int height, int bits, uint32_t compression = 0,
+                 std::vector<uint32_t> palette = {}, std::vector<uint32_t> masks = {},
+                 uint32_t headerSize = 40) {
   return {width, height, bits, compression, std::move(palette), std::move(masks), headerSize};
 }
 
-std::vector<uint8_t> MakeBmp(const BmpSpec& spec, const std::vector<uint8_t>& rows) {
+std::vector<uint8_t> MakeBmp(const BmpLayout& layout, const std::vector<uint8_t>& rows) {
   ByteWriter out;
-  uint32_t masksAfter = spec.headerSize == 40 ? static_cast<uint32_t>(spec.masks.size()) * 4 : 0;
+  uint32_t masksAfter =
+      layout.headerSize == 40 ? static_cast<uint32_t>(layout.masks.size()) * 4 : 0;
   uint32_t offset =
-      14 + spec.headerSize + masksAfter + static_cast<uint32_t>(spec.palette.size()) * 4;
+      14 + layout.headerSize + masksAfter + static_cast<uint32_t>(layout.palette.size()) * 4;
   out.Text("BM");
   out.U32(offset + static_cast<uint32_t>(rows.size()));
   out.U32(0);
   out.U32(offset);
-  out.U32(spec.headerSize);
-  out.I32(spec.width);
-  out.I32(spec.height);
+  out.U32(layout.headerSize);
+  out.I32(layout.width);
+  out.I32(layout.height);
   out.U16(1);
-  out.U16(static_cast<uint16_t>(spec.bits));
-  out.U32(spec.compression);
+  out.U16(static_cast<uint16_t>(layout.bits));
+  out.U32(layout.compression);
   out.Zeros(12);
-  out.U32(static_cast<uint32_t>(spec.palette.size()));
+  out.U32(static_cast<uint32_t>(layout.palette.size()));
   out.U32(0);
-  for (uint32_t mask : spec.masks) out.U32(mask);
-  out.Zeros(14 + spec.headerSize - out.Size());
-  for (uint32_t colour : spec.palette) out.U32(colour);
+  for (uint32_t mask : layout.masks) out.U32(mask);
+  out.Zeros(14 + layout.headerSize - out.Size());
+  for (uint32_t colour : layout.palette) out.U32(colour);
   out.Bytes(rows);
   return out.Take();
 }
@@ -121,40 +122,40 @@ TEST(ImageFile, OpaquePngAndJpegReadAsOpaque) {
 TEST(ImageFile, BmpVariants) {
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpLayout layout;
     std::vector<uint8_t> rows;
     bool hasAlpha;
     std::vector<uint32_t> expected;  // 2x2, top row first
   };
   const Case cases[] = {
       {"24-bit bottom-up",
-       Spec(2, 2, 24),
+       Layout(2, 2, 24),
        {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0},
        false,
        {0xFF090807u, 0xFF0C0B0Au, 0xFF030201u, 0xFF060504u}},
       {"8-bit palette top-down",
-       Spec(2, -2, 8, 0, {0x00112233u, 0x00445566u}),
+       Layout(2, -2, 8, 0, {0x00112233u, 0x00445566u}),
        {0, 1, 0, 0, 1, 1, 0, 0},
        false,
        {0xFF112233u, 0xFF445566u, 0xFF445566u, 0xFF445566u}},
       {"1-bit",
-       Spec(2, -2, 1, 0, {0x00000000u, 0x00FFFFFFu}),
+       Layout(2, -2, 1, 0, {0x00000000u, 0x00FFFFFFu}),
        {0x40, 0, 0, 0, 0x80, 0, 0, 0},
        false,
        {0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u}},
       {"16-bit 555",
-       Spec(2, -2, 16),
+       Layout(2, -2, 16),
        {0x00, 0x7C, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x00},
        false,
        {0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u, 0xFF000000u}},
       {"32-bit bitfields with alpha",
-       Spec(2, -2, 32, 3, {}, {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}, 56),
+       Layout(2, -2, 32, 3, {}, {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}, 56),
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
        true,
        {0x04030201u, 0x08070605u, 0x0C0B0A09u, 0x100F0E0Du}},
   };
   for (const Case& c : cases) {
-    auto decoded = DecodeImageFile(MakeBmp(c.spec, c.rows));
+    auto decoded = DecodeImageFile(MakeBmp(c.layout, c.rows));
     ASSERT_TRUE(decoded) << c.name;
     EXPECT_EQ(decoded->hasAlpha, c.hasAlpha) << c.name;
     EXPECT_EQ(decoded->pixels, c.expected) << c.name;
@@ -162,10 +163,10 @@ TEST(ImageFile, BmpVariants) {
 }
 
 TEST(ImageFile, DamagedOrUnknownDataIsRefused) {
-  std::vector<uint8_t> good = MakeBmp(Spec(2, 2, 24), std::vector<uint8_t>(16, 1));
+  std::vector<uint8_t> good = MakeBmp(Layout(2, 2, 24), std::vector<uint8_t>(16, 1));
   std::vector<uint8_t> truncated(good.begin(), good.end() - 1);
-  std::vector<uint8_t> rle = MakeBmp(Spec(2, 2, 8, 1, {0u}), std::vector<uint8_t>(8, 0));
-  std::vector<uint8_t> huge = MakeBmp(Spec(100000, 1, 24), {});
+  std::vector<uint8_t> rle = MakeBmp(Layout(2, 2, 8, 1, {0u}), std::vector<uint8_t>(8, 0));
+  std::vector<uint8_t> huge = MakeBmp(Layout(100000, 1, 24), {});
   std::vector<uint8_t> png = EncodePng({reinterpret_cast<const uint8_t*>(good.data()), 2, 1, 8});
   png.resize(png.size() / 2);
   std::vector<uint8_t> jpeg = MakeJpeg(8, 8, 1, 2, 3);

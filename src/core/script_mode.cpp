@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kReplay = 2;
-
 void CloseOverlay() {
   ScreenHandlers& screens = gScreenHandlers;
   switch (gOverlayScreen) {

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int32_t kReplay = 2;
-
 struct Target {
   std::string name;
   std::optional<std::string> label;

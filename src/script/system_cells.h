@@ -10,6 +10,7 @@
 
 inline constexpr int SysSaveControl = 0;       // 0 save and load, 1 no saving, 2 neither, 3 battle
 inline constexpr int SysPlayState = 1;         // 0 title or no game, 1 playing, 2 replay
+inline constexpr int kReplay = 2;              // SysPlayState while a replay runs
 inline constexpr int SysVoiceDuck = 2;         // 0..10: loop sounds at (10 - S2) / 10 under a voice
 inline constexpr int SysForceEffects = 3;      // effects run even while skipping or shortened
 inline constexpr int SysMouseButtons = 5;      // held this frame

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "archive_image_encoder.h"
-#include "core/archive_image.h"
+#include "core/archive/archive_image.h"
 #include "test_pictures.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "common/script_error.h"
 #include "common/sjis.h"
-#include "core/archive_tables.h"
+#include "core/archive/archive_tables.h"
 #include "core/picture_loaders.h"
 #include "core/sprite_sets.h"
 #include "platform/soft_image.h"

@@ -2,8 +2,8 @@
 
 #include "common/routing.h"
 #include "common/sjis.h"
-#include "core/archive_file_layer.h"
-#include "core/archive_tables.h"
+#include "core/archive/archive_file_layer.h"
+#include "core/archive/archive_tables.h"
 #include "core/debug_font.h"
 #include "core/debug_panes.h"
 #include "core/frame_calls.h"

@@ -6,7 +6,7 @@
 #include "common/routing.h"
 #include "common/screen_origin.h"
 #include "common/sjis.h"
-#include "core/archive_tables.h"
+#include "core/archive/archive_tables.h"
 #include "core/frame_clock.h"
 #include "core/input_globals.h"
 #include "core/input_routing.h"

@@ -1,6 +1,6 @@
 #include "core/library_settings.h"
 
-#include "core/archive_file_layer.h"
+#include "core/archive/archive_file_layer.h"
 #include "core/game_config.h"
 #include "platform/draw.h"
 #include "platform/window.h"

@@ -1,7 +1,7 @@
 #include "core/picture_loaders.h"
 
 #include "common/script_error.h"
-#include "core/archive_image.h"
+#include "core/archive/archive_image.h"
 #include "platform/soft_image.h"
 
 namespace {

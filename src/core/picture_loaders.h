@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/archive_file.h"
+#include "core/archive/archive_file.h"
 
 // A new ARGB soft image of the archive-codec picture at `offset` of the archive, or -1 (reported
 // with the archive's name and the offset) when the picture is damaged or cannot be read.

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/menu_font.h"
-#include "platform/menu_strip.h"
+#include "platform/backend/menu_strip.h"
+#include "platform/text/menu_font.h"
 
 // The real window: SDL video, a vsync renderer presenting the back buffer scaled into the window,
 // SDL events mapped to the input model, and the window menu drawn as a strip over the picture.

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/decoded_sound.h"
+#include "platform/sound/decoded_sound.h"
 
 // Opens a sound file through the current file-operation table (so archives apply) and decodes
 // it whole; the format comes from the content, not the name: Ogg Vorbis, PCM WAV or MP3.

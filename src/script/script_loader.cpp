@@ -6,7 +6,7 @@
 
 #include "common/script_error.h"
 #include "common/sjis.h"
-#include "core/archive_tables.h"
+#include "core/archive/archive_tables.h"
 #include "core/debug_panes.h"
 #include "core/script_entry_key.h"
 #include "script/call_stack.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "common/sjis.h"
-#include "core/archive_tables.h"
+#include "core/archive/archive_tables.h"
 #include "core/graphic_lookup.h"
 #include "platform/png_writer.h"
 #include "platform/soft_image.h"

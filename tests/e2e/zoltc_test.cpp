@@ -10,7 +10,7 @@
 #include "common/routing.h"
 #include "common/script_error.h"
 #include "common/sjis.h"
-#include "core/archive_tables.h"
+#include "core/archive/archive_tables.h"
 #include "core/frame_clock.h"
 #include "platform/clock.h"
 #include "script/command_table.h"

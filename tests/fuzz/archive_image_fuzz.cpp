@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/archive_image.h"
+#include "core/archive/archive_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kArchiveImageHeaderSize) return 0;

@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/archive_table.h"
+#include "core/archive/archive_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kArchiveHeaderSize) return 0;
   std::span<const uint8_t> file(data, size);
-  ArchiveHeader header = ParseArchiveHeader(
-      std::span<const uint8_t, kArchiveHeaderSize>(data, kArchiveHeaderSize));
+  ArchiveHeader header =
+      ParseArchiveHeader(std::span<const uint8_t, kArchiveHeaderSize>(data, kArchiveHeaderSize));
   for (ArchiveKind kind : {ArchiveKind::kScript, ArchiveKind::kGraphic, ArchiveKind::kMusic}) {
     if (!ArchiveMarkAccepted(kind, header) || !ArchiveTableFits(header, kind, size, "f")) continue;
     ArchiveTable table;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/byte_reader.h"
-#include "core/archive_member_stream.h"
-#include "core/folder_archive.h"
+#include "core/archive/archive_member_stream.h"
+#include "core/archive/folder_archive.h"
 #include "memory_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/packed_member.h"
+#include "core/archive/packed_member.h"
 #include "packed_member_encoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/decode_mp3.h"
-#include "platform/wav_reader.h"
+#include "platform/sound/decode_mp3.h"
+#include "platform/sound/wav_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> bytes(data, size);

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "common/byte_writer.h"
-#include "core/archive_image.h"
+#include "core/archive/archive_image.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/folder_archive.h"
+#include "core/archive/folder_archive.h"
 
 struct FolderArchiveWriterOptions {
   uint16_t version = 5;                          // 1..6

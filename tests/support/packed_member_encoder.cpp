@@ -4,7 +4,7 @@
 #include <array>
 
 #include "common/byte_writer.h"
-#include "core/packed_member.h"
+#include "core/archive/packed_member.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "common/byte_reader.h"
 #include "common/byte_writer.h"
-#include "core/archive_table.h"
+#include "core/archive/archive_table.h"
 #include "core/script_entry_key.h"
 
 namespace {

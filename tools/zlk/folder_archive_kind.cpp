@@ -1,6 +1,6 @@
 // Folder archives for `zlk list` and `zlk extract`.
 #include "common/sjis.h"
-#include "core/folder_archive.h"
+#include "core/archive/folder_archive.h"
 #include "zlk_archive.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/bgm_archive.h"
+#include "core/archive/bgm_archive.h"
 #include "pack_files.h"
 #include "zlk_command.h"
 

@@ -1,6 +1,6 @@
 // Table archives (scripts, pictures, music) for `zlk list` and `zlk extract`.
-#include "core/archive_file.h"
-#include "core/archive_table.h"
+#include "core/archive/archive_file.h"
+#include "core/archive/archive_table.h"
 #include "core/script_entry_key.h"
 #include "zlk_archive.h"
 

@@ -6,8 +6,8 @@
 
 #include "archive_image_encoder.h"
 #include "common/script_error.h"
-#include "core/archive_file_layer.h"
-#include "core/archive_tables.h"
+#include "core/archive/archive_file_layer.h"
+#include "core/archive/archive_tables.h"
 #include "core/sprite_sets.h"
 #include "folder_archive_writer.h"
 #include "platform/png_writer.h"

@@ -12,7 +12,7 @@
 #include "common/screen_origin.h"
 #include "common/sjis.h"
 #include "common/window_menu_names.h"
-#include "core/archive_tables.h"
+#include "core/archive/archive_tables.h"
 #include "core/frame_clock.h"
 #include "core/game_config.h"
 #include "core/input_globals.h"

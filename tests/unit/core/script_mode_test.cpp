@@ -7,7 +7,7 @@
 #include "archive_image_encoder.h"
 #include "common/mask_image.h"
 #include "common/routing.h"
-#include "core/archive_tables.h"
+#include "core/archive/archive_tables.h"
 #include "input_test_support.h"
 #include "platform/soft_image.h"
 #include "script/choice_table.h"

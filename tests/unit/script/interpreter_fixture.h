@@ -9,7 +9,7 @@
 
 #include "common/routing.h"
 #include "common/script_error.h"
-#include "core/archive_tables.h"
+#include "core/archive/archive_tables.h"
 #include "script/call_stack.h"
 #include "script/interpreter.h"
 #include "script/interpreter_calls.h"

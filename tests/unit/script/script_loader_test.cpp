@@ -10,7 +10,7 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "compiled_script_writer.h"
-#include "core/archive_tables.h"
+#include "core/archive/archive_tables.h"
 #include "core/debug_panes.h"
 #include "script/call_stack.h"
 #include "script/compiled_script.h"

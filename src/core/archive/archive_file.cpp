@@ -1,0 +1,29 @@
+#include "core/archive/archive_file.h"
+
+#include "platform/title_paths.h"
+
+ArchiveFile::~ArchiveFile() {
+  if (file_) std::fclose(file_);
+}
+
+bool ArchiveFile::Open(const std::string& name) {
+  if (file_) std::fclose(file_);
+  size_ = 0;
+  file_ = std::fopen(HostReadPath(name).c_str(), "rb");
+  if (!file_) return false;
+  off_t end = fseeko(file_, 0, SEEK_END) == 0 ? ftello(file_) : -1;
+  if (end < 0) {
+    std::fclose(file_);
+    file_ = nullptr;
+    return false;
+  }
+  size_ = static_cast<uint64_t>(end);
+  return true;
+}
+
+bool ArchiveFile::ReadAt(uint64_t offset, size_t count, std::vector<uint8_t>& out) {
+  if (!file_ || offset > size_ || size_ - offset < count) return false;
+  out.resize(count);
+  if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+  return std::fread(out.data(), 1, count, file_) == count;
+}

@@ -1,0 +1,53 @@
+#include "core/archive/archive_tables.h"
+
+#include "platform/file_services.h"
+
+ArchiveTable gScriptArchives[kScriptArchiveCount];
+ArchiveTable gGraphicArchives[kGraphicArchiveCount];
+ArchiveTable gBgmArchive;
+std::string gVoiceFolders[kFolderArchiveCount];
+std::string gSoundEffectFolders[kFolderArchiveCount];
+std::string gPngFolders[kFolderArchiveCount];
+int32_t gVoiceArchivePresent[kFolderArchiveCount];
+int32_t gPngArchivePresent[kFolderArchiveCount];
+int32_t gUseWadyBgm = 0;
+
+namespace {
+
+std::string FolderOf(const std::string& archive_name) {
+  return archive_name.substr(0, archive_name.size() - 4) + "\\";
+}
+
+}  // namespace
+
+std::string NumberedArchiveName(const char* stem, int index) {
+  std::string name = stem;
+  if (index > 0) name += std::to_string(index + 1);
+  return name + ".zlk";
+}
+
+int LoadArchiveTables() {
+  for (int i = 0; i < kScriptArchiveCount; ++i) {
+    if (!ReadArchiveTable(NumberedArchiveName("zt_scr", i), ArchiveKind::kScript,
+                          gScriptArchives[i]) &&
+        i == 0) {
+      return 1;
+    }
+  }
+  for (int i = 0; i < kGraphicArchiveCount; ++i) {
+    ReadArchiveTable(NumberedArchiveName("zt_gra", i), ArchiveKind::kGraphic, gGraphicArchives[i]);
+  }
+  gUseWadyBgm = 0;
+  if (ReadArchiveTable("zt_bgm.zlk", ArchiveKind::kMusic, gBgmArchive)) gUseWadyBgm = 1;
+  if (FileExists("zt_ogm.zlk")) gUseWadyBgm = 0;
+  for (int i = 0; i < kFolderArchiveCount; ++i) {
+    std::string voice = NumberedArchiveName("zt_cv", i);
+    std::string png = NumberedArchiveName("zt_pg", i);
+    gVoiceArchivePresent[i] = FileExists(voice) ? 1 : 0;
+    gPngArchivePresent[i] = FileExists(png) ? 1 : 0;
+    gVoiceFolders[i] = FolderOf(voice);
+    gSoundEffectFolders[i] = FolderOf(NumberedArchiveName("zt_se", i));
+    gPngFolders[i] = FolderOf(png);
+  }
+  return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/archive/archive_table.h"
+
+constexpr int kScriptArchiveCount = 3;
+constexpr int kGraphicArchiveCount = 10;
+constexpr int kFolderArchiveCount = 10;
+
+// Filled once by LoadArchiveTables, read-only afterwards.
+extern ArchiveTable gScriptArchives[kScriptArchiveCount];    // zt_scr.zlk, zt_scr2.zlk, ...
+extern ArchiveTable gGraphicArchives[kGraphicArchiveCount];  // zt_gra.zlk .. zt_gra10.zlk
+extern ArchiveTable gBgmArchive;                             // zt_bgm.zlk
+
+// Folder names of the folder archives ("zt_cv2\"), read through the file-operation table.
+extern std::string gVoiceFolders[kFolderArchiveCount];
+extern std::string gSoundEffectFolders[kFolderArchiveCount];
+extern std::string gPngFolders[kFolderArchiveCount];
+extern int32_t gVoiceArchivePresent[kFolderArchiveCount];
+extern int32_t gPngArchivePresent[kFolderArchiveCount];
+
+// 1 when music tracks are streams in zt_bgm.zlk, 0 when they are Ogg files.
+extern int32_t gUseWadyBgm;
+
+// The file name of archive `index` of a numbered family: "zt_gra.zlk", "zt_gra2.zlk", ...
+std::string NumberedArchiveName(const char* stem, int index);
+
+// 0 when the tables are built, 1 when zt_scr.zlk cannot be opened (nothing else is looked at).
+int LoadArchiveTables();

@@ -1,0 +1,231 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/draw.h"
+#include "platform/graph.h"
+#include "platform/graphics/bilinear_stretch.h"
+#include "platform/graphics/draw_internal.h"
+#include "platform/graphics/texture_sampler.h"
+
+namespace {
+
+// Coordinates beyond this are refused so the integer edge tests cannot overflow.
+constexpr int64_t kCoordinateLimit = int64_t{1} << 24;
+// Smaller scales are refused: they show nothing, and their steps through the graph would
+// overflow the fixed-point positions.
+constexpr double kMinimumScale = 1e-6;
+
+// The source position of a screen point, affine: u = u0 + ux * x + uy * y (likewise v), with
+// screen points in continuous coordinates (pixel x covers [x, x + 1)).
+struct AffineMap {
+  double u0, ux, uy;
+  double v0, vx, vy;
+
+  double U(double x, double y) const { return u0 + ux * x + uy * y; }
+  double V(double x, double y) const { return v0 + vx * x + vy * y; }
+};
+
+int64_t ToFixed(double value) {
+  return static_cast<int64_t>(std::llround(value * 65536.0));
+}
+
+TexturePosition FixedAt(const AffineMap& map, int x, int y) {
+  return {ToFixed(map.U(x + 0.5, y + 0.5)), ToFixed(map.V(x + 0.5, y + 0.5))};
+}
+
+TexturePosition FixedStep(const AffineMap& map) {
+  return {ToFixed(map.ux), ToFixed(map.vx)};
+}
+
+// Samples the graph for the back-buffer pixels [xBegin, xEnd) of row y and composes them.
+void DrawMappedRow(const GraphRecord& graph, const AffineMap& map, int y, int xBegin, int xEnd,
+                   bool trans) {
+  int count = xEnd - xBegin;
+  if (count <= 0) return;
+  SourceAlpha alpha = SourceAlphaOf(graph, trans);
+  uint32_t* samples = ScratchRow(0, count);
+  TexturePosition start = FixedAt(map, xBegin, y), step = FixedStep(map);
+  if (CurrentDrawState().bilinear) {
+    SampleBilinear(graph.surface, start, step, count, alpha == SourceAlpha::kUse, samples);
+  } else {
+    SampleNearest(graph.surface, start, step, count, samples);
+  }
+  CompositeRow(BackBufferSurface().Row(y) + xBegin, samples, count, alpha);
+}
+
+// Draws the pixels whose centres map inside the graph, searched within the given bounds.
+void DrawInsideMap(const GraphRecord& graph, const AffineMap& map, double left, double top,
+                   double right, double bottom, bool trans) {
+  const PixelSurface& screen = BackBufferSurface();
+  if (!(std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom)))
+    return;
+  int x0 = static_cast<int>(std::clamp(std::floor(left), 0.0, double(screen.width)));
+  int x1 = static_cast<int>(std::clamp(std::ceil(right), 0.0, double(screen.width)));
+  int y0 = static_cast<int>(std::clamp(std::floor(top), 0.0, double(screen.height)));
+  int y1 = static_cast<int>(std::clamp(std::ceil(bottom), 0.0, double(screen.height)));
+  int64_t width = int64_t{graph.surface.width} << 16, height = int64_t{graph.surface.height} << 16;
+  TexturePosition step = FixedStep(map);
+  for (int y = y0; y < y1; ++y) {
+    TexturePosition at = FixedAt(map, x0, y);
+    int first = -1, last = -1;
+    for (int x = x0; x < x1; ++x, at.u += step.u, at.v += step.v) {
+      if (at.u >= 0 && at.u < width && at.v >= 0 && at.v < height) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    if (first >= 0) DrawMappedRow(graph, map, y, first, last + 1, trans);
+  }
+}
+
+int DrawRotated(double x, double y, double centerX, double centerY, double scale, double angle,
+                int graph, int transFlag, int turnFlag) {
+  const GraphRecord* record = FindGraph(graph);
+  if (!record) return -1;
+  if (!(scale >= kMinimumScale) || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
+  double c = std::cos(angle), s = std::sin(angle);
+  double mirror = turnFlag ? -1.0 : 1.0;
+  // Screen offset d from (x, y): u = cx + mirror (dx cos + dy sin) / scale,
+  // v = cy + (-dx sin + dy cos) / scale.
+  AffineMap map{};
+  map.ux = mirror * c / scale;
+  map.uy = mirror * s / scale;
+  map.u0 = centerX - map.ux * x - map.uy * y;
+  map.vx = -s / scale;
+  map.vy = c / scale;
+  map.v0 = centerY - map.vx * x - map.vy * y;
+  double w = record->surface.width, h = record->surface.height;
+  double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+  for (double cu : {0.0, w}) {
+    for (double cv : {0.0, h}) {
+      double du = mirror * (cu - centerX) * scale, dv = (cv - centerY) * scale;
+      double sx = x + du * c - dv * s, sy = y + du * s + dv * c;
+      left = std::min(left, sx), right = std::max(right, sx);
+      top = std::min(top, sy), bottom = std::max(bottom, sy);
+    }
+  }
+  DrawInsideMap(*record, map, left, top, right, bottom, transFlag != 0);
+  return 0;
+}
+
+struct Vertex {
+  int64_t x, y;  // screen corner coordinates
+  double u, v;   // graph coordinates
+};
+
+// Twice the edge function of a -> b at the centre of pixel (x, y); positive inside a triangle
+// whose area is positive.
+int64_t EdgeAt(const Vertex& a, const Vertex& b, int64_t x, int64_t y) {
+  return (b.x - a.x) * (2 * y + 1 - 2 * a.y) - (b.y - a.y) * (2 * x + 1 - 2 * a.x);
+}
+
+// A centre exactly on an edge belongs to the triangle only for top and left edges, so two
+// triangles sharing an edge never both draw a pixel.
+bool OwnsTies(const Vertex& a, const Vertex& b) {
+  return (b.y == a.y && b.x > a.x) || b.y < a.y;
+}
+
+void DrawTriangle(const GraphRecord& graph, Vertex p0, Vertex p1, Vertex p2, bool trans) {
+  int64_t area = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
+  if (area == 0) return;
+  if (area < 0) {
+    std::swap(p1, p2);
+    area = -area;
+  }
+  double det = static_cast<double>(area);
+  double d1x = double(p1.x - p0.x), d1y = double(p1.y - p0.y);
+  double d2x = double(p2.x - p0.x), d2y = double(p2.y - p0.y);
+  AffineMap map{};
+  map.ux = (d2y * (p1.u - p0.u) - d1y * (p2.u - p0.u)) / det;
+  map.uy = (d1x * (p2.u - p0.u) - d2x * (p1.u - p0.u)) / det;
+  map.u0 = p0.u - map.ux * double(p0.x) - map.uy * double(p0.y);
+  map.vx = (d2y * (p1.v - p0.v) - d1y * (p2.v - p0.v)) / det;
+  map.vy = (d1x * (p2.v - p0.v) - d2x * (p1.v - p0.v)) / det;
+  map.v0 = p0.v - map.vx * double(p0.x) - map.vy * double(p0.y);
+
+  const PixelSurface& screen = BackBufferSurface();
+  int64_t x0 = std::max<int64_t>({std::min({p0.x, p1.x, p2.x}), 0});
+  int64_t x1 = std::min<int64_t>({std::max({p0.x, p1.x, p2.x}), screen.width});
+  int64_t y0 = std::max<int64_t>({std::min({p0.y, p1.y, p2.y}), 0});
+  int64_t y1 = std::min<int64_t>({std::max({p0.y, p1.y, p2.y}), screen.height});
+  const Vertex* edges[3][2] = {{&p0, &p1}, {&p1, &p2}, {&p2, &p0}};
+  bool ties[3];
+  for (int e = 0; e < 3; ++e) ties[e] = OwnsTies(*edges[e][0], *edges[e][1]);
+  auto inside = [&](int64_t x, int64_t y) {
+    for (int e = 0; e < 3; ++e) {
+      int64_t value = EdgeAt(*edges[e][0], *edges[e][1], x, y);
+      if (value < 0 || (value == 0 && !ties[e])) return false;
+    }
+    return true;
+  };
+  for (int64_t y = y0; y < y1; ++y) {
+    int64_t first = x0;
+    while (first < x1 && !inside(first, y)) ++first;
+    if (first == x1) continue;
+    int64_t last = x1 - 1;
+    while (!inside(last, y)) --last;
+    DrawMappedRow(graph, map, static_cast<int>(y), static_cast<int>(first),
+                  static_cast<int>(last + 1), trans);
+  }
+}
+
+}  // namespace
+
+int DrawExtendGraph(int x1, int y1, int x2, int y2, int graph, int transFlag) {
+  const GraphRecord* record = FindGraph(graph);
+  if (!record) return -1;
+  if (x1 == x2 || y1 == y2) return 0;
+  AffineMap map{};
+  map.ux = double(record->surface.width) / (double(x2) - x1);
+  map.u0 = -map.ux * x1;
+  map.vy = double(record->surface.height) / (double(y2) - y1);
+  map.v0 = -map.vy * y1;
+  const PixelSurface& screen = BackBufferSurface();
+  int64_t left = std::max<int64_t>(std::min(x1, x2), 0);
+  int64_t right = std::min<int64_t>(std::max(x1, x2), screen.width);
+  int64_t top = std::max<int64_t>(std::min(y1, y2), 0);
+  int64_t bottom = std::min<int64_t>(std::max(y1, y2), screen.height);
+  if (right <= left || bottom <= top) return 0;
+  bool trans = transFlag != 0;
+  SourceAlpha alpha = SourceAlphaOf(*record, trans);
+  if (!CurrentDrawState().bilinear || alpha == SourceAlpha::kUse) {
+    for (int64_t y = top; y < bottom; ++y)
+      DrawMappedRow(*record, map, static_cast<int>(y), static_cast<int>(left),
+                    static_cast<int>(right), trans);
+    return 0;
+  }
+  int count = static_cast<int>(right - left);
+  BilinearStretch stretch(record->surface, ToFixed(map.U(left + 0.5, 0)), ToFixed(map.ux), count);
+  for (int64_t y = top; y < bottom; ++y) {
+    uint32_t* samples = ScratchRow(0, count);
+    stretch.SampleRow(ToFixed(map.V(0, y + 0.5)), samples);
+    CompositeRow(BackBufferSurface().Row(static_cast<int>(y)) + left, samples, count, alpha);
+  }
+  return 0;
+}
+
+int DrawRotaGraph(int x, int y, double scale, double angle, int graph, int transFlag,
+                  int turnFlag) {
+  int width = 0, height = 0;
+  if (GetGraphSize(graph, &width, &height) != 0) return -1;
+  return DrawRotated(x, y, width / 2.0, height / 2.0, scale, angle, graph, transFlag, turnFlag);
+}
+
+int DrawRotaGraph2(int x, int y, int centerX, int centerY, double scale, double angle, int graph,
+                   int transFlag, int turnFlag) {
+  return DrawRotated(x, y, centerX, centerY, scale, angle, graph, transFlag, turnFlag);
+}
+
+int DrawModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int graph,
+                  int transFlag) {
+  const GraphRecord* record = FindGraph(graph);
+  if (!record) return -1;
+  for (int value : {x1, y1, x2, y2, x3, y3, x4, y4})
+    if (value > kCoordinateLimit || value < -kCoordinateLimit) return 0;
+  double w = record->surface.width, h = record->surface.height;
+  Vertex topLeft{x1, y1, 0, 0}, topRight{x2, y2, w, 0};
+  Vertex bottomRight{x3, y3, w, h}, bottomLeft{x4, y4, 0, h};
+  DrawTriangle(*record, topLeft, topRight, bottomRight, transFlag != 0);
+  DrawTriangle(*record, topLeft, bottomRight, bottomLeft, transFlag != 0);
+  return 0;
+}

@@ -1,0 +1,109 @@
+#include "platform/graph.h"
+
+#include <algorithm>
+
+#include "platform/file_ops.h"
+#include "platform/graphics/graph_store.h"
+#include "platform/graphics/soft_image_store.h"
+#include "platform/image_file.h"
+#include "platform/system/handle_table.h"
+
+namespace {
+
+HandleTable<GraphRecord> gGraphs;
+
+bool AllOpaque(const PixelSurface& surface) {
+  uint32_t all = 0xFF000000u;
+  for (uint32_t pixel : surface.pixels) all &= pixel;
+  return all == 0xFF000000u;
+}
+
+PixelSurface SurfaceFromSoftImage(const SoftImageRecord& image) {
+  PixelSurface surface;
+  surface.width = image.width;
+  surface.height = image.height;
+  size_t count = static_cast<size_t>(image.width) * image.height;
+  surface.pixels.resize(count);
+  for (size_t i = 0; i < count; ++i) surface.pixels[i] = image.ColourAt(i);
+  return surface;
+}
+
+}  // namespace
+
+GraphRecord* FindGraph(int graph) {
+  return gGraphs.Get(graph);
+}
+
+int AddGraph(PixelSurface surface) {
+  GraphRecord record;
+  record.opaque = AllOpaque(surface);
+  record.surface = std::move(surface);
+  return gGraphs.Add(std::move(record));
+}
+
+int MakeGraph(int width, int height, int) {
+  if (!IsAcceptedImageSize(width, height)) return -1;
+  PixelSurface surface;
+  surface.width = width;
+  surface.height = height;
+  surface.pixels.assign(static_cast<size_t>(width) * height, 0);
+  return AddGraph(std::move(surface));
+}
+
+int CreateGraphFromSoftImage(int image) {
+  const SoftImageRecord* record = FindSoftImage(image);
+  if (!record) return -1;
+  return AddGraph(SurfaceFromSoftImage(*record));
+}
+
+int CreateBlendGraphFromSoftImage(int image) {
+  return CreateGraphFromSoftImage(image);
+}
+
+int LoadGraph(const std::string& path, int) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return -1;
+  std::optional<DecodedImage> decoded = DecodeImageFile(bytes);
+  if (!decoded) return -1;
+  PixelSurface surface;
+  surface.width = decoded->width;
+  surface.height = decoded->height;
+  surface.pixels = std::move(decoded->pixels);
+  return AddGraph(std::move(surface));
+}
+
+int GetGraphSize(int graph, int* width, int* height) {
+  const GraphRecord* record = FindGraph(graph);
+  if (!record) return -1;
+  if (width) *width = record->surface.width;
+  if (height) *height = record->surface.height;
+  return 0;
+}
+
+int DeleteGraph(int graph) {
+  return gGraphs.Remove(graph) ? 0 : -1;
+}
+
+int InitGraph(int) {
+  gGraphs.Clear();
+  return 0;
+}
+
+int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int graph, int) {
+  GraphRecord* record = FindGraph(graph);
+  if (!record) return -1;
+  const PixelSurface& screen = BackBufferSurface();
+  PixelSurface& target = record->surface;
+  int64_t left = std::max(x1, 0), top = std::max(y1, 0);
+  int64_t right = std::min<int64_t>({x2, screen.width, int64_t{x1} + target.width});
+  int64_t bottom = std::min<int64_t>({y2, screen.height, int64_t{y1} + target.height});
+  if (right <= left || bottom <= top) return -1;
+  // The rectangle's own origin maps to the graph's (0, 0), even where it starts off screen.
+  for (int64_t y = top; y < bottom; ++y) {
+    const uint32_t* from = screen.Row(static_cast<int>(y)) + left;
+    uint32_t* to = target.Row(static_cast<int>(y - y1)) + (left - x1);
+    std::copy(from, from + (right - left), to);
+  }
+  record->opaque = AllOpaque(target);
+  return 0;
+}

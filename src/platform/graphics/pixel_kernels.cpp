@@ -1,0 +1,181 @@
+#include "platform/graphics/pixel_kernels.h"
+
+#include <cstring>
+
+// The kernels work on 16 pixels at a time in GCC vector types, which each clone below compiles
+// for its instruction set (AVX-512, AVX2, or the baseline's SSE2), and finish a row's last few
+// pixels one at a time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define HOT_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define HOT_LOOP
+#endif
+
+// The 64-byte vectors never cross a call: every helper is inlined into its clone.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#define VECTOR_HELPER inline __attribute__((always_inline))
+
+namespace {
+
+using Pixels = uint32_t __attribute__((vector_size(64)));  // 16 pixels
+using Lanes = uint16_t __attribute__((vector_size(64)));   // their channels, two to a word
+using Bytes = uint8_t __attribute__((vector_size(16)));    // 16 weights
+constexpr int kStep = 16;
+
+VECTOR_HELPER Pixels Load(const uint32_t* p) {
+  Pixels value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+VECTOR_HELPER void Store(uint32_t* p, Pixels value) {
+  std::memcpy(p, &value, sizeof value);
+}
+
+VECTOR_HELPER Lanes Div255Lanes(Lanes x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+// Blue and red stay in their 16-bit lanes (mask 0x00FF00FF), green and alpha are shifted down by
+// 8; weights sit in both halves of their pixel's word. Every lane stays below 65536 through the
+// exact rounding of Div255.
+VECTOR_HELPER Pixels BlendVector(Pixels src, Pixels dst, Lanes weights) {
+  Lanes inverse = 255 - weights;
+  Lanes blueRed =
+      Div255Lanes((Lanes)(src & 0x00FF00FFu) * weights + (Lanes)(dst & 0x00FF00FFu) * inverse);
+  Lanes greenAlpha = Div255Lanes(((Lanes)src >> 8) * weights + ((Lanes)dst >> 8) * inverse);
+  return (Pixels)blueRed | (Pixels)(greenAlpha << 8) | 0xFF000000u;
+}
+
+// Weights held in the low half of each word, copied to the high half.
+VECTOR_HELPER Lanes PairUp(Pixels weights) {
+  return (Lanes)(weights | weights << 16);
+}
+
+// The same blend for one pixel, in 16-bit lanes of a word.
+inline uint32_t BlendLanes(uint32_t src, uint32_t dst, uint32_t weight) {
+  uint32_t sum = src * weight + dst * (255 - weight) + 0x00800080u;
+  return ((sum + ((sum >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+inline uint32_t BlendPixel(uint32_t src, uint32_t dst, uint32_t weight) {
+  uint32_t redBlue = BlendLanes(src & 0x00FF00FFu, dst & 0x00FF00FFu, weight);
+  uint32_t green = BlendLanes((src >> 8) & 0xFFu, (dst >> 8) & 0xFFu, weight);
+  return 0xFF000000u | redBlue | (green << 8);
+}
+
+}  // namespace
+
+HOT_LOOP void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int count) {
+  for (int i = 0; i < count; ++i) dst[i] = src[i] | 0xFF000000u;
+}
+
+HOT_LOOP void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, uint32_t weight) {
+  Lanes weights = (Lanes){} + static_cast<uint16_t>(weight);
+  int i = 0;
+  for (; i + kStep <= count; i += kStep)
+    Store(dst + i, BlendVector(Load(src + i), Load(dst + i), weights));
+  for (; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], weight);
+}
+
+HOT_LOOP void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t param) {
+  Lanes factor = (Lanes){} + static_cast<uint16_t>(param);
+  int i = 0;
+  for (; i + kStep <= count; i += kStep) {
+    Pixels source = Load(src + i);
+    Pixels alpha = source >> 24;
+    if (param != 255) alpha = (Pixels)Div255Lanes((Lanes)alpha * factor);
+    Store(dst + i, BlendVector(source, Load(dst + i), PairUp(alpha)));
+  }
+  for (; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], Div255((src[i] >> 24) * param));
+}
+
+HOT_LOOP void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights,
+                              int count) {
+  int i = 0;
+  for (; i + kStep <= count; i += kStep) {
+    Bytes bytes;
+    std::memcpy(&bytes, weights + i, sizeof bytes);
+    Pixels spread = __builtin_convertvector(bytes, Pixels);
+    Store(dst + i, BlendVector(Load(src + i), Load(dst + i), PairUp(spread)));
+  }
+  for (; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], weights[i]);
+}
+
+HOT_LOOP void TintRow(uint32_t* dst, const uint32_t* src, int count, uint32_t red, uint32_t green,
+                      uint32_t blue) {
+  // Alpha rides along with factor 255, which keeps it exactly.
+  Lanes blueRed = (Lanes)((Pixels){} + (blue | red << 16));
+  Lanes greenAlpha = (Lanes)((Pixels){} + (green | 255u << 16));
+  int i = 0;
+  for (; i + kStep <= count; i += kStep) {
+    Pixels p = Load(src + i);
+    Lanes tintedBlueRed = Div255Lanes((Lanes)(p & 0x00FF00FFu) * blueRed);
+    Lanes tintedGreenAlpha = Div255Lanes(((Lanes)p >> 8) * greenAlpha);
+    Store(dst + i, (Pixels)tintedBlueRed | (Pixels)(tintedGreenAlpha << 8));
+  }
+  for (; i < count; ++i) {
+    uint32_t p = src[i];
+    dst[i] = (p & 0xFF000000u) | Div255(((p >> 16) & 0xFFu) * red) << 16 |
+             Div255(((p >> 8) & 0xFFu) * green) << 8 | Div255((p & 0xFFu) * blue);
+  }
+}
+
+HOT_LOOP void FillRowBlend(uint32_t* dst, int count, uint32_t colour, uint32_t weight) {
+  Pixels source = (Pixels){} + colour;
+  Lanes weights = (Lanes){} + static_cast<uint16_t>(weight);
+  int i = 0;
+  for (; i + kStep <= count; i += kStep)
+    Store(dst + i, BlendVector(source, Load(dst + i), weights));
+  for (; i < count; ++i) dst[i] = BlendPixel(colour, dst[i], weight);
+}
+
+HOT_LOOP void ResampleRow(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* pixels,
+                          const int* left, const int* right, const uint32_t* fraction, int count) {
+  // The scattered reads go first, into two rows the mixing then walks in step.
+  uint32_t lefts[kStep], rights[kStep];
+  int i = 0;
+  for (; i + kStep <= count; i += kStep) {
+    for (int k = 0; k < kStep; ++k) {
+      lefts[k] = pixels[left[i + k]];
+      rights[k] = pixels[right[i + k]];
+    }
+    Pixels a = Load(lefts), b = Load(rights), f = Load(fraction + i);
+    Store(blueRed + i, (a & 0x00FF00FFu) * (256 - f) + (b & 0x00FF00FFu) * f);
+    Store(greenAlpha + i, (a >> 8 & 0x00FF00FFu) * (256 - f) + (b >> 8 & 0x00FF00FFu) * f);
+  }
+  for (; i < count; ++i) {
+    uint32_t a = pixels[left[i]], b = pixels[right[i]], f = fraction[i];
+    blueRed[i] = (a & 0x00FF00FFu) * (256 - f) + (b & 0x00FF00FFu) * f;
+    greenAlpha[i] = ((a >> 8) & 0x00FF00FFu) * (256 - f) + ((b >> 8) & 0x00FF00FFu) * f;
+  }
+}
+
+namespace {
+
+// Both 16-bit lanes of resampled words mixed down to channel values (still one per lane).
+template <typename Word>
+inline Word MixLanes(Word top, Word bottom, uint32_t fraction) {
+  Word low =
+      ((top & 0xFFFFu) * (4096 - fraction) + (bottom & 0xFFFFu) * fraction + (1u << 19)) >> 20;
+  Word high = ((top >> 16) * (4096 - fraction) + (bottom >> 16) * fraction + (1u << 19)) >> 20;
+  return low | high << 16;
+}
+
+}  // namespace
+
+HOT_LOOP void MixResampledRows(uint32_t* dst, const uint32_t* topBlueRed,
+                               const uint32_t* topGreenAlpha, const uint32_t* bottomBlueRed,
+                               const uint32_t* bottomGreenAlpha, uint32_t fraction, int count) {
+  int i = 0;
+  for (; i + kStep <= count; i += kStep) {
+    Pixels blueRed = MixLanes(Load(topBlueRed + i), Load(bottomBlueRed + i), fraction);
+    Pixels greenAlpha = MixLanes(Load(topGreenAlpha + i), Load(bottomGreenAlpha + i), fraction);
+    Store(dst + i, blueRed | greenAlpha << 8);
+  }
+  for (; i < count; ++i) {
+    dst[i] = MixLanes(topBlueRed[i], bottomBlueRed[i], fraction) |
+             MixLanes(topGreenAlpha[i], bottomGreenAlpha[i], fraction) << 8;
+  }
+}

@@ -1,0 +1,173 @@
+#include "platform/soft_image.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/file_ops.h"
+#include "platform/graphics/soft_image_store.h"
+#include "platform/image_file.h"
+#include "platform/system/handle_table.h"
+
+namespace {
+
+HandleTable<SoftImageRecord> gSoftImages;
+
+int MakeSoftImage(int width, int height, SoftImageFormat format) {
+  if (!IsAcceptedImageSize(width, height)) return -1;
+  SoftImageRecord image;
+  image.width = width;
+  image.height = height;
+  image.format = format;
+  size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (format == SoftImageFormat::kPal8) {
+    image.indices.assign(count, 0);
+  } else {
+    image.pixels.assign(count, format == SoftImageFormat::kXrgb8 ? 0xFF000000u : 0u);
+  }
+  return gSoftImages.Add(std::move(image));
+}
+
+uint8_t ClampChannel(int value) {
+  return static_cast<uint8_t>(std::clamp(value, 0, 255));
+}
+
+// One clipped axis of a blit: the source start, destination start and length that lie inside
+// both images. False when nothing remains.
+bool ClipAxis(int& src, int& dest, int& length, int srcSize, int destSize) {
+  if (src < 0) {
+    dest -= src;
+    length += src;
+    src = 0;
+  }
+  if (dest < 0) {
+    src -= dest;
+    length += dest;
+    dest = 0;
+  }
+  length = std::min({length, srcSize - src, destSize - dest});
+  return length > 0;
+}
+
+void CopyRows(const SoftImageRecord& src, int srcX, int srcY, SoftImageRecord& dest, int destX,
+              int destY, int width, int height) {
+  for (int row = 0; row < height; ++row) {
+    size_t from = static_cast<size_t>(srcY + row) * src.width + srcX;
+    size_t to = static_cast<size_t>(destY + row) * dest.width + destX;
+    if (dest.format == SoftImageFormat::kPal8) {
+      std::memmove(&dest.indices[to], &src.indices[from], static_cast<size_t>(width));
+    } else if (src.format == dest.format) {
+      std::memmove(&dest.pixels[to], &src.pixels[from], static_cast<size_t>(width) * 4);
+    } else {
+      uint32_t alphaMask = dest.format == SoftImageFormat::kXrgb8 ? 0xFF000000u : 0u;
+      for (int i = 0; i < width; ++i) dest.pixels[to + i] = src.ColourAt(from + i) | alphaMask;
+    }
+  }
+}
+
+}  // namespace
+
+SoftImageRecord* FindSoftImage(int image) {
+  return gSoftImages.Get(image);
+}
+
+bool IsAcceptedImageSize(int width, int height) {
+  constexpr int kMaxSide = 16384;
+  constexpr int64_t kMaxPixels = int64_t{1} << 26;
+  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+         int64_t{width} * height <= kMaxPixels;
+}
+
+int MakeARGB8ColorSoftImage(int width, int height) {
+  return MakeSoftImage(width, height, SoftImageFormat::kArgb8);
+}
+
+int MakeXRGB8ColorSoftImage(int width, int height) {
+  return MakeSoftImage(width, height, SoftImageFormat::kXrgb8);
+}
+
+int MakePAL8ColorSoftImage(int width, int height) {
+  return MakeSoftImage(width, height, SoftImageFormat::kPal8);
+}
+
+int SetPaletteSoftImage(int image, int index, int red, int green, int blue, int alpha) {
+  SoftImageRecord* record = FindSoftImage(image);
+  if (!record || record->format != SoftImageFormat::kPal8 || index < 0 || index > 255) return -1;
+  record->palette[index] = uint32_t{ClampChannel(alpha)} << 24 | uint32_t{ClampChannel(red)} << 16 |
+                           uint32_t{ClampChannel(green)} << 8 | ClampChannel(blue);
+  return 0;
+}
+
+void* GetImageAddressSoftImage(int image) {
+  SoftImageRecord* record = FindSoftImage(image);
+  if (!record) return nullptr;
+  if (record->format == SoftImageFormat::kPal8) return record->indices.data();
+  return record->pixels.data();
+}
+
+int GetSoftImageSize(int image, int* width, int* height) {
+  SoftImageRecord* record = FindSoftImage(image);
+  if (!record) return -1;
+  if (width) *width = record->width;
+  if (height) *height = record->height;
+  return 0;
+}
+
+uint32_t* GetSoftImagePixels(int image, int* width, int* height) {
+  SoftImageRecord* record = FindSoftImage(image);
+  if (!record || record->format == SoftImageFormat::kPal8) return nullptr;
+  if (width) *width = record->width;
+  if (height) *height = record->height;
+  return record->pixels.data();
+}
+
+int FillSoftImage(int image, int red, int green, int blue, int alpha) {
+  SoftImageRecord* record = FindSoftImage(image);
+  if (!record || record->format == SoftImageFormat::kPal8) return -1;
+  if (record->format == SoftImageFormat::kXrgb8) alpha = 255;
+  uint32_t colour = uint32_t{ClampChannel(alpha)} << 24 | uint32_t{ClampChannel(red)} << 16 |
+                    uint32_t{ClampChannel(green)} << 8 | ClampChannel(blue);
+  std::fill(record->pixels.begin(), record->pixels.end(), colour);
+  return 0;
+}
+
+int BltSoftImage(int srcX, int srcY, int srcWidth, int srcHeight, int src, int destX, int destY,
+                 int dest) {
+  SoftImageRecord* from = FindSoftImage(src);
+  SoftImageRecord* to = FindSoftImage(dest);
+  if (!from || !to) return -1;
+  if (to->format == SoftImageFormat::kPal8 && from->format != SoftImageFormat::kPal8) return -1;
+  if (!ClipAxis(srcX, destX, srcWidth, from->width, to->width) ||
+      !ClipAxis(srcY, destY, srcHeight, from->height, to->height))
+    return 0;
+  if (from == to && srcY < destY) {
+    // Overlapping rows inside one image: copy through a snapshot so no row is read after it
+    // was overwritten.
+    SoftImageRecord snapshot = *from;
+    CopyRows(snapshot, srcX, srcY, *to, destX, destY, srcWidth, srcHeight);
+  } else {
+    CopyRows(*from, srcX, srcY, *to, destX, destY, srcWidth, srcHeight);
+  }
+  return 0;
+}
+
+int DeleteSoftImage(int image) {
+  return gSoftImages.Remove(image) ? 0 : -1;
+}
+
+int InitSoftImage() {
+  gSoftImages.Clear();
+  return 0;
+}
+
+int LoadSoftImage(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return -1;
+  std::optional<DecodedImage> decoded = DecodeImageFile(bytes);
+  if (!decoded) return -1;
+  SoftImageRecord image;
+  image.width = decoded->width;
+  image.height = decoded->height;
+  image.format = decoded->hasAlpha ? SoftImageFormat::kArgb8 : SoftImageFormat::kXrgb8;
+  image.pixels = std::move(decoded->pixels);
+  return gSoftImages.Add(std::move(image));
+}

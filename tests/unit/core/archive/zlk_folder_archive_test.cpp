@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/sjis.h"
+#include "core/archive/folder_archive.h"
+#include "folder_archive_writer.h"
+#include "sample_bytes.h"
+#include "temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Zlk(const std::string& arguments) {
+  std::string command = std::string(ZOLT_BINARY_DIR) + "/zlk " + arguments + " 2>/dev/null";
+  return std::system(command.c_str());
+}
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string ReadMember(const FolderArchive& archive, std::string_view path) {
+  auto entry = FindArchiveEntry(archive, path);
+  std::vector<uint8_t> bytes;
+  if (!entry || !ReadFolderArchiveMember(archive, *entry, bytes)) return "<none>";
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+TEST(ZlkFolderArchive, PackListAndExtractRoundTrip) {
+  TempDir dir;
+  const std::string voice = RepetitiveText(30000);
+  const std::string noise = RandomBytes(4000, 9);
+  dir.Write("title/zt_cv/ボイス/声.ogg", voice);
+  dir.Write("title/zt_cv/Noise.BIN", noise);
+  fs::create_directories(dir.Path() / "title/zt_cv/empty");
+  fs::path archive_path = dir.Path() / "title/zt_cv.zlk";
+
+  ASSERT_EQ(
+      Zlk("pack-folder " + (dir.Path() / "title/zt_cv").string() + " " + archive_path.string()), 0);
+  FolderArchive archive;
+  ASSERT_EQ(OpenFolderArchive(archive, archive_path.string()), 0);
+  EXPECT_EQ(archive.version, 5);
+  EXPECT_EQ(ReadMember(archive, Sjis("ボイス\\声.OGG")), voice);
+  EXPECT_EQ(ReadMember(archive, "noise.bin"), noise);
+  EXPECT_FALSE(fs::exists(archive_path.string() + ".part"));
+
+  fs::path listing = dir.Path() / "listing.txt";
+  ASSERT_EQ(Zlk("list " + archive_path.string() + " > " + listing.string()), 0);
+  std::string text = FileText(listing);
+  EXPECT_NE(text.find("folder archive version 5"), std::string::npos) << text;
+  EXPECT_NE(text.find("30000  ボイス\\声.ogg\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 4000  Noise.BIN\n"), std::string::npos) << text;
+
+  fs::path out = dir.Path() / "out";
+  ASSERT_EQ(Zlk("extract " + archive_path.string() + " " + out.string()), 0);
+  EXPECT_EQ(FileText(out / "ボイス/声.ogg"), voice);
+  EXPECT_EQ(FileText(out / "Noise.BIN"), noise);
+}
+
+TEST(ZlkFolderArchive, PackingFailsCleanlyAndKeepsAnOlderArchive) {
+  TempDir dir;
+  dir.Write("old.zlk", "older archive");
+  EXPECT_NE(Zlk("pack-folder " + (dir.Path() / "missing").string() + " " +
+                (dir.Path() / "old.zlk").string()),
+            0);
+  EXPECT_EQ(FileText(dir.Path() / "old.zlk"), "older archive");
+  EXPECT_NE(Zlk("pack-folder"), 0);
+  EXPECT_NE(Zlk("list " + (dir.Path() / "old.zlk").string()), 0);
+}
+
+TEST(ZlkFolderArchive, ExtractRefusesNamesThatLeaveTheFolder) {
+  TempDir dir;
+  auto bytes = BuildFolderArchive({{"ok.txt", "fine"},
+                                   {"..\\up.txt", "evil"},
+                                   {"C:\\drive.txt", "evil"},
+                                   {"Xroot.txt", "evil"}},
+                                  [] {
+                                    FolderArchiveWriterOptions options;
+                                    options.version = 4;
+                                    return options;
+                                  }());
+  fs::path archive_path = dir.Write("evil.zlk", bytes);
+  // Make the stored name "Xroot.txt" read "/root.txt": with version 4 the table is keyed by file
+  // offset, so flipping a stored bit flips the same bit of the plain name.
+  FolderArchive archive;
+  ASSERT_EQ(OpenFolderArchive(archive, archive_path.string()), 0);
+  std::string block(archive.table_block.begin(), archive.table_block.end());
+  size_t at = block.find("Xroot.txt");
+  ASSERT_NE(at, std::string::npos);
+  bytes[archive.table_block_start + at] ^= 'X' ^ '/';
+  dir.Write("evil.zlk", bytes);
+
+  fs::path out = dir.Path() / "a/b";
+  EXPECT_NE(Zlk("extract " + archive_path.string() + " " + out.string()), 0);
+  EXPECT_EQ(FileText(out / "ok.txt"), "fine");
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir.Path())) {
+    if (entry.is_regular_file()) {
+      EXPECT_NE(FileText(entry), "evil") << entry.path();
+    }
+  }
+  EXPECT_FALSE(fs::exists("/root.txt"));
+}

@@ -1,0 +1,83 @@
+#include "platform/graphics/pixel_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+// The exact blend of one channel: round((s w + d (255 - w)) / 255).
+uint32_t ExactChannel(uint32_t s, uint32_t d, uint32_t w) {
+  return (s * w + d * (255 - w) + 127) / 255;
+}
+
+uint32_t ExactPixel(uint32_t s, uint32_t d, uint32_t w) {
+  uint32_t out = 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8)
+    out |= ExactChannel((s >> shift) & 0xFF, (d >> shift) & 0xFF, w) << shift;
+  return out;
+}
+
+struct Rows {
+  std::vector<uint32_t> src, dst;
+  std::vector<uint8_t> weights;
+};
+
+// Lengths cover whole vector groups and the pixels left after them.
+Rows RandomRows(int count, unsigned seed) {
+  std::mt19937 random(seed);
+  Rows rows;
+  for (int i = 0; i < count; ++i) {
+    rows.src.push_back(random());
+    rows.dst.push_back(random() | 0xFF000000u);
+    rows.weights.push_back(static_cast<uint8_t>(random()));
+  }
+  // Weight and alpha edges: 0 and 255 must be exact.
+  rows.src[0] |= 0xFF000000u;
+  rows.src[1] &= 0x00FFFFFFu;
+  rows.weights[0] = 0;
+  rows.weights[1] = 255;
+  return rows;
+}
+
+}  // namespace
+
+TEST(PixelKernels, Div255RoundsExactly) {
+  for (uint32_t x = 0; x <= 255 * 255; ++x) ASSERT_EQ(Div255(x), (x + 127) / 255) << x;
+}
+
+TEST(PixelKernels, BlendsMatchTheExactRounding) {
+  for (int count : {2, 15, 16, 37, 1280}) {
+    for (uint32_t weight : {0u, 1u, 128u, 254u, 255u}) {
+      Rows rows = RandomRows(count, count * 7 + weight);
+      std::vector<uint32_t> constant = rows.dst, alpha = rows.dst, perPixel = rows.dst,
+                            fill = rows.dst;
+      BlendRowConstant(constant.data(), rows.src.data(), count, weight);
+      BlendRowSourceAlpha(alpha.data(), rows.src.data(), count, weight);
+      BlendRowWeights(perPixel.data(), rows.src.data(), rows.weights.data(), count);
+      FillRowBlend(fill.data(), count, 0x12345678u, weight);
+      for (int i = 0; i < count; ++i) {
+        uint32_t s = rows.src[i], d = rows.dst[i];
+        ASSERT_EQ(constant[i], ExactPixel(s, d, weight)) << count << " " << i;
+        ASSERT_EQ(alpha[i], ExactPixel(s, d, Div255((s >> 24) * weight))) << count << " " << i;
+        ASSERT_EQ(perPixel[i], ExactPixel(s, d, rows.weights[i])) << count << " " << i;
+        ASSERT_EQ(fill[i], ExactPixel(0x12345678u, d, weight)) << count << " " << i;
+      }
+    }
+  }
+}
+
+TEST(PixelKernels, CopyAndTint) {
+  Rows rows = RandomRows(37, 5);
+  std::vector<uint32_t> copy(37), tinted(37);
+  CopyRowOpaque(copy.data(), rows.src.data(), 37);
+  TintRow(tinted.data(), rows.src.data(), 37, 255, 128, 0);
+  for (int i = 0; i < 37; ++i) {
+    uint32_t s = rows.src[i];
+    EXPECT_EQ(copy[i], s | 0xFF000000u);
+    uint32_t expected =
+        (s & 0xFF000000u) | (s & 0xFF0000u) | ((((s >> 8) & 0xFF) * 128 + 127) / 255) << 8;
+    EXPECT_EQ(tinted[i], expected);
+  }
+}

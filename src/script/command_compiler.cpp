@@ -72,11 +72,11 @@ bool StrictInteger(std::string_view text, int32_t& value) {
   return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-void EmitLayout(std::string_view layout, const CommandArgs& args) {
-  while (!layout.empty()) {
-    size_t end = layout.find(' ');
-    std::string_view item = layout.substr(0, end);
-    layout = end == std::string_view::npos ? std::string_view() : layout.substr(end + 1);
+void EmitRecipe(std::string_view recipe, const CommandArgs& args) {
+  while (!recipe.empty()) {
+    size_t end = recipe.find(' ');
+    std::string_view item = recipe.substr(0, end);
+    recipe = end == std::string_view::npos ? std::string_view() : recipe.substr(end + 1);
     char kind = item[0];
     std::string_view rest = item.substr(1);
     bool whole = rest == "A";
@@ -272,7 +272,7 @@ void BuildScroll(const CommandArgs& args) {
 }
 
 void BuildRollMode(const CommandArgs& args) {
-  EmitLayout("b0 w1 w2", args);
+  EmitRecipe("b0 w1 w2", args);
   int32_t last = args.Number(3);
   EmitByte(last == 0 ? 40 : static_cast<uint8_t>(last));
 }
@@ -290,14 +290,14 @@ void BuildBody(const CommandKeyword& row, const CommandArgs& args) {
   using enum CommandBuilder;
   switch (row.builder) {
     case kFields:
-      EmitLayout(row.layout, args);
+      EmitRecipe(row.recipe, args);
       break;
     case kPicture:
       if (args.Field(0).empty()) {
         ReportCompileError(Sjis("パラメータ不正"));
         EmitNoOpBody();
       } else {
-        EmitLayout(row.layout, args);
+        EmitRecipe(row.recipe, args);
       }
       break;
     case kSprites:
@@ -369,7 +369,7 @@ void CompileCommand(std::string_view line) {
     args.raw = text.substr(row.keyword.size());
     args.cased = WithoutByte(args.raw, ' ');
     args.all = ToUpperAscii(args.cased);
-    EmitByte(row.opcode < 0 ? uint8_t{kOpNone} : static_cast<uint8_t>(row.opcode));
+    EmitByte(row.opcode);
     BuildBody(row, args);
     return;
   }

@@ -11,26 +11,6 @@
 
 namespace {
 
-// The message, wait, stage, sound, system and extras commands: their handlers are bound by the
-// subsystems that carry them out.
-constexpr uint8_t kMessageOpcodes[] = {1, 3, 4, 5, 12, 13, 32, 36, 37, 38, 39, 72, 78, 83, 84};
-constexpr uint8_t kStageOpcodes[] = {
-    16, 17, 18, 19, 20, 21, 22, 23, 25, 35, 43, 46, 56, 58, 59, 60,  61,  64,  65,  68,  71, 73,
-    75, 79, 80, 81, 82, 85, 86, 87, 88, 89, 90, 93, 94, 97, 99, 100, 101, 104, 105, 106, 109};
-constexpr uint8_t kSystemOpcodes[] = {40, 44, 45,  47,  48,  49,  50,  51,  53, 54,
-                                      55, 57, 66,  69,  70,  74,  76,  77,  91, 92,
-                                      95, 96, 102, 103, 107, 110, 111, 112, 113};
-
-constexpr std::array<uint8_t, 256> BindableOpcodes() {
-  std::array<uint8_t, 256> bindable{};
-  for (uint8_t op : kMessageOpcodes) bindable[op] = 1;
-  for (uint8_t op : kStageOpcodes) bindable[op] = 1;
-  for (uint8_t op : kSystemOpcodes) bindable[op] = 1;
-  return bindable;
-}
-
-constexpr std::array<uint8_t, 256> kBindable = BindableOpcodes();
-
 std::array<CommandHandler, 256>& BoundHandlers() {
   static std::array<CommandHandler, 256> handlers{};
   return handlers;
@@ -70,7 +50,7 @@ CommandHandler ControlHandler(uint8_t opcode) {
     case kOpCall2:
       return HandleCall2;
     default:
-      // Labels, unknown command words and the opcodes without an action.
+      // Labels, unknown command words, the opcodes without an action and the unused ones.
       return HandleNoAction;
   }
 }
@@ -82,15 +62,15 @@ int ReportNotBuilt(const InstructionRecord& record) {
 
 }  // namespace
 
-bool BindCommandHandler(uint8_t opcode, CommandHandler handler) {
-  if (!kBindable[opcode]) return false;
+bool BindCommandHandler(OpcodeOwner binder, uint8_t opcode, CommandHandler handler) {
+  if (!BindsHandlers(binder) || kOpcodeTable[opcode].owner != binder) return false;
   BoundHandlers()[opcode] = handler;
   return true;
 }
 
 int DispatchInstruction(InstructionRecord& record) {
   uint8_t opcode = record.Opcode();
-  if (!kBindable[opcode]) return ControlHandler(opcode)(record);
+  if (!BindsHandlers(kOpcodeTable[opcode].owner)) return ControlHandler(opcode)(record);
   CommandHandler handler = BoundHandlers()[opcode];
   return handler ? handler(record) : ReportNotBuilt(record);
 }

@@ -75,8 +75,8 @@ TEST_F(Zoltc, CompiledSourcesArePackedLoadedAndRunByTheInterpreter) {
   EXPECT_THAT(gScriptSlots[0].strings, ElementsAre("SUB", Sjis("太郎"), "FOREST"));
   constexpr uint8_t kSpeaker = 13;
   constexpr uint8_t kBackground = 16;
-  ASSERT_TRUE(BindCommandHandler(kSpeaker, RecordCommand));
-  ASSERT_TRUE(BindCommandHandler(kBackground, RecordCommand));
+  ASSERT_TRUE(BindCommandHandler(OpcodeOwner::kUi, kSpeaker, RecordCommand));
+  ASSERT_TRUE(BindCommandHandler(OpcodeOwner::kStage, kBackground, RecordCommand));
   std::vector<std::string> reports;
   SetScriptErrorHook([&reports](int, std::string_view text) { reports.emplace_back(text); });
 

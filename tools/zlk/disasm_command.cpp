@@ -10,7 +10,7 @@
 #include "common/byte_reader.h"
 #include "common/sjis.h"
 #include "script/compiled_script.h"
-#include "script/keyword_table.h"
+#include "script/opcodes.h"
 #include "zlk_command.h"
 
 namespace {
@@ -26,7 +26,7 @@ class BodyPrinter {
       : body_(body), script_(script) {}
 
   std::string Print(std::string_view layout) {
-    while (!layout.empty() && ok_) {
+    while (!layout.empty() && layout[0] != '*' && ok_) {
       size_t end = layout.find(' ');
       Item(layout[0]);
       layout = end == std::string_view::npos ? std::string_view() : layout.substr(end + 1);
@@ -123,10 +123,9 @@ void PrintRecords(const CompiledScriptView& script) {
     size_t length = code[pos + 2];
     if (!line || length == 0 || pos + kInstructionHeaderSize + length > code.size()) break;
     auto body = code.subspan(pos + kInstructionHeaderSize, length);
-    OpcodeLayout layout = DescribeOpcode(body[0]);
-    std::string name =
-        layout.name.empty() ? "OP" + std::to_string(body[0]) : std::string(layout.name);
-    std::string operands = BodyPrinter(body.subspan(1), script).Print(layout.layout);
+    const OpcodeRow& row = kOpcodeTable[body[0]];
+    std::string name = row.name.empty() ? "OP" + std::to_string(body[0]) : std::string(row.name);
+    std::string operands = BodyPrinter(body.subspan(1), script).Print(row.layout);
     std::printf("%05zu %5d %s%s\n", pos, *line, name.c_str(), operands.c_str());
     pos += kInstructionHeaderSize + length;
   }

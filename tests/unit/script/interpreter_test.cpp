@@ -192,9 +192,9 @@ TEST_F(InterpreterTest, CommandsOfOtherSubsystemsGoToTheirBoundHandlers) {
   Mark(main, 1);
   main.End();
   Install(main);
-  EXPECT_FALSE(BindCommandHandler(26, [](InstructionRecord&) { return 0; }));
-  EXPECT_FALSE(BindCommandHandler(0, [](InstructionRecord&) { return 0; }));
-  EXPECT_TRUE(BindCommandHandler(20, [](InstructionRecord& record) {
+  EXPECT_FALSE(BindCommandHandler(OpcodeOwner::kStage, 26, [](InstructionRecord&) { return 0; }));
+  EXPECT_FALSE(BindCommandHandler(OpcodeOwner::kStage, 0, [](InstructionRecord&) { return 0; }));
+  EXPECT_TRUE(BindCommandHandler(OpcodeOwner::kStage, 20, [](InstructionRecord& record) {
     RecordedOpcode = record.Opcode();
     EXPECT_EQ(record.Text(), "");
     EXPECT_FALSE(record.Damaged());

@@ -24,16 +24,16 @@ class StepLoop : public InterpreterTest {
  protected:
   void SetUp() override {
     InterpreterTest::SetUp();
-    BindCommandHandler(kSlowStep, [](InstructionRecord& r) {
+    BindCommandHandler(OpcodeOwner::kUi, kSlowStep, [](InstructionRecord& r) {
       Sleep(5);
       ++gVarV[kCounter];
       return EndGoOn(r.Slot());
     });
-    BindCommandHandler(kSlowYield, [](InstructionRecord& r) {
+    BindCommandHandler(OpcodeOwner::kUi, kSlowYield, [](InstructionRecord& r) {
       Sleep(20);
       return EndYield(r.Slot());
     });
-    BindCommandHandler(kStartEffect, [](InstructionRecord& r) {
+    BindCommandHandler(OpcodeOwner::kStage, kStartEffect, [](InstructionRecord& r) {
       gEffectRunning = 2;
       return EndGoOn(r.Slot());
     });

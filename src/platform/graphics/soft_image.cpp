@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/blit_clip.h"
 #include "platform/file_ops.h"
 #include "platform/graphics/soft_image_store.h"
 #include "platform/image_file.h"
@@ -29,23 +30,6 @@ int MakeSoftImage(int width, int height, SoftImageFormat format) {
 
 uint8_t ClampChannel(int value) {
   return static_cast<uint8_t>(std::clamp(value, 0, 255));
-}
-
-// One clipped axis of a blit: the source start, destination start and length that lie inside
-// both images. False when nothing remains.
-bool ClipAxis(int& src, int& dest, int& length, int srcSize, int destSize) {
-  if (src < 0) {
-    dest -= src;
-    length += src;
-    src = 0;
-  }
-  if (dest < 0) {
-    src -= dest;
-    length += dest;
-    dest = 0;
-  }
-  length = std::min({length, srcSize - src, destSize - dest});
-  return length > 0;
 }
 
 void CopyRows(const SoftImageRecord& src, int srcX, int srcY, SoftImageRecord& dest, int destX,
@@ -136,9 +120,9 @@ int BltSoftImage(int srcX, int srcY, int srcWidth, int srcHeight, int src, int d
   SoftImageRecord* to = FindSoftImage(dest);
   if (!from || !to) return -1;
   if (to->format == SoftImageFormat::kPal8 && from->format != SoftImageFormat::kPal8) return -1;
-  if (!ClipAxis(srcX, destX, srcWidth, from->width, to->width) ||
-      !ClipAxis(srcY, destY, srcHeight, from->height, to->height))
-    return 0;
+  srcWidth = ClipBlitAxis(srcX, destX, srcWidth, from->width, to->width);
+  srcHeight = ClipBlitAxis(srcY, destY, srcHeight, from->height, to->height);
+  if (srcWidth == 0 || srcHeight == 0) return 0;
   if (from == to && srcY < destY) {
     // Overlapping rows inside one image: copy through a snapshot so no row is read after it
     // was overwritten.

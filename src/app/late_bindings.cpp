@@ -8,6 +8,7 @@
 #include "core/startup_calls.h"
 #include "extras/title_hooks.h"
 #include "script/interpreter_calls.h"
+#include "stage/image_cache.h"
 
 namespace {
 
@@ -29,5 +30,7 @@ void BindLateCalls() {
   gInterpreterCalls.ResetSpritePositions.Bind(ResetSpritePositions);
   gInterpreterCalls.RestoreScreenState.Bind(RestoreScreenState);
   gFrameCalls.PollInput.Bind(PollInput);
+  gStartupCalls.LoadImageCached.Bind(
+      [](const std::string& name) { return LoadImageCached(name, nullptr, nullptr); });
   BindTitleHooks();
 }

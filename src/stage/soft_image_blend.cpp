@@ -10,11 +10,14 @@
 
 namespace {
 
+void AlphaBlendRow(uint32_t* dst, const uint32_t* src, int count) {
+  for (int i = 0; i < count; ++i) dst[i] = AlphaBlendPixel(dst[i], src[i]);
+}
+
 void AlphaBlendRows(const SoftImageOverlap& overlap) {
   for (int row = 0; row < overlap.height; ++row) {
-    uint32_t* dst = overlap.dst + static_cast<size_t>(row) * overlap.dstPitch;
-    const uint32_t* src = overlap.src + static_cast<size_t>(row) * overlap.srcPitch;
-    for (int i = 0; i < overlap.width; ++i) dst[i] = AlphaBlendPixel(dst[i], src[i]);
+    AlphaBlendRow(overlap.dst + static_cast<size_t>(row) * overlap.dstPitch,
+                  overlap.src + static_cast<size_t>(row) * overlap.srcPitch, overlap.width);
   }
 }
 

@@ -3,10 +3,14 @@
 #include "common/message_state.h"
 #include "common/routing.h"
 #include "core/debug_panes.h"
-#include "core/frame_calls.h"
+#include "core/extras_calls.h"
 #include "core/frame_clock.h"
 #include "core/game_config.h"
+#include "core/input_poll.h"
 #include "core/registry_settings.h"
+#include "core/screen_mode.h"
+#include "core/stage_calls.h"
+#include "core/ui_calls.h"
 #include "platform/audio_device.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
@@ -28,16 +32,15 @@ int64_t Elapsed() {
 
 // The wait states that the frame itself ends: voice, sound effect and zoom waits.
 void EndFinishedWait() {
-  FrameCalls& calls = gFrameCalls;
   switch (gWaitState) {
     case 3:
-      if (!calls.IsVoicePlaying()) gWaitState = 0;
+      if (!gStageCalls.IsVoicePlaying()) gWaitState = 0;
       break;
     case 4:
-      if (!calls.IsSoundEffectPlaying()) gWaitState = 0;
+      if (!gStageCalls.IsSoundEffectPlaying()) gWaitState = 0;
       break;
     case 5:
-      if (!calls.IsVoicePlaying() && !calls.IsSoundEffectPlaying()) gWaitState = 0;
+      if (!gStageCalls.IsVoicePlaying() && !gStageCalls.IsSoundEffectPlaying()) gWaitState = 0;
       break;
     case 7:
       if (gSystemVariables[SysBackgroundZoomFrames] == 0) gWaitState = 0;
@@ -52,16 +55,16 @@ void EndFinishedWait() {
 void CountAutoWait() {
   if (gTextState != 0 || gAutoMode == 0 || gAutoWait <= 0) return;
   --gAutoWait;
-  if (gAutoWait == 0 && gFrameCalls.IsVoicePlaying()) gAutoWait = 1;
+  if (gAutoWait == 0 && gStageCalls.IsVoicePlaying()) gAutoWait = 1;
   if (gAutoWait != 0) return;
-  if (gWaitState == 1) gFrameCalls.ClearMessage();
+  if (gWaitState == 1) gUiCalls.ClearMessage();
   gWaitState = 0;
 }
 
 void TickScriptScene() {
   if (gSkipMode != 0) {
     if (gWaitState == 1) {
-      gFrameCalls.ClearMessage();
+      gUiCalls.ClearMessage();
       gWaitState = 0;
     } else if (gWaitState == 2) {
       gWaitState = 0;
@@ -74,7 +77,7 @@ void TickScriptScene() {
   } else {
     EndFinishedWait();
   }
-  gFrameCalls.RunManpus();
+  gStageCalls.RunManpus();
 }
 
 void TickScene() {
@@ -83,15 +86,15 @@ void TickScene() {
       TickScriptScene();
       break;
     case 2:
-      gFrameCalls.RunManpus();
+      gStageCalls.RunManpus();
       break;
     case 4:
-      gFrameCalls.RunManpus();
-      gFrameCalls.TickBattleHook();
+      gStageCalls.RunManpus();
+      gExtrasCalls.TickBattleHook();
       break;
     case 7:
       if (gStaffRollNeedsLine == 1) RunScriptStep(0);
-      gFrameCalls.UpdateStaffRoll();
+      gExtrasCalls.UpdateStaffRoll();
       break;
     default:
       break;
@@ -105,13 +108,13 @@ void TickScreenInFront() {
     case 5:
       break;
     case 2:
-      gFrameCalls.TickBacklogList();
+      gUiCalls.TickBacklogList();
       break;
     case 4:
-      gFrameCalls.TickConfigScreen();
+      gUiCalls.TickConfigScreen();
       break;
     case 6:
-      gFrameCalls.TickTitleOverlay();
+      gExtrasCalls.TickTitleOverlay();
       break;
     default:
       TickScene();
@@ -121,14 +124,14 @@ void TickScreenInFront() {
 
 // The frame's work between input and drawing; returns early where only the drawing follows.
 void RunFrameWork() {
-  if (gFrameCalls.PollInput()) return;
+  if (PollInput()) return;
   if (gWaitTimer != 0) {
     gWaitTimer -= static_cast<int32_t>(kFrameTick * (1 + gFramesBehind));
     if (gWaitTimer < 0) gWaitTimer = 0;
     return;
   }
   if (gEffectRunning != 0 || gConfirmKind != 0) return;
-  if (gOverlayScreen == 0 && gPreviousOverlayScreen != 0) gFrameCalls.HitTestQuickButtons();
+  if (gOverlayScreen == 0 && gPreviousOverlayScreen != 0) gUiCalls.HitTestQuickButtons();
   gPreviousOverlayScreen = gOverlayScreen;
   TickScreenInFront();
 }
@@ -155,23 +158,23 @@ void PresentAndStretch() {
 
 void SaveScreenModeForNextStart() {
   if (gScreenMode != 1) return;
-  gFrameCalls.SetScreenMode(0);
+  SetScreenMode(0);
   RegIniFile(gRegistryKey).WriteInteger(gRegistrySection, "CFG_SCR", 1);
 }
 
 }  // namespace
 
 void RunFrame() {
-  gFrameCalls.UpdateSound();
+  gStageCalls.UpdateSound();
   RunFrameWork();
-  gFrameCalls.DrawScreen();
+  gStageCalls.DrawScreen();
 }
 
 int32_t RunIdleFrame() {
   gFrameStartTime = static_cast<int64_t>(GetNowMillis());
-  gFrameCalls.PollInput();
-  gFrameCalls.UpdateSound();
-  gFrameCalls.DrawScreen();
+  PollInput();
+  gStageCalls.UpdateSound();
+  gStageCalls.DrawScreen();
   int64_t elapsed = Elapsed();
   int64_t lag = elapsed < kFrameTick ? 0 : elapsed / kFrameTick;
   gFramesBehind = lag > kMaxIdleLag ? 0 : static_cast<int32_t>(lag);
@@ -221,7 +224,7 @@ void ShutDownGame() {
   // The system data file keeps what was read and seen in this run even when an emotion symbol
   // holds the script at the end: the hold only guards a save during play.
   gManpuHold = 0;
-  if (gSystemDataLoaded) gFrameCalls.SaveGame(0);
+  if (gSystemDataLoaded) gUiCalls.SaveGame(0);
   EndAudio();
   DxLib_End();
 }

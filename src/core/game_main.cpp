@@ -8,7 +8,8 @@
 #include "core/game_config.h"
 #include "core/initialize_game.h"
 #include "core/library_settings.h"
-#include "core/startup_calls.h"
+#include "core/stage_calls.h"
+#include "core/ui_calls.h"
 #include "platform/single_instance.h"
 #include "platform/title_paths.h"
 #include "platform/window.h"
@@ -16,7 +17,7 @@
 namespace {
 
 void RestoreGraphics() {
-  gStartupCalls.RestoreGraphicsCallback();
+  gStageCalls.RestoreGraphicsCallback();
 }
 
 // Shows what went wrong as the component library's exception box did (an exception of another
@@ -74,7 +75,7 @@ int PlayConfiguredTitle(const FrameLoopOptions& loop, std::string* failure) {
                std::to_string(gScreenHeight) + " cannot be set";
     return 1;
   }
-  gStartupCalls.BuildWindowMenu(1);
+  gUiCalls.BuildWindowMenu(1);
   return PlayTitle(loop, failure);
 }
 

@@ -6,7 +6,7 @@
 #include "core/archive/archive_tables.h"
 #include "core/debug_font.h"
 #include "core/debug_panes.h"
-#include "core/frame_calls.h"
+#include "core/extras_calls.h"
 #include "core/frame_clock.h"
 #include "core/frame_loop.h"
 #include "core/frame_timing.h"
@@ -15,10 +15,12 @@
 #include "core/message_font_setup.h"
 #include "core/new_game.h"
 #include "core/registry_settings.h"
+#include "core/screen_mode.h"
 #include "core/sound_device.h"
 #include "core/sprite_sets.h"
-#include "core/startup_calls.h"
+#include "core/stage_calls.h"
 #include "core/startup_log.h"
+#include "core/ui_calls.h"
 #include "platform/date_time.h"
 #include "platform/draw.h"
 #include "platform/file_services.h"
@@ -70,7 +72,7 @@ void LoadSystemData() {
   gSettings[SettingAutoSpeed] = -1;
   gSettings[SettingTextSpeed] = -1;
   int32_t movie_type = gSettings[SettingMovieType];
-  gStartupCalls.LoadGame(0);
+  gUiCalls.LoadGame(0);
   gSystemDataLoaded = true;
   gSettings[SettingMovieType] = movie_type;
 }
@@ -84,7 +86,7 @@ bool ShiftHeld() {
 void ResetScreenModeAndQuit() {
   gScreenMode = 0;
   RegIniFile(gRegistryKey).WriteInteger(gRegistrySection, "CFG_SCR", 0);
-  gStartupCalls.ShowBlockingMessage(
+  gUiCalls.ShowBlockingMessage(
       Sjis("全画面モードを解除しました。\n全画面で問題が生じる環境では最大化をご利用ください。"));
   gQuitRequested = 1;
 }
@@ -93,12 +95,12 @@ void ApplyStoredScreenMode() {
   if (gScreenMode == 0) return;
   int32_t mode = gScreenMode;
   gScreenMode = 0;
-  gFrameCalls.SetScreenMode(mode);
+  SetScreenMode(mode);
 }
 
 void FailStartup(const std::string& message) {
   gStartupFailure = message;
-  gStartupCalls.ShowBlockingMessage(message);
+  gUiCalls.ShowBlockingMessage(message);
   gQuitRequested = 1;
 }
 
@@ -108,10 +110,10 @@ void ApplySpeedDefaults() {
 }
 
 void LoadMessageFontAtlas() {
-  if (!FontSetFileMatches(kFontSetFile) || !gStartupCalls.LoadFontAtlas(kFontSetFile)) {
-    gStartupCalls.BuildFontAtlas();
+  if (!FontSetFileMatches(kFontSetFile) || !gUiCalls.LoadFontAtlas(kFontSetFile)) {
+    gUiCalls.BuildFontAtlas();
   }
-  gStartupCalls.BuildHiraganaCache(0);
+  gUiCalls.BuildHiraganaCache(0);
 }
 
 // A rule file of composite pictures; a title without one has no sets.
@@ -143,7 +145,7 @@ int InitializeGame() {
   ApplyStoredScreenMode();
   log.Log("DXサウンド初期化開始");
   bool sound_ready = StartSoundDevice();
-  gStartupCalls.InitSound();
+  gStageCalls.InitSound();
   if (!sound_ready) log.Log("DXサウンド初期化失敗");
 
   log.Log("FAT読み込み開始");
@@ -154,7 +156,7 @@ int InitializeGame() {
   log.Log("FAT読み込み終了");
   SeedRandom(static_cast<uint32_t>(gRandomSeed));
   log.Log("バッファ作成開始");
-  gStartupCalls.LoadSystemDefinitions();
+  gUiCalls.LoadSystemDefinitions();
   ApplySpeedDefaults();
 
   log.Log("初期スクリプト");
@@ -165,21 +167,21 @@ int InitializeGame() {
   log.Log("フォント1");
   CreateWorkBitmap();
   log.Log("ウィンドウ関係");
-  gStartupCalls.LoadSystemParts();
+  gUiCalls.LoadSystemParts();
   PrepareMessageFont();
   log.Log("フォント2");
   LoadMessageFontAtlas();
   log.Log("鑑賞データ");
-  gStartupCalls.BuildCgList();
+  gExtrasCalls.BuildCgList();
 
-  gStartupCalls.LoadImageCached("");
-  gStartupCalls.RebuildGraphics(0);
+  gStageCalls.LoadImageCached("");
+  gStageCalls.RebuildGraphics(0);
   gSceneMode = 1;
   ResetGameVariables();
   log.Log("フォント3");
   BuildDebugFontAtlas();
   log.Log("タイトル初期化");
-  gStartupCalls.RunTitleInitHook();
+  gExtrasCalls.RunTitleInitHook();
 
   gSpriteDefs.clear();
   gBackgroundDefs.clear();

@@ -123,6 +123,7 @@ bool PollKeys() {
 }  // namespace
 
 bool PollInput() {
+  if (gPollInputTestHook) return gPollInputTestHook();
   if (GetDragFileNum() > 0) {
     StartDroppedScript();
     DragFileInfoClear();

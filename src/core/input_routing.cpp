@@ -3,12 +3,12 @@
 #include "common/message_state.h"
 #include "common/moving_pictures.h"
 #include "common/routing.h"
-#include "core/frame_calls.h"
+#include "core/extras_calls.h"
 #include "core/frame_clock.h"
 #include "core/game_config.h"
 #include "core/input_globals.h"
-#include "core/screen_handlers.h"
 #include "core/stage_calls.h"
+#include "core/ui_calls.h"
 #include "script/choice_table.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
@@ -24,31 +24,30 @@ bool InPlay() {
 
 // Overlay screens take a press whether or not their handler acts; false for none open.
 bool PressOverlay(int buttons) {
-  ScreenHandlers& screens = gScreenHandlers;
   switch (gOverlayScreen) {
     case 1:
-      screens.StartWindowFadeIn(500);
+      gUiCalls.StartWindowFadeIn(500);
       gOverlayScreen = 0;
       return true;
     case 2:
-      screens.ClickBacklogList(buttons);
+      gUiCalls.ClickBacklogList(buttons);
       return true;
     case 3:
-      screens.ClickBacklogPageBack(buttons);
+      gUiCalls.ClickBacklogPageBack(buttons);
       return true;
     case 4:
-      screens.ClickConfigScreen(buttons);
+      gUiCalls.ClickConfigScreen(buttons);
       return true;
     case 5:
-      screens.ClickSaveLoadScreen(buttons);
+      gUiCalls.ClickSaveLoadScreen(buttons);
       return true;
     case 6:
-      screens.ClickTitleOverlay(buttons);
+      gExtrasCalls.ClickTitleOverlay(buttons);
       return true;
     case kPanicPicture:
       gOverlayScreen = 0;
       gStageCalls.RefreshVolumes();
-      gStageCalls.DeletePanicPicture();
+      gUiCalls.DeletePanicPicture();
       return true;
     default:
       return false;
@@ -66,7 +65,7 @@ EffectPress PressDuringEffect() {
       gStageCalls.FadeOutSoundEffect();
       gAnimRate = 0;
       gEffectRunning = 0;
-      gScreenHandlers.UpdateMenuItemStates(0);
+      gUiCalls.UpdateMenuItemStates(0);
     }
     return EffectPress::kNotUsed;
   }
@@ -83,9 +82,9 @@ EffectPress PressDuringEffect() {
 // The page shown in full, or the page ended so that the script goes on.
 void AdvancePage() {
   if (gTextState != 0) {
-    gScreenHandlers.RevealAllGlyphs();
+    gUiCalls.RevealAllGlyphs();
   } else {
-    gFrameCalls.ClearMessage();
+    gUiCalls.ClearMessage();
     gWaitState = 0;
   }
 }
@@ -95,7 +94,7 @@ bool ApplyWaitRules(int buttons) {
   if ((buttons & kLeft) == 0) return false;
   switch (gWaitState) {
     case 0:
-      gScreenHandlers.CompleteMessageReveal();
+      gUiCalls.CompleteMessageReveal();
       return true;
     case 1:
       AdvancePage();
@@ -119,48 +118,46 @@ bool PressScriptScene(int buttons) {
     gSkipMode = 0;
     gReadSkip = 0;
     gSystemVariables[SysSkipCopy] = 0;
-    gFrameCalls.HitTestQuickButtons();
+    gUiCalls.HitTestQuickButtons();
     return true;
   }
   if (gAutoMode != 0) {
     gAutoMode = 0;
-    gFrameCalls.HitTestQuickButtons();
+    gUiCalls.HitTestQuickButtons();
     return true;
   }
-  if (gScreenHandlers.ClickQuickButton(buttons)) return true;
+  if (gUiCalls.ClickQuickButton(buttons)) return true;
   return ApplyWaitRules(buttons);
 }
 
 bool PressClickMap(int buttons) {
-  ScreenHandlers& screens = gScreenHandlers;
-  if (!screens.ClickMapHasBaseImage() && screens.ClickQuickButton(buttons)) return true;
-  screens.ConfirmChoice(buttons);
+  if (!gUiCalls.ClickMapHasBaseImage() && gUiCalls.ClickQuickButton(buttons)) return true;
+  gUiCalls.ConfirmChoice(buttons);
   return true;
 }
 
 bool PressScene(int buttons) {
-  ScreenHandlers& screens = gScreenHandlers;
   switch (gSceneMode) {
     case 1:
       return PressScriptScene(buttons);
     case 2:
-      return screens.ClickQuickButton(buttons) || PressClickMap(buttons);
+      return gUiCalls.ClickQuickButton(buttons) || PressClickMap(buttons);
     case 3:
       return PressClickMap(buttons);
     case 4:
-      screens.ClickBattle(buttons);
+      gExtrasCalls.ClickBattle(buttons);
       return true;
     case 5:
-      screens.HandleViewClick(buttons);
+      gExtrasCalls.HandleViewClick(buttons);
       return true;
     case 7:
-      screens.HandleStaffRollClick(buttons);
+      gExtrasCalls.HandleStaffRollClick(buttons);
       return true;
     case 9:
-      screens.HandleSelTreeClick(buttons);
+      gExtrasCalls.HandleSelTreeClick(buttons);
       return true;
     case 10:
-      screens.ClickTitleScene(buttons);
+      gExtrasCalls.ClickTitleScene(buttons);
       return true;
     default:
       return ApplyWaitRules(buttons);
@@ -168,37 +165,35 @@ bool PressScene(int buttons) {
 }
 
 void MoveClickMap() {
-  ScreenHandlers& screens = gScreenHandlers;
-  screens.HoverSystemPopup();
-  screens.HitTestChoices();
-  if (!screens.ClickMapHasBaseImage()) gFrameCalls.HitTestQuickButtons();
+  gUiCalls.HoverSystemPopup();
+  gUiCalls.HitTestChoices();
+  if (!gUiCalls.ClickMapHasBaseImage()) gUiCalls.HitTestQuickButtons();
 }
 
 void MoveScene() {
-  ScreenHandlers& screens = gScreenHandlers;
   switch (gSceneMode) {
     case 1:
-      screens.HoverSystemPopup();
-      gFrameCalls.HitTestQuickButtons();
+      gUiCalls.HoverSystemPopup();
+      gUiCalls.HitTestQuickButtons();
       break;
     case 2:
-      screens.HoverSystemPopup();
-      gFrameCalls.HitTestQuickButtons();
+      gUiCalls.HoverSystemPopup();
+      gUiCalls.HitTestQuickButtons();
       MoveClickMap();
       break;
     case 3:
       MoveClickMap();
       break;
     case 4:
-      screens.HoverSystemPopup();
-      screens.HoverBattleButtons();
+      gUiCalls.HoverSystemPopup();
+      gExtrasCalls.HoverBattleButtons();
       break;
     case 5:
-      screens.HoverSystemPopup();
-      screens.HandleViewHover();
+      gUiCalls.HoverSystemPopup();
+      gExtrasCalls.HandleViewHover();
       break;
     case 9:
-      screens.HandleSelTreeHover();
+      gExtrasCalls.HandleSelTreeHover();
       break;
     default:
       break;
@@ -219,11 +214,11 @@ bool WheelMessage() {
     return true;
   }
   if (gWheelDelta > 0 && gTextState == 0) {
-    gScreenHandlers.CompleteMessageReveal();
+    gUiCalls.CompleteMessageReveal();
     if (gSettings[SettingWheelBacklog] != 0) {
-      gScreenHandlers.OpenBacklogList();
+      gUiCalls.OpenBacklogList();
     } else {
-      gScreenHandlers.EnterBacklogPageBack();
+      gUiCalls.EnterBacklogPageBack();
     }
     return true;
   }
@@ -237,14 +232,13 @@ bool PointerInGameScreen() {
 }
 
 bool HandleMousePress(int buttons) {
-  ScreenHandlers& screens = gScreenHandlers;
   if (gSceneMode >= 1 && gSceneMode <= 5 && gChoiceCancelTarget == 0 &&
-      screens.ClickSystemPopup(buttons)) {
+      gUiCalls.ClickSystemPopup(buttons)) {
     return true;
   }
   if (gMouseY < 0) return false;
   if (gConfirmKind != 0) {
-    screens.ClickConfirmDialog(buttons);
+    gUiCalls.ClickConfirmDialog(buttons);
     return true;
   }
   if (gWaitTimer != 0 && gSystemVariables[SysForceEffects] == 0) gWaitTimer = 0;
@@ -258,32 +252,31 @@ bool HandleMousePress(int buttons) {
 }
 
 bool HandleMouseRelease(int buttons) {
-  ScreenHandlers& screens = gScreenHandlers;
   switch (gOverlayScreen) {
     case 2:
-      screens.ReleaseBacklogList();
+      gUiCalls.ReleaseBacklogList();
       return true;
     case 4:
-      screens.ReleaseConfigScreen(buttons);
+      gUiCalls.ReleaseConfigScreen(buttons);
       return true;
     case 6:
-      screens.ReleaseTitleOverlay();
+      gExtrasCalls.ReleaseTitleOverlay();
       return true;
     default:
       break;
   }
   switch (gSceneMode) {
     case 1:
-      screens.IgnoreFrameHook();
+      gUiCalls.IgnoreFrameHook();
       return false;
     case 4:
-      screens.ReleaseBattleCharge();
+      gExtrasCalls.ReleaseBattleCharge();
       return false;
     case 5:
-      screens.EndViewScroll();
+      gExtrasCalls.EndViewScroll();
       return false;
     case 9:
-      screens.HandleSelTreeRelease();
+      gExtrasCalls.HandleSelTreeRelease();
       return true;
     default:
       return false;
@@ -291,23 +284,22 @@ bool HandleMouseRelease(int buttons) {
 }
 
 void HandleMouseMove() {
-  ScreenHandlers& screens = gScreenHandlers;
   if (gConfirmKind != 0) {
-    screens.HoverConfirmDialog();
+    gUiCalls.HoverConfirmDialog();
     return;
   }
   switch (gOverlayScreen) {
     case 2:
-      screens.HoverBacklogList();
+      gUiCalls.HoverBacklogList();
       return;
     case 4:
-      screens.HoverConfigScreen();
+      gUiCalls.HoverConfigScreen();
       return;
     case 5:
-      screens.HoverSaveLoadScreen();
+      gUiCalls.HoverSaveLoadScreen();
       return;
     case 6:
-      screens.HoverTitleOverlay();
+      gExtrasCalls.HoverTitleOverlay();
       return;
     default:
       MoveScene();
@@ -316,11 +308,10 @@ void HandleMouseMove() {
 }
 
 bool HandleWheel() {
-  ScreenHandlers& screens = gScreenHandlers;
   if (gAnimRate != 0) return false;
   if (gConfirmKind != 0) return true;
   if (gSceneMode == 5) {
-    screens.HandleViewWheel();
+    gExtrasCalls.HandleViewWheel();
     return true;
   }
   if (!InPlay()) return false;
@@ -330,13 +321,13 @@ bool HandleWheel() {
     case 5:
       return false;
     case 2:
-      screens.WheelBacklogList();
+      gUiCalls.WheelBacklogList();
       return true;
     case 3:
-      screens.WheelBacklogPageBack();
+      gUiCalls.WheelBacklogPageBack();
       return true;
     case 6:
-      screens.WheelTitleOverlay();
+      gExtrasCalls.WheelTitleOverlay();
       return true;
     default:
       break;
@@ -347,7 +338,7 @@ bool HandleWheel() {
     case 3:
       return WheelMessage();
     case 4:
-      screens.WheelBattle();
+      gExtrasCalls.WheelBattle();
       return true;
     default:
       return false;

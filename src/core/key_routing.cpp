@@ -2,13 +2,13 @@
 
 #include "common/message_state.h"
 #include "common/routing.h"
-#include "core/frame_calls.h"
 #include "core/game_config.h"
 #include "core/input_globals.h"
 #include "core/input_routing.h"
 #include "core/registry_settings.h"
-#include "core/screen_handlers.h"
+#include "core/screen_mode.h"
 #include "core/stage_calls.h"
+#include "core/ui_calls.h"
 #include "platform/key_codes.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
@@ -52,7 +52,7 @@ bool IsCtrl(int key) {
 
 bool QuickAction(bool allowed, int action) {
   if (!allowed) return false;
-  gScreenHandlers.RunQuickButtonAction(action);
+  gUiCalls.RunQuickButtonAction(action);
   return true;
 }
 
@@ -72,26 +72,26 @@ void StartCtrlSkip() {
 
 void SpaceKey() {
   if (gOverlayScreen == 1) {
-    gScreenHandlers.StartWindowFadeIn(500);
+    gUiCalls.StartWindowFadeIn(500);
     gOverlayScreen = 0;
   } else if (gSystemVariables[SysWindowVisible] != 0) {
-    gScreenHandlers.RunQuickButtonAction(kActionHideWindow);
+    gUiCalls.RunQuickButtonAction(kActionHideWindow);
   }
 }
 
 void PageUpKey() {
   if (gOverlayScreen == kPageBack) {
     gWheelDelta = 2;
-    gScreenHandlers.WheelBacklogPageBack();
+    gUiCalls.WheelBacklogPageBack();
   } else if (gSceneMode >= 1 && gSceneMode <= 3) {
-    gScreenHandlers.EnterBacklogPageBack();
+    gUiCalls.EnterBacklogPageBack();
   }
 }
 
 void PageDownKey() {
   if (gOverlayScreen != kPageBack) return;
   gWheelDelta = -2;
-  gScreenHandlers.WheelBacklogPageBack();
+  gUiCalls.WheelBacklogPageBack();
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ bool HandleKeyPress(int key) {
       return QuickAction(PlayState() != 0, kActionBacklog);
     case kKeyW:
       if (!Enabled(kDisableWindowKey)) return false;
-      gFrameCalls.SetScreenMode(gScreenMode == 2 ? 0 : 2);
+      SetScreenMode(gScreenMode == 2 ? 0 : 2);
       return true;
     case kKeyR:
       return QuickAction(Enabled(kDisableReplayKey) && PlayState() != 0, kActionReplayVoice);

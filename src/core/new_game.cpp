@@ -5,8 +5,8 @@
 
 #include "core/game_config.h"
 #include "core/registry_settings.h"
-#include "core/startup_calls.h"
 #include "core/text_speed.h"
+#include "core/ui_calls.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 
@@ -74,6 +74,10 @@ void MirrorLinkedOptions() {
 }  // namespace
 
 void ResetSpritePositions() {
+  if (gResetSpritePositionsTestHook) {
+    gResetSpritePositionsTestHook();
+    return;
+  }
   if (gSpriteXTableMode != 0) {
     std::copy(gSpriteXTable.begin(), gSpriteXTable.end(),
               gSystemVariables.begin() + SysSpriteLayoutX);
@@ -97,5 +101,5 @@ void ResetGameVariables() {
   ResetTextWindowLayout();
   MirrorLinkedOptions();
   UpdateTextSpeed();
-  gStartupCalls.ClearBacklog();
+  gUiCalls.ClearBacklog();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The new-game reset, run once at start-up and by every GAMEINIT: clears the game's variables
 // (the global B variables, the settings, the E flags and the read and seen flags stay) and sets
 // the cells a game starts from: text colours, standing-character layout, message-window layout,
@@ -10,3 +12,6 @@ void ResetGameVariables();
 // table, or spread around the screen's middle), their y positions S55..S69 := 0 and the base
 // alphas of the five standing positions := 255.
 void ResetSpritePositions();
+
+// Test hook: when set, it runs in place of ResetSpritePositions.
+inline std::function<void()> gResetSpritePositionsTestHook;

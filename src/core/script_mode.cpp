@@ -2,11 +2,10 @@
 
 #include "common/mask_image.h"
 #include "common/routing.h"
-#include "core/frame_calls.h"
+#include "core/extras_calls.h"
 #include "core/graphic_lookup.h"
-#include "core/screen_handlers.h"
 #include "core/stage_calls.h"
-#include "core/startup_calls.h"
+#include "core/ui_calls.h"
 #include "platform/soft_image.h"
 #include "script/choice_table.h"
 #include "script/step_loop.h"
@@ -16,25 +15,25 @@
 namespace {
 
 void CloseOverlay() {
-  ScreenHandlers& screens = gScreenHandlers;
+  UiCalls& ui = gUiCalls;
   switch (gOverlayScreen) {
     case 1:
       gOverlayScreen = 0;
       break;
     case 2:
-      screens.CloseBacklogList();
+      ui.CloseBacklogList();
       break;
     case 3:
-      screens.LeaveBacklogPageBack();
+      ui.LeaveBacklogPageBack();
       break;
     case 4:
-      screens.CloseConfigScreen(1);
+      ui.CloseConfigScreen(1);
       break;
     case 5:
-      screens.CloseSaveLoadScreen();
+      ui.CloseSaveLoadScreen();
       break;
     case 6:
-      screens.CloseTitleOverlay();
+      gExtrasCalls.CloseTitleOverlay();
       break;
     default:
       break;
@@ -69,27 +68,27 @@ void ResetPlayCells() {
   gSystemVariables[SysAutoSpeed] = 0;
   gSystemVariables[SysWindowVisible] = 0;
   gSystemVariables[SysSaveWindowKind] = -1;
-  gScreenHandlers.SetTextWindowKind(0);
+  gUiCalls.SetTextWindowKind(0);
   gSystemVariables[SysMarkAllRead] = 0;
 }
 
 void EndScene() {
-  ScreenHandlers& screens = gScreenHandlers;
+  ExtrasCalls& extras = gExtrasCalls;
   switch (gSceneMode) {
     case 2:
-      screens.EndChoice();
+      gUiCalls.EndChoice();
       gSceneMode = 1;
       break;
     case 3:
-      screens.EndClickMap();
+      gUiCalls.EndClickMap();
       gSceneMode = 1;
       break;
     case 4:
-      screens.EndBattle();
+      extras.EndBattle();
       gSceneMode = 1;
       break;
     case 5:
-      screens.LeaveView();
+      extras.LeaveView();
       gSceneMode = 1;
       break;
     case 6:
@@ -97,7 +96,7 @@ void EndScene() {
       break;
     case 8:
     case 9:
-      screens.CloseSelTree();
+      extras.CloseSelTree();
       break;
     default:
       break;
@@ -107,25 +106,29 @@ void EndScene() {
 }  // namespace
 
 void ReturnToScriptMode() {
-  gScreenHandlers.CloseSystemPopup();
-  gScreenHandlers.SetTextWindowKind(0);
+  gUiCalls.CloseSystemPopup();
+  gUiCalls.SetTextWindowKind(0);
   CloseOverlay();
   ClearStage();
   StopSounds();
   ResetPlayCells();
   if (gSystemVariables[SysPlayState] == kReplay) {
-    gScreenHandlers.LeaveView();
+    gExtrasCalls.LeaveView();
     gSystemVariables[SysPlayState] = 0;
   }
   EndScene();
   gWaitState = 0;
-  gFrameCalls.ClearMessage();
+  gUiCalls.ClearMessage();
 }
 
 void RestoreScreenState(int full) {
-  gStartupCalls.LoadImageCached("");
+  if (gRestoreScreenStateTestHook) {
+    gRestoreScreenStateTestHook(full);
+    return;
+  }
+  gStageCalls.LoadImageCached("");
   if (full == 0) return;
   InitSoftImage();
-  gStartupCalls.LoadSystemParts();
+  gUiCalls.LoadSystemParts();
   if (!gMaskImageName.empty()) gMaskImage.soft_image = LoadGraphic(gMaskImageName);
 }

@@ -1,39 +1,77 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/late_call.h"
 
-// What input and the return to script mode ask of the stage and the sound; each binds its
-// function when it is built, and an unbound call does nothing.
-struct StageCalls {
-  // Layers: the zoomable composite background, the overlay picture (its graph and name, without a
-  // transition), emotion symbols, standing characters and script objects (-1: all), the face.
-  LateCall<void()> ClearZoomBackground;
-  LateCall<void()> DropOverlayImage;
-  LateCall<void(int slot)> RemoveManpu;
-  LateCall<void(int slot)> DeleteCharacter;
-  LateCall<void(int object)> DeleteScriptObject;
-  LateCall<void(const std::string& name, int transition)> LoadFace;
+// Core and script are one layer and call each other directly. This table is how they reach the
+// stage above them (subsystem 3: layers, transitions, composition, graphics rebuild, emotion
+// symbols, sound); the stage fills it in BindStageCalls(). It also stands in for stage Parts not
+// built yet that the layers above the stage call. A slot nothing binds does nothing.
+struct StageCalls : LateCallTable {
+  StageCalls() : LateCallTable("gStageCalls") {}
 
+  // Per frame.
+  // The sound update (music streaming, fades, loop sounds).
+  LateCall<void()> UpdateSound{this, "UpdateSound"};
+  // The frame's end of the voice and sound-effect waits.
+  LateCall<bool()> IsVoicePlaying{this, "IsVoicePlaying"};
+  LateCall<bool()> IsSoundEffectPlaying{this, "IsSoundEffectPlaying"};
+  // The emotion-symbol programs.
+  LateCall<void()> RunManpus{this, "RunManpus"};
+  // Composes the whole picture on the back buffer; sets gFramesBehind back to 0.
+  LateCall<void()> DrawScreen{this, "DrawScreen"};
+
+  // Start-up and rebuild.
+  // Sets up the sound channels and the music streamer on the started sound device.
+  LateCall<void()> InitSound{this, "InitSound"};
+  // The cached picture of a name; an empty name empties the cache.
+  LateCall<int(const std::string& name)> LoadImageCached{this, "LoadImageCached"};
+  // Makes every graph again from the kept soft images (mode 0: all of them).
+  LateCall<void(int mode)> RebuildGraphics{this, "RebuildGraphics"};
+  // Rebuilds every graph after the library rebuilt its device.
+  LateCall<void()> RestoreGraphicsCallback{this, "RestoreGraphicsCallback"};
+
+  // Image cache: the layers' own picture caches keep pictures the cache filtered; a change of the
+  // filters empties them by asking each for the empty name. They stand in for the layers until
+  // those are built.
+  LateCall<int(const std::string& name)> LoadSpritePart{this, "LoadSpritePart"};
+  LateCall<int(const std::string& name)> LoadBackgroundPart{this, "LoadBackgroundPart"};
+  LateCall<int(const std::string& name)> LoadSpriteImage{this, "LoadSpriteImage"};
+
+  // Input routing.
   // A click cuts the running transition short: its type becomes 0 and its captured picture goes.
-  LateCall<void()> CancelTransition;
+  LateCall<void()> CancelTransition{this, "CancelTransition"};
   // A click stops the frame animation: its frame graph goes.
-  LateCall<void()> DeleteAnimFrameGraph;
-  // The panic picture's graph goes when the picture is closed.
-  LateCall<void()> DeletePanicPicture;
-
-  // Sound.
-  LateCall<void()> StopVoice;
-  LateCall<void()> StopSoundEffect;
-  LateCall<void()> FadeOutSoundEffect;
-  LateCall<void(const std::string& name)> PlayBackgroundVoice;
-  // Forgets the background voice's name kept for saved games.
-  LateCall<void()> ClearBackgroundVoiceName;
-  LateCall<void(int track)> PlayBgm;
-  LateCall<void(int channel)> StopLoopSound;
+  LateCall<void()> DeleteAnimFrameGraph{this, "DeleteAnimFrameGraph"};
+  LateCall<void()> StopVoice{this, "StopVoice"};
+  LateCall<void()> FadeOutSoundEffect{this, "FadeOutSoundEffect"};
   // Sets every playing sound's volume again (after the panic picture muted them).
-  LateCall<void()> RefreshVolumes;
+  LateCall<void()> RefreshVolumes{this, "RefreshVolumes"};
+
+  // Return to script mode: the layers (the zoomable composite background, the overlay picture
+  // with its graph and name and no transition, emotion symbols, standing characters and script
+  // objects with -1 for all, the face) and the sounds.
+  LateCall<void()> ClearZoomBackground{this, "ClearZoomBackground"};
+  LateCall<void()> DropOverlayImage{this, "DropOverlayImage"};
+  LateCall<void(int slot)> RemoveManpu{this, "RemoveManpu"};
+  LateCall<void(int slot)> DeleteCharacter{this, "DeleteCharacter"};
+  LateCall<void(int object)> DeleteScriptObject{this, "DeleteScriptObject"};
+  LateCall<void(const std::string& name, int transition)> LoadFace{this, "LoadFace"};
+  LateCall<void()> StopSoundEffect{this, "StopSoundEffect"};
+  LateCall<void(const std::string& name)> PlayBackgroundVoice{this, "PlayBackgroundVoice"};
+  // Forgets the background voice's name kept for saved games.
+  LateCall<void()> ClearBackgroundVoiceName{this, "ClearBackgroundVoiceName"};
+  LateCall<void(int track)> PlayBgm{this, "PlayBgm"};
+  LateCall<void(int channel)> StopLoopSound{this, "StopLoopSound"};
+
+  // Music archive: the streamed-music player (the archive's file name, the stream's offset in it).
+  LateCall<void(const std::string& file_name, int32_t offset)> PlayWady{this, "PlayWady"};
+
+  // The title's picture-name filter: the costume (body) selection applied to a sprite name;
+  // unbound, names pass unchanged.
+  LateCall<std::string(const std::string& name)> ApplyNameVariant{this, "ApplyNameVariant"};
 };
 
-extern StageCalls gStageCalls;
+inline StageCalls gStageCalls;

@@ -4,12 +4,12 @@
 #include "common/moving_pictures.h"
 #include "common/routing.h"
 #include "common/window_menu_names.h"
-#include "core/frame_calls.h"
 #include "core/game_config.h"
 #include "core/input_globals.h"
 #include "core/library_settings.h"
 #include "core/registry_settings.h"
-#include "core/screen_handlers.h"
+#include "core/screen_mode.h"
+#include "core/ui_calls.h"
 #include "platform/window.h"
 #include "platform/window_menu.h"
 
@@ -33,7 +33,7 @@ void DropChoices() {
 }
 
 void OpenConfirm(int text, int kind) {
-  gScreenHandlers.OpenConfirmDialog(gConfirmTexts[static_cast<size_t>(text)], kind);
+  gUiCalls.OpenConfirmDialog(gConfirmTexts[static_cast<size_t>(text)], kind);
 }
 
 void BackToNormalSize() {
@@ -59,18 +59,17 @@ bool PollWindowMenu() {
     return false;
   }
   const WindowMenuNames& items = WindowMenuItemNames();
-  ScreenHandlers& screens = gScreenHandlers;
   if (Chosen(items.save)) {
-    screens.OpenSaveLoadScreen(1, 1);
+    gUiCalls.OpenSaveLoadScreen(1, 1);
     return true;
   }
   if (Chosen(items.load)) {
-    screens.OpenSaveLoadScreen(0, 1);
+    gUiCalls.OpenSaveLoadScreen(0, 1);
     gMouseButtons = 0;
     return true;
   }
   if (Chosen(items.settings)) {
-    screens.OpenConfigScreen(1);
+    gUiCalls.OpenConfigScreen(1);
     return true;
   }
   if (Chosen(items.end) || Chosen(items.end_game)) {
@@ -87,7 +86,7 @@ bool PollWindowMenu() {
   }
   if (Chosen(items.normal_size)) BackToNormalSize();
   if (Chosen(items.maximise)) {
-    gFrameCalls.SetScreenMode(kMaximised);
+    SetScreenMode(kMaximised);
     return true;
   }
   return false;
@@ -96,7 +95,7 @@ bool PollWindowMenu() {
 void FollowWindowResize() {
   double scale = GetWindowSizeExtendRate();
   if (scale == gWindowScale) return;
-  if (gScreenMode == kMaximised) gScreenHandlers.LeaveMaximizedWindow();
+  if (gScreenMode == kMaximised) LeaveMaximizedWindow();
   int rule = gConfig[95];
   if (rule == 1 || (rule == 2 && scale < 1.0)) {
     SetWindowSizeExtendRate(gWindowScale, -1.0);

@@ -2,13 +2,12 @@
 
 #include "common/routing.h"
 #include "common/sjis.h"
-
-TitleHookCalls gTitleHookCalls;
+#include "core/stage_calls.h"
 
 std::string FilterTitleImageName(const std::string& name) {
   std::string upper = ToUpperAscii(name);
-  if (upper.empty() || !gTitleHookCalls.ApplyNameVariant.IsBound()) return upper;
-  return gTitleHookCalls.ApplyNameVariant(upper);
+  if (upper.empty() || !gStageCalls.ApplyNameVariant.IsBound()) return upper;
+  return gStageCalls.ApplyNameVariant(upper);
 }
 
 void RunTitleInitHook() {}

@@ -3,17 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "common/late_call.h"
-
 // The points where the engine calls code of its own title. This title only filters picture
 // names; every other hook does nothing, and nothing in it opens overlay 6 or scene 10, whose
 // handlers exist for a title that would.
-
-struct TitleHookCalls {
-  // The costume (body) selection applied to a sprite name; unbound, names pass unchanged.
-  LateCall<std::string(const std::string& name)> ApplyNameVariant;
-};
-extern TitleHookCalls gTitleHookCalls;
 
 // Every background, sprite and face name before it is looked up: upper-cased (ASCII letters
 // only), then, when not empty, given the body selection.

@@ -4,11 +4,11 @@
 
 #include "common/script_error.h"
 #include "common/sjis.h"
+#include "core/ui_calls.h"
 #include "script/choice_table.h"
 #include "script/control_handlers.h"
 #include "script/instruction.h"
 #include "script/interpreter.h"
-#include "script/interpreter_calls.h"
 #include "script/opcodes.h"
 #include "script/script_slots.h"
 #include "script/step_loop.h"
@@ -118,7 +118,7 @@ int HandleChoiceBlock(InstructionRecord& record) {
   int slot = record.Slot();
   uint8_t opcode = record.Opcode();
 
-  gInterpreterCalls.ClearPendingNamePlate();
+  gUiCalls.ClearPendingNamePlate();
   gChoiceCancelTarget = 0;
   ++gBlockNest;
   gSystemVariables[SysSaveBlockNest] = gBlockNest;
@@ -142,8 +142,8 @@ int HandleChoiceBlock(InstructionRecord& record) {
   // Until an option is picked the pc rests on the first option, whose "<" leads to the block end.
   gScriptSlots[static_cast<size_t>(slot)].pc =
       count > 0 ? block->options[0].Start() : block->block_end;
-  if (opcode == kOpSelect) gInterpreterCalls.StartChoice();
-  if (opcode == kOpClickMap) gInterpreterCalls.StartClickMap(block->map_name);
+  if (opcode == kOpSelect) gUiCalls.StartChoice();
+  if (opcode == kOpClickMap) gUiCalls.StartClickMap(block->map_name);
   gStepAgain = 0;
   gStopStepping = 1;
   return 1;

@@ -5,9 +5,9 @@
 #include "common/routing.h"
 #include "common/script_error.h"
 #include "common/sjis.h"
+#include "core/ui_calls.h"
 #include "script/command_table.h"
 #include "script/instruction.h"
-#include "script/interpreter_calls.h"
 #include "script/opcodes.h"
 #include "script/script_slots.h"
 #include "script/step_loop.h"
@@ -29,7 +29,7 @@ bool StepRefused() {
   int32_t policy = gSystemVariables[SysEffectWaitPolicy];
   if (policy == 0 && gEffectRunning != 0) return true;
   if (policy == 1 && (gEffectRunning == 1 || gEffectRunning == 2)) return true;
-  return gInterpreterCalls.IsMessageWindowFading();
+  return gUiCalls.IsMessageWindowFading();
 }
 
 // Nothing sensible can follow a pc that does not start a record: the scene halts rather than

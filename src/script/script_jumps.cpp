@@ -7,11 +7,15 @@
 #include "common/routing.h"
 #include "common/script_error.h"
 #include "common/sjis.h"
+#include "core/extras_calls.h"
+#include "core/new_game.h"
+#include "core/script_mode.h"
+#include "core/stage_calls.h"
+#include "core/ui_calls.h"
 #include "script/call_stack.h"
 #include "script/control_handlers.h"
 #include "script/instruction.h"
 #include "script/interpreter.h"
-#include "script/interpreter_calls.h"
 #include "script/script_labels.h"
 #include "script/script_loader.h"
 #include "script/script_slots.h"
@@ -107,16 +111,16 @@ int HandleJump(InstructionRecord& record) {
   std::string target = record.Text();
   if (record.Damaged()) return EndDamaged(record);
   if (keep_screen == 0) {
-    gInterpreterCalls.RestoreScreenState(0);
-    gInterpreterCalls.RebuildGraphics(1);
+    RestoreScreenState(0);
+    gStageCalls.RebuildGraphics(1);
   }
   if (gSystemVariables[SysPlayState] == kReplay) {
-    gInterpreterCalls.ReturnToView();
+    gExtrasCalls.ReturnToView();
     return 1;
   }
   int slot = record.Slot();
   if (JumpToScript(target, false) == 0) slot = SlotAfterJump(slot);
-  gInterpreterCalls.ResetSpritePositions();
+  ResetSpritePositions();
   return EndGoOn(slot);
 }
 
@@ -126,7 +130,7 @@ int HandleCall(InstructionRecord& record) {
   int slot = record.Slot();
   gScriptSlots[static_cast<size_t>(slot)].pc = record.End();
   if (JumpToScript(target, true) == 0) slot = SlotAfterJump(slot);
-  gInterpreterCalls.ResetSpritePositions();
+  ResetSpritePositions();
   return EndGoOn(slot);
 }
 
@@ -136,10 +140,10 @@ int HandleEnd(InstructionRecord& record) {
     return 0;
   }
   if (gCallDepth == 1 && gSystemVariables[SysPlayState] == kReplay) {
-    gInterpreterCalls.ReturnToView();
+    gExtrasCalls.ReturnToView();
     return 1;
   }
-  gInterpreterCalls.ClearSaveThumbnail();
+  gUiCalls.ClearSaveThumbnail();
   if (gCallDepth <= 0) {
     // Nothing to return to: the scene halts here instead of running past the code.
     ReportScriptError(1, Sjis("ネストエラーでリターンできない"));

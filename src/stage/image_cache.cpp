@@ -6,15 +6,14 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/graphic_lookup.h"
+#include "core/stage_calls.h"
 #include "platform/soft_image.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "stage/cached_image_holds.h"
-#include "stage/image_cache_calls.h"
 #include "stage/image_filters.h"
 
 ImageCache gImageCache;
-ImageCacheCalls gImageCacheCalls;
 
 namespace {
 
@@ -41,9 +40,9 @@ void FlushOnFilterChange() {
   cache.tint = tint;
   cache.negative = negative;
   Flush();
-  gImageCacheCalls.LoadSpritePart("");
-  gImageCacheCalls.LoadBackgroundPart("");
-  gImageCacheCalls.LoadSpriteImage("");
+  gStageCalls.LoadSpritePart("");
+  gStageCalls.LoadBackgroundPart("");
+  gStageCalls.LoadSpriteImage("");
 }
 
 const ImageCacheEntry* Find(std::string_view name) {

@@ -4,8 +4,7 @@
 
 #include "common/script_error.h"
 #include "core/archive/archive_tables.h"
-
-LateCall<void(const std::string&, int32_t)> gPlayWadyCall;
+#include "core/stage_calls.h"
 
 std::string BgmEntryName(int n) {
   char name[16];
@@ -16,10 +15,10 @@ std::string BgmEntryName(int n) {
 int PlayBgmFromArchive(int n) {
   int index = gBgmArchive.Find(BgmEntryName(n));
   if (index < 0) return 1;
-  if (!gPlayWadyCall.IsBound()) {
+  if (!gStageCalls.PlayWady.IsBound()) {
     ReportScriptError(1, "BGM: no streamed-music player for " + BgmEntryName(n));
     return 1;
   }
-  gPlayWadyCall(gBgmArchive.file_name, gBgmArchive.offsets[index]);
+  gStageCalls.PlayWady(gBgmArchive.file_name, gBgmArchive.offsets[index]);
   return 0;
 }

@@ -1,12 +1,6 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
-
-#include "common/late_call.h"
-
-// The streamed-music player (file name, offset of the stream in it), bound by the sound stage.
-extern LateCall<void(const std::string&, int32_t)> gPlayWadyCall;
 
 // The music archive's entry name of track n: "M" and at least two digits (M07, M100).
 std::string BgmEntryName(int n);

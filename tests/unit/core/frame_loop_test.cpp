@@ -51,6 +51,7 @@ int64_t Now() {
 class FrameLoopTest : public ::testing::Test {
  protected:
   void SetUp() override { RecordFrameCalls(); }
+  void TearDown() override { StopRecordingFrameCalls(); }
 };
 
 }  // namespace
@@ -64,20 +65,20 @@ TEST_F(FrameLoopTest, FramesWhereOnlyTheDrawingFollows) {
   gConfirmKind = 3;
   EXPECT_EQ(CallsOfOneFrame(), only_drawing);
   gConfirmKind = 0;
-  gFrameCalls.PollInput.Bind([] {
+  gPollInputTestHook = [] {
     FrameCallLog().push_back("PollInput");
     return true;
-  });
+  };
   EXPECT_EQ(CallsOfOneFrame(), only_drawing);
 }
 
 TEST_F(FrameLoopTest, UsedInputKeepsAReadyScriptFromStepping) {
   InstallScript();
   gSceneMode = 1;
-  gFrameCalls.PollInput.Bind([] { return true; });
+  gPollInputTestHook = [] { return true; };
   RunFrame();
   EXPECT_EQ(gVarV[1], 0);
-  gFrameCalls.PollInput.Bind([] { return false; });
+  gPollInputTestHook = [] { return false; };
   EXPECT_EQ(CallsOfOneFrame(), (Calls{"UpdateSound", "RunManpus", "DrawScreen"}));
   EXPECT_EQ(gVarV[1], 5);
 }
@@ -156,8 +157,8 @@ TEST_F(FrameLoopTest, SleepCountsDownSixteenMillisecondsATick) {
 TEST_F(FrameLoopTest, TheFrameEndsVoiceSoundAndZoomWaits) {
   static bool voice = false;
   static bool sound = false;
-  gFrameCalls.IsVoicePlaying.Bind([] { return voice; });
-  gFrameCalls.IsSoundEffectPlaying.Bind([] { return sound; });
+  gStageCalls.IsVoicePlaying.Bind([] { return voice; });
+  gStageCalls.IsSoundEffectPlaying.Bind([] { return sound; });
   const struct {
     int wait;
     bool voice;
@@ -200,7 +201,7 @@ TEST_F(FrameLoopTest, SkipModeEndsPageWaitsAndTheScriptRunsOn) {
 
 TEST_F(FrameLoopTest, AutoModeCountsDownAFullyShownPageAndWaitsForTheVoice) {
   static bool voice = false;
-  gFrameCalls.IsVoicePlaying.Bind([] { return voice; });
+  gStageCalls.IsVoicePlaying.Bind([] { return voice; });
   gSceneMode = 1;
   gAutoMode = 1;
   gWaitState = 1;
@@ -249,7 +250,7 @@ TEST_F(FrameLoopTest, LogicalFramesPerPresentInEachMode) {
     gFrameCounter = 0;
     static std::vector<uint32_t> counters;
     counters.clear();
-    gFrameCalls.DrawScreen.Bind([] { counters.push_back(gFrameCounter); });
+    gStageCalls.DrawScreen.Bind([] { counters.push_back(gFrameCounter); });
     std::vector<int64_t> presented;
     RunFrameLoop({8, [&](int64_t frames) { presented.push_back(frames); }});
     EXPECT_EQ(counters, c.counters) << c.rate;
@@ -261,7 +262,7 @@ TEST_F(FrameLoopTest, LogicalFramesPerPresentInEachMode) {
 TEST_F(FrameLoopTest, LagOfTheFrameIsItsTicksUpToTen) {
   StartHeadless(60);
   static int work = 0;
-  gFrameCalls.DrawScreen.Bind([] { Sleep(work); });
+  gStageCalls.DrawScreen.Bind([] { Sleep(work); });
   for (auto [ms, behind] : {std::pair{5, 0}, {40, 2}, {170, 10}, {176, 0}, {300, 0}}) {
     work = ms;
     int32_t seen = -1;
@@ -316,7 +317,7 @@ TEST_F(FrameLoopTest, IdleFrameDrawsAndPresentsWithoutScriptProgress) {
   gSceneMode = 1;
   StartHeadless(60);
   static int work = 0;
-  gFrameCalls.DrawScreen.Bind([] {
+  gStageCalls.DrawScreen.Bind([] {
     FrameCallLog().push_back("DrawScreen");
     Sleep(work);
   });
@@ -337,7 +338,7 @@ TEST_F(FrameLoopTest, AClosedWindowEndsTheLoopBeforeThePresent) {
   int draws = 0;
   static int* counter = nullptr;
   counter = &draws;
-  gFrameCalls.DrawScreen.Bind([] { ++*counter; });
+  gStageCalls.DrawScreen.Bind([] { ++*counter; });
   int64_t presented = 0;
   RunFrameLoop({-1, [&](int64_t frames) { presented = frames; }});
   EXPECT_EQ(presented, 3);
@@ -347,7 +348,7 @@ TEST_F(FrameLoopTest, AClosedWindowEndsTheLoopBeforeThePresent) {
 
 TEST_F(FrameLoopTest, QuitRequestEndsTheLoopBeforeTheNextFrame) {
   StartHeadless(60);
-  gFrameCalls.DrawScreen.Bind([] { gQuitRequested = gFrameCounter == 4 ? 1 : 0; });
+  gStageCalls.DrawScreen.Bind([] { gQuitRequested = gFrameCounter == 4 ? 1 : 0; });
   int64_t presented = 0;
   RunFrameLoop({-1, [&](int64_t frames) { presented = frames; }});
   EXPECT_EQ(presented, 5);
@@ -365,12 +366,12 @@ TEST_F(FrameLoopTest, ShutDownWritesLogsThenLeavesFullScreenThenSaves) {
   gManpuHold = 1;
   gSystemDataLoaded = true;
   static std::vector<std::string> seen;
-  gFrameCalls.SetScreenMode.Bind([](int mode) {
+  gSetScreenModeTestHook = [](int mode) {
     seen.push_back("SetScreenMode " + std::to_string(mode) + " logs " +
                    (std::filesystem::exists("_LOG_SEQ.TXT") ? "written" : "missing"));
     gScreenMode = mode;
-  });
-  gFrameCalls.SaveGame.Bind([](int slot) {
+  };
+  gUiCalls.SaveGame.Bind([](int slot) {
     seen.push_back("SaveGame " + std::to_string(slot) + " hold " + std::to_string(gManpuHold) +
                    " CFG_SCR " +
                    std::to_string(RegIniFile("Test").ReadInteger("Game", "CFG_SCR", -1)));

@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_calls.h"
+#include "core/extras_calls.h"
 #include "core/frame_timing.h"
+#include "core/input_poll.h"
+#include "core/screen_mode.h"
+#include "core/stage_calls.h"
+#include "core/ui_calls.h"
 #include "platform/clock.h"
 #include "platform/headless_backend.h"
 #include "platform/window.h"
@@ -16,27 +20,33 @@ inline std::vector<std::string>& FrameCallLog() {
   return log;
 }
 
-// Binds every frame call to a recorder; the queries answer false.
+// Binds every call the frame loop makes to a recorder; the queries answer false.
 inline void RecordFrameCalls() {
-  FrameCalls& calls = gFrameCalls;
-  calls.UpdateSound.Bind([] { FrameCallLog().push_back("UpdateSound"); });
-  calls.PollInput.Bind([] {
+  gStageCalls.UpdateSound.Bind([] { FrameCallLog().push_back("UpdateSound"); });
+  gPollInputTestHook = [] {
     FrameCallLog().push_back("PollInput");
     return false;
-  });
-  calls.HitTestQuickButtons.Bind([] { FrameCallLog().push_back("HitTestQuickButtons"); });
-  calls.TickBacklogList.Bind([] { FrameCallLog().push_back("TickBacklogList"); });
-  calls.TickConfigScreen.Bind([] { FrameCallLog().push_back("TickConfigScreen"); });
-  calls.TickTitleOverlay.Bind([] { FrameCallLog().push_back("TickTitleOverlay"); });
-  calls.ClearMessage.Bind([] { FrameCallLog().push_back("ClearMessage"); });
-  calls.RunManpus.Bind([] { FrameCallLog().push_back("RunManpus"); });
-  calls.TickBattleHook.Bind([] { FrameCallLog().push_back("TickBattleHook"); });
-  calls.UpdateStaffRoll.Bind([] { FrameCallLog().push_back("UpdateStaffRoll"); });
-  calls.DrawScreen.Bind([] { FrameCallLog().push_back("DrawScreen"); });
-  calls.SetScreenMode.Bind(
-      [](int mode) { FrameCallLog().push_back("SetScreenMode " + std::to_string(mode)); });
-  calls.SaveGame.Bind(
-      [](int slot) { FrameCallLog().push_back("SaveGame " + std::to_string(slot)); });
+  };
+  UiCalls& ui = gUiCalls;
+  ui.HitTestQuickButtons.Bind([] { FrameCallLog().push_back("HitTestQuickButtons"); });
+  ui.TickBacklogList.Bind([] { FrameCallLog().push_back("TickBacklogList"); });
+  ui.TickConfigScreen.Bind([] { FrameCallLog().push_back("TickConfigScreen"); });
+  gExtrasCalls.TickTitleOverlay.Bind([] { FrameCallLog().push_back("TickTitleOverlay"); });
+  ui.ClearMessage.Bind([] { FrameCallLog().push_back("ClearMessage"); });
+  gStageCalls.RunManpus.Bind([] { FrameCallLog().push_back("RunManpus"); });
+  gExtrasCalls.TickBattleHook.Bind([] { FrameCallLog().push_back("TickBattleHook"); });
+  gExtrasCalls.UpdateStaffRoll.Bind([] { FrameCallLog().push_back("UpdateStaffRoll"); });
+  gStageCalls.DrawScreen.Bind([] { FrameCallLog().push_back("DrawScreen"); });
+  gSetScreenModeTestHook = [](int mode) {
+    FrameCallLog().push_back("SetScreenMode " + std::to_string(mode));
+  };
+  ui.SaveGame.Bind([](int slot) { FrameCallLog().push_back("SaveGame " + std::to_string(slot)); });
+}
+
+// Back to the real input poll and screen-mode change.
+inline void StopRecordingFrameCalls() {
+  gPollInputTestHook = {};
+  gSetScreenModeTestHook = {};
 }
 
 // A started headless library at `refresh_rate`, with the timing mode measured.

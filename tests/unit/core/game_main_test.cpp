@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "config_writer.h"
-#include "core/frame_calls.h"
 #include "core/frame_clock.h"
-#include "core/startup_calls.h"
+#include "core/stage_calls.h"
+#include "core/ui_calls.h"
 #include "platform/single_instance.h"
 #include "script_assembler.h"
 #include "table_archive_writer.h"
@@ -44,7 +44,7 @@ std::vector<std::string>& Saves() {
 }  // namespace
 
 TEST_F(GameMainTest, PlaysTheFramesAndShutsDown) {
-  gFrameCalls.SaveGame.Bind([](int slot) { Saves().push_back("save " + std::to_string(slot)); });
+  gUiCalls.SaveGame.Bind([](int slot) { Saves().push_back("save " + std::to_string(slot)); });
   std::string failure;
   EXPECT_EQ(WinMain({12, {}}, &failure), 0) << failure;
   EXPECT_EQ(gFrameCounter, 12u);
@@ -53,8 +53,8 @@ TEST_F(GameMainTest, PlaysTheFramesAndShutsDown) {
 }
 
 TEST_F(GameMainTest, AnExceptionIsShownAndTheShutDownStillRuns) {
-  gFrameCalls.SaveGame.Bind([](int slot) { Saves().push_back("save " + std::to_string(slot)); });
-  gFrameCalls.DrawScreen.Bind([] {
+  gUiCalls.SaveGame.Bind([](int slot) { Saves().push_back("save " + std::to_string(slot)); });
+  gStageCalls.DrawScreen.Bind([] {
     if (gFrameCounter == 2) throw std::runtime_error("out of pictures");
   });
   std::string failure;
@@ -66,9 +66,9 @@ TEST_F(GameMainTest, AnExceptionIsShownAndTheShutDownStillRuns) {
 }
 
 TEST_F(GameMainTest, AnExceptionBeforeTheSystemDataIsReadLeavesItsFileAlone) {
-  gFrameCalls.SaveGame.Bind([](int slot) { Saves().push_back("save " + std::to_string(slot)); });
-  gStartupCalls.InitSound.Bind([] { Saves().push_back("sound"); });
-  gStartupCalls.LoadGame.Bind([](int) { throw std::runtime_error("unreadable"); });
+  gUiCalls.SaveGame.Bind([](int slot) { Saves().push_back("save " + std::to_string(slot)); });
+  gStageCalls.InitSound.Bind([] { Saves().push_back("sound"); });
+  gUiCalls.LoadGame.Bind([](int) { throw std::runtime_error("unreadable"); });
   std::string failure;
   EXPECT_EQ(WinMain({12, {}}, &failure), 1);
   EXPECT_EQ(failure, "unreadable");
@@ -78,8 +78,8 @@ TEST_F(GameMainTest, AnExceptionBeforeTheSystemDataIsReadLeavesItsFileAlone) {
 }
 
 TEST_F(GameMainTest, AnExceptionBeforeTheLibraryStartsIsShownAndEndsTheRun) {
-  gFrameCalls.SaveGame.Bind([](int slot) { Saves().push_back("save " + std::to_string(slot)); });
-  gStartupCalls.BuildWindowMenu.Bind([](int) { throw std::runtime_error("no menu"); });
+  gUiCalls.SaveGame.Bind([](int slot) { Saves().push_back("save " + std::to_string(slot)); });
+  gUiCalls.BuildWindowMenu.Bind([](int) { throw std::runtime_error("no menu"); });
   std::string failure;
   EXPECT_EQ(WinMain({12, {}}, &failure), 1);
   EXPECT_EQ(failure, "no menu");

@@ -13,13 +13,15 @@
 #include "common/routing.h"
 #include "common/sjis.h"
 #include "config_writer.h"
-#include "core/frame_calls.h"
+#include "core/extras_calls.h"
 #include "core/frame_clock.h"
 #include "core/game_config.h"
 #include "core/library_settings.h"
 #include "core/registry_settings.h"
+#include "core/screen_mode.h"
 #include "core/sound_device.h"
-#include "core/startup_calls.h"
+#include "core/stage_calls.h"
+#include "core/ui_calls.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "platform/key_codes.h"
@@ -45,34 +47,33 @@ void Record(const std::string& call) {
 
 // Every call that start-up makes into the subsystems above the core, recorded in order.
 void RecordStartupCalls() {
-  StartupCalls& calls = gStartupCalls;
-  calls.LoadGame.Bind([](int slot) {
+  gUiCalls.LoadGame.Bind([](int slot) {
     Record("LoadGame " + std::to_string(slot) +
            (std::filesystem::is_directory("save") ? " (save folder made)" : ""));
   });
-  calls.ShowBlockingMessage.Bind(
+  gUiCalls.ShowBlockingMessage.Bind(
       [](const std::string& text) { Record("ShowBlockingMessage " + text); });
-  calls.InitSound.Bind([] { Record("InitSound"); });
-  calls.LoadSystemDefinitions.Bind([] { Record("LoadSystemDefinitions"); });
-  calls.LoadSystemParts.Bind([] { Record("LoadSystemParts"); });
-  calls.LoadFontAtlas.Bind([](const std::string&) {
+  gStageCalls.InitSound.Bind([] { Record("InitSound"); });
+  gUiCalls.LoadSystemDefinitions.Bind([] { Record("LoadSystemDefinitions"); });
+  gUiCalls.LoadSystemParts.Bind([] { Record("LoadSystemParts"); });
+  gUiCalls.LoadFontAtlas.Bind([](const std::string&) {
     Record("LoadFontAtlas");
     return true;
   });
-  calls.BuildFontAtlas.Bind([] { Record("BuildFontAtlas"); });
-  calls.BuildHiraganaCache.Bind(
+  gUiCalls.BuildFontAtlas.Bind([] { Record("BuildFontAtlas"); });
+  gUiCalls.BuildHiraganaCache.Bind(
       [](int mode) { Record("BuildHiraganaCache " + std::to_string(mode)); });
-  calls.BuildCgList.Bind([] { Record("BuildCgList"); });
-  calls.LoadImageCached.Bind([](const std::string& name) {
+  gExtrasCalls.BuildCgList.Bind([] { Record("BuildCgList"); });
+  gStageCalls.LoadImageCached.Bind([](const std::string& name) {
     Record("LoadImageCached '" + name + "'");
     return -1;
   });
-  calls.RebuildGraphics.Bind([](int mode) {
+  gStageCalls.RebuildGraphics.Bind([](int mode) {
     Record("RebuildGraphics " + std::to_string(mode) + " scene " + std::to_string(gSceneMode));
   });
-  calls.RunTitleInitHook.Bind([] { Record("RunTitleInitHook"); });
-  calls.ClearBacklog.Bind([] { Record("ClearBacklog"); });
-  gFrameCalls.SetScreenMode.Bind([](int mode) { Record("SetScreenMode " + std::to_string(mode)); });
+  gExtrasCalls.RunTitleInitHook.Bind([] { Record("RunTitleInitHook"); });
+  gUiCalls.ClearBacklog.Bind([] { Record("ClearBacklog"); });
+  gSetScreenModeTestHook = [](int mode) { Record("SetScreenMode " + std::to_string(mode)); };
 }
 
 // A title whose "_start" ends at once, read as the executable reads it, on a headless library
@@ -126,7 +127,7 @@ class InitializeGameTest : public ::testing::Test {
 
 TEST_F(InitializeGameTest, StepsRunInTheirOrderAndTheLogHoldsEachOne) {
   // The system data file gives the auto speed; the text speed it lacks comes from the record.
-  gStartupCalls.LoadGame.Bind([](int slot) {
+  gUiCalls.LoadGame.Bind([](int slot) {
     Record("LoadGame " + std::to_string(slot) +
            (std::filesystem::is_directory("save") ? " (save folder made)" : ""));
     gSettings[SettingAutoSpeed] = 5;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -9,16 +10,17 @@
 
 #include "common/late_call.h"
 #include "common/routing.h"
-#include "core/frame_calls.h"
+#include "core/extras_calls.h"
 #include "core/game_config.h"
-#include "core/screen_handlers.h"
+#include "core/screen_mode.h"
 #include "core/stage_calls.h"
-#include "core/startup_calls.h"
+#include "core/ui_calls.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 
-// Binds the screens' and the stage's late calls to recorders that log "Name arg..." in call order;
-// a call that answers true or false answers what Answers() holds for its name (false unless set).
+// Binds the late calls of input routing and of the return to script mode, and the screen-mode
+// test hooks, to recorders that log "Name arg..." in call order; a call that answers true or false
+// answers what Answers() holds for its name (false unless set).
 
 inline std::vector<std::string>& RecordedCalls() {
   static std::vector<std::string> calls;
@@ -59,95 +61,102 @@ void Record(LateCall<R(Args...)>& call) {
   call.Bind(&RecordedCall<kName, R, Args...>);
 }
 
+template <CallName kName, typename R, typename... Args>
+void Record(std::function<R(Args...)>& test_hook) {
+  test_hook = &RecordedCall<kName, R, Args...>;
+}
+
 #define RECORD(table, member) Record<#member>(table.member)
 
 inline void RecordScreenCalls() {
-  ScreenHandlers& s = gScreenHandlers;
-  RECORD(s, ClickConfirmDialog);
-  RECORD(s, HoverConfirmDialog);
-  RECORD(s, OpenConfirmDialog);
-  RECORD(s, ClickSystemPopup);
-  RECORD(s, HoverSystemPopup);
-  RECORD(s, CloseSystemPopup);
-  RECORD(s, UpdateMenuItemStates);
-  RECORD(s, StartWindowFadeIn);
-  RECORD(s, SetTextWindowKind);
-  RECORD(s, ClickQuickButton);
-  RECORD(s, RunQuickButtonAction);
-  RECORD(s, IgnoreFrameHook);
-  RECORD(s, CompleteMessageReveal);
-  RECORD(s, RevealAllGlyphs);
-  RECORD(s, ClickBacklogList);
-  RECORD(s, ReleaseBacklogList);
-  RECORD(s, HoverBacklogList);
-  RECORD(s, WheelBacklogList);
-  RECORD(s, OpenBacklogList);
-  RECORD(s, CloseBacklogList);
-  RECORD(s, ClickBacklogPageBack);
-  RECORD(s, WheelBacklogPageBack);
-  RECORD(s, EnterBacklogPageBack);
-  RECORD(s, LeaveBacklogPageBack);
-  RECORD(s, OpenConfigScreen);
-  RECORD(s, ClickConfigScreen);
-  RECORD(s, ReleaseConfigScreen);
-  RECORD(s, HoverConfigScreen);
-  RECORD(s, CloseConfigScreen);
-  RECORD(s, OpenSaveLoadScreen);
-  RECORD(s, ClickSaveLoadScreen);
-  RECORD(s, HoverSaveLoadScreen);
-  RECORD(s, CloseSaveLoadScreen);
-  RECORD(s, ClickTitleOverlay);
-  RECORD(s, ReleaseTitleOverlay);
-  RECORD(s, HoverTitleOverlay);
-  RECORD(s, WheelTitleOverlay);
-  RECORD(s, CloseTitleOverlay);
-  RECORD(s, ClickTitleScene);
-  RECORD(s, ConfirmChoice);
-  RECORD(s, HitTestChoices);
-  RECORD(s, ClickMapHasBaseImage);
-  RECORD(s, EndChoice);
-  RECORD(s, EndClickMap);
-  RECORD(s, ClickBattle);
-  RECORD(s, ReleaseBattleCharge);
-  RECORD(s, HoverBattleButtons);
-  RECORD(s, WheelBattle);
-  RECORD(s, EndBattle);
-  RECORD(s, HandleViewClick);
-  RECORD(s, EndViewScroll);
-  RECORD(s, HandleViewHover);
-  RECORD(s, HandleViewWheel);
-  RECORD(s, LeaveView);
-  RECORD(s, HandleStaffRollClick);
-  RECORD(s, HandleSelTreeClick);
-  RECORD(s, HandleSelTreeRelease);
-  RECORD(s, HandleSelTreeHover);
-  RECORD(s, CloseSelTree);
-  RECORD(s, LeaveMaximizedWindow);
+  UiCalls& ui = gUiCalls;
+  RECORD(ui, ClickConfirmDialog);
+  RECORD(ui, HoverConfirmDialog);
+  RECORD(ui, OpenConfirmDialog);
+  RECORD(ui, ClickSystemPopup);
+  RECORD(ui, HoverSystemPopup);
+  RECORD(ui, CloseSystemPopup);
+  RECORD(ui, UpdateMenuItemStates);
+  RECORD(ui, StartWindowFadeIn);
+  RECORD(ui, SetTextWindowKind);
+  RECORD(ui, ClickQuickButton);
+  RECORD(ui, RunQuickButtonAction);
+  RECORD(ui, IgnoreFrameHook);
+  RECORD(ui, CompleteMessageReveal);
+  RECORD(ui, RevealAllGlyphs);
+  RECORD(ui, ClickBacklogList);
+  RECORD(ui, ReleaseBacklogList);
+  RECORD(ui, HoverBacklogList);
+  RECORD(ui, WheelBacklogList);
+  RECORD(ui, OpenBacklogList);
+  RECORD(ui, CloseBacklogList);
+  RECORD(ui, ClickBacklogPageBack);
+  RECORD(ui, WheelBacklogPageBack);
+  RECORD(ui, EnterBacklogPageBack);
+  RECORD(ui, LeaveBacklogPageBack);
+  RECORD(ui, OpenConfigScreen);
+  RECORD(ui, ClickConfigScreen);
+  RECORD(ui, ReleaseConfigScreen);
+  RECORD(ui, HoverConfigScreen);
+  RECORD(ui, CloseConfigScreen);
+  RECORD(ui, OpenSaveLoadScreen);
+  RECORD(ui, ClickSaveLoadScreen);
+  RECORD(ui, HoverSaveLoadScreen);
+  RECORD(ui, CloseSaveLoadScreen);
+  RECORD(ui, ConfirmChoice);
+  RECORD(ui, HitTestChoices);
+  RECORD(ui, ClickMapHasBaseImage);
+  RECORD(ui, EndChoice);
+  RECORD(ui, EndClickMap);
+  RECORD(ui, DeletePanicPicture);
+  RECORD(ui, ClearMessage);
+  RECORD(ui, HitTestQuickButtons);
+  RECORD(ui, LoadSystemParts);
 
-  StageCalls& t = gStageCalls;
-  RECORD(t, ClearZoomBackground);
-  RECORD(t, DropOverlayImage);
-  RECORD(t, RemoveManpu);
-  RECORD(t, DeleteCharacter);
-  RECORD(t, DeleteScriptObject);
-  RECORD(t, LoadFace);
-  RECORD(t, CancelTransition);
-  RECORD(t, DeleteAnimFrameGraph);
-  RECORD(t, DeletePanicPicture);
-  RECORD(t, StopVoice);
-  RECORD(t, StopSoundEffect);
-  RECORD(t, FadeOutSoundEffect);
-  RECORD(t, PlayBackgroundVoice);
-  RECORD(t, ClearBackgroundVoiceName);
-  RECORD(t, PlayBgm);
-  RECORD(t, StopLoopSound);
-  RECORD(t, RefreshVolumes);
+  ExtrasCalls& extras = gExtrasCalls;
+  RECORD(extras, ClickTitleOverlay);
+  RECORD(extras, ReleaseTitleOverlay);
+  RECORD(extras, HoverTitleOverlay);
+  RECORD(extras, WheelTitleOverlay);
+  RECORD(extras, CloseTitleOverlay);
+  RECORD(extras, ClickTitleScene);
+  RECORD(extras, ClickBattle);
+  RECORD(extras, ReleaseBattleCharge);
+  RECORD(extras, HoverBattleButtons);
+  RECORD(extras, WheelBattle);
+  RECORD(extras, EndBattle);
+  RECORD(extras, HandleViewClick);
+  RECORD(extras, EndViewScroll);
+  RECORD(extras, HandleViewHover);
+  RECORD(extras, HandleViewWheel);
+  RECORD(extras, LeaveView);
+  RECORD(extras, HandleStaffRollClick);
+  RECORD(extras, HandleSelTreeClick);
+  RECORD(extras, HandleSelTreeRelease);
+  RECORD(extras, HandleSelTreeHover);
+  RECORD(extras, CloseSelTree);
 
-  RECORD(gFrameCalls, ClearMessage);
-  RECORD(gFrameCalls, HitTestQuickButtons);
-  RECORD(gFrameCalls, SetScreenMode);
-  RECORD(gStartupCalls, LoadImageCached);
-  RECORD(gStartupCalls, LoadSystemParts);
+  StageCalls& stage = gStageCalls;
+  RECORD(stage, ClearZoomBackground);
+  RECORD(stage, DropOverlayImage);
+  RECORD(stage, RemoveManpu);
+  RECORD(stage, DeleteCharacter);
+  RECORD(stage, DeleteScriptObject);
+  RECORD(stage, LoadFace);
+  RECORD(stage, CancelTransition);
+  RECORD(stage, DeleteAnimFrameGraph);
+  RECORD(stage, StopVoice);
+  RECORD(stage, StopSoundEffect);
+  RECORD(stage, FadeOutSoundEffect);
+  RECORD(stage, PlayBackgroundVoice);
+  RECORD(stage, ClearBackgroundVoiceName);
+  RECORD(stage, PlayBgm);
+  RECORD(stage, StopLoopSound);
+  RECORD(stage, RefreshVolumes);
+  RECORD(stage, LoadImageCached);
+
+  Record<"LeaveMaximizedWindow">(gLeaveMaximizedWindowTestHook);
+  Record<"SetScreenMode">(gSetScreenModeTestHook);
 }
 
 #undef RECORD

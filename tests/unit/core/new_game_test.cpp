@@ -6,8 +6,8 @@
 
 #include "core/game_config.h"
 #include "core/registry_settings.h"
-#include "core/startup_calls.h"
 #include "core/text_speed.h"
+#include "core/ui_calls.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 
@@ -92,7 +92,7 @@ TEST(NewGame, WindowLayoutLinkedOptionsTextSpeedAndBacklog) {
   gSettings[SettingLinkedOptions + 2] = 11;
   gSettings[SettingTextSpeedAlt] = 1;
   static int cleared = 0;
-  gStartupCalls.ClearBacklog.Bind([] { ++cleared; });
+  gUiCalls.ClearBacklog.Bind([] { ++cleared; });
   ResetGameVariables();
   EXPECT_EQ(Cells(SysWindowX, 12),
             (std::vector<int32_t>{230, 240, 270, 280, 250, 260, 190, 200, 170, 180, 450, 460}));

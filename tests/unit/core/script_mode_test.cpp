@@ -8,6 +8,7 @@
 #include "common/mask_image.h"
 #include "common/routing.h"
 #include "core/archive/archive_tables.h"
+#include "core/extras_calls.h"
 #include "input_test_support.h"
 #include "platform/soft_image.h"
 #include "script/choice_table.h"
@@ -60,7 +61,7 @@ TEST(ReturnToScriptMode, ClosesScreensClearsTheStageAndKeepsWhatThePlayerMustSee
       {0, 1, 2, {}, {"LeaveView"}, 0, 1, 0},  // a replay ends even outside the view
   };
   RecordScreenCalls();
-  gScreenHandlers.CloseTitleOverlay.Bind([] {
+  gExtrasCalls.CloseTitleOverlay.Bind([] {
     RecordedCalls().push_back("CloseTitleOverlay");
     gOverlayScreen = 0;
   });

@@ -1,9 +1,9 @@
 #include "extras/title_hooks.h"
-
 #include <gtest/gtest.h>
 
 #include "common/routing.h"
 #include "common/sjis.h"
+#include "core/stage_calls.h"
 
 TEST(TitleHooks, ImageNamesAreUpperCasedThenGivenTheBodySelection) {
   // "ソ" ends in the byte of "\"; its trail byte and the kana stay as they are.
@@ -11,7 +11,7 @@ TEST(TitleHooks, ImageNamesAreUpperCasedThenGivenTheBodySelection) {
   EXPECT_EQ(FilterTitleImageName(sjis_name), Sjis("CH_ソA"));
   EXPECT_EQ(FilterTitleImageName("bg01"), "BG01");
 
-  gTitleHookCalls.ApplyNameVariant.Bind([](const std::string& name) {
+  gStageCalls.ApplyNameVariant.Bind([](const std::string& name) {
     return name == "CHA_BODY1" ? std::string("CHA_BODY3") : name + "+";
   });
   EXPECT_EQ(FilterTitleImageName("cha_body1"), "CHA_BODY3");

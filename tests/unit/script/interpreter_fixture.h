@@ -10,9 +10,13 @@
 #include "common/routing.h"
 #include "common/script_error.h"
 #include "core/archive/archive_tables.h"
+#include "core/extras_calls.h"
+#include "core/new_game.h"
+#include "core/script_mode.h"
+#include "core/stage_calls.h"
+#include "core/ui_calls.h"
 #include "script/call_stack.h"
 #include "script/interpreter.h"
-#include "script/interpreter_calls.h"
 #include "script/script_loader.h"
 #include "script/script_slots.h"
 #include "script/step_loop.h"
@@ -47,21 +51,26 @@ class InterpreterTest : public ::testing::Test {
   void SetUp() override {
     std::filesystem::current_path(dir.Path());
     SetScriptErrorHook([this](int, std::string_view text) { reports.emplace_back(text); });
-    InterpreterCalls& calls = gInterpreterCalls;
-    calls.StartChoice.Bind([] { OutwardCalls().push_back("StartChoice"); });
-    calls.StartClickMap.Bind(
+    UiCalls& ui = gUiCalls;
+    ui.StartChoice.Bind([] { OutwardCalls().push_back("StartChoice"); });
+    ui.StartClickMap.Bind(
         [](const std::string& name) { OutwardCalls().push_back("StartClickMap " + name); });
-    calls.RestoreScreenState.Bind(
-        [](int mode) { OutwardCalls().push_back("RestoreScreenState " + std::to_string(mode)); });
-    calls.RebuildGraphics.Bind(
+    gRestoreScreenStateTestHook = [](int mode) {
+      OutwardCalls().push_back("RestoreScreenState " + std::to_string(mode));
+    };
+    gStageCalls.RebuildGraphics.Bind(
         [](int mode) { OutwardCalls().push_back("RebuildGraphics " + std::to_string(mode)); });
-    calls.ResetSpritePositions.Bind([] { OutwardCalls().push_back("ResetSpritePositions"); });
-    calls.ReturnToView.Bind([] { OutwardCalls().push_back("ReturnToView"); });
-    calls.ClearSaveThumbnail.Bind([] { OutwardCalls().push_back("ClearSaveThumbnail"); });
-    calls.ClearPendingNamePlate.Bind([] { OutwardCalls().push_back("ClearPendingNamePlate"); });
+    gResetSpritePositionsTestHook = [] { OutwardCalls().push_back("ResetSpritePositions"); };
+    gExtrasCalls.ReturnToView.Bind([] { OutwardCalls().push_back("ReturnToView"); });
+    ui.ClearSaveThumbnail.Bind([] { OutwardCalls().push_back("ClearSaveThumbnail"); });
+    ui.ClearPendingNamePlate.Bind([] { OutwardCalls().push_back("ClearPendingNamePlate"); });
     gSceneMode = 1;
   }
-  void TearDown() override { SetScriptErrorHook({}); }
+  void TearDown() override {
+    SetScriptErrorHook({});
+    gRestoreScreenStateTestHook = {};
+    gResetSpritePositionsTestHook = {};
+  }
 
   // Packs the scripts as the title's script archive and starts the first one in slot 0.
   void Install(const std::vector<std::pair<std::string, const ScriptAssembler*>>& scripts) {

@@ -8,6 +8,7 @@
 
 #include "common/sjis.h"
 #include "compiled_script_writer.h"
+#include "core/ui_calls.h"
 #include "interpreter_fixture.h"
 #include "script/command_table.h"
 #include "script/compiled_script.h"
@@ -60,8 +61,8 @@ TEST_F(InterpreterTest, StepsAreRefusedWhileSomethingHoldsTheScript) {
          gEffectRunning = 1;
        },
        false},
-      {"the message window fades",
-       [] { gInterpreterCalls.IsMessageWindowFading.Bind([] { return true; }); }, true},
+      {"the message window fades", [] { gUiCalls.IsMessageWindowFading.Bind([] { return true; }); },
+       true},
   };
   ScriptAssembler main;
   Mark(main, 1);
@@ -72,7 +73,7 @@ TEST_F(InterpreterTest, StepsAreRefusedWhileSomethingHoldsTheScript) {
     Restart();
     gManpuHold = gWaitState = gEffectRunning = 0;
     gSystemVariables[SysEffectWaitPolicy] = 0;
-    gInterpreterCalls.IsMessageWindowFading = {};
+    gUiCalls.IsMessageWindowFading.Unbind();
     c.set_up();
     int result = RunScriptStep(0);
     EXPECT_EQ(result, c.refused ? 1 : 0);

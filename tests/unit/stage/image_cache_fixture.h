@@ -10,11 +10,11 @@
 #include "archive_image_encoder.h"
 #include "common/script_error.h"
 #include "core/archive/archive_tables.h"
+#include "core/stage_calls.h"
 #include "platform/soft_image.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "stage/image_cache.h"
-#include "stage/image_cache_calls.h"
 #include "table_archive_writer.h"
 #include "temp_dir.h"
 
@@ -54,9 +54,9 @@ class ImageCacheTest : public ::testing::Test {
     SetScriptErrorHook([this](int kind, std::string_view text) {
       reports.push_back(std::to_string(kind) + " " + std::string(text));
     });
-    gImageCacheCalls.LoadSpritePart.Bind(RecordSpritePart);
-    gImageCacheCalls.LoadBackgroundPart.Bind(RecordBackgroundPart);
-    gImageCacheCalls.LoadSpriteImage.Bind(RecordSpriteImage);
+    gStageCalls.LoadSpritePart.Bind(RecordSpritePart);
+    gStageCalls.LoadBackgroundPart.Bind(RecordBackgroundPart);
+    gStageCalls.LoadSpriteImage.Bind(RecordSpriteImage);
   }
   void TearDown() override { SetScriptErrorHook(nullptr); }
 

@@ -6,6 +6,7 @@
 
 #include "common/script_error.h"
 #include "core/archive/archive_tables.h"
+#include "core/stage_calls.h"
 #include "table_archive_writer.h"
 #include "temp_dir.h"
 
@@ -39,7 +40,7 @@ TEST(BgmEntryName, HasAtLeastTwoDigits) {
 }
 
 TEST_F(BgmArchiveTest, ATrackStartsTheStreamAtItsEntry) {
-  gPlayWadyCall.Bind(RecordPlay);
+  gStageCalls.PlayWady.Bind(RecordPlay);
   EXPECT_EQ(PlayBgmFromArchive(100), 0);
   EXPECT_EQ(gPlayedFile, "zt_bgm.zlk");
   EXPECT_EQ(gPlayedOffset, gBgmArchive.offsets[1]);
@@ -48,7 +49,7 @@ TEST_F(BgmArchiveTest, ATrackStartsTheStreamAtItsEntry) {
 }
 
 TEST_F(BgmArchiveTest, AMissingTrackPlaysNothing) {
-  gPlayWadyCall.Bind(RecordPlay);
+  gStageCalls.PlayWady.Bind(RecordPlay);
   std::vector<std::string> reports;
   SetScriptErrorHook([&](int, std::string_view text) { reports.emplace_back(text); });
   EXPECT_EQ(PlayBgmFromArchive(8), 1);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/late_call.h"
+
+// Core and script are one layer and call each other directly. This table is how they reach the
+// extras and the title's own screens above them (subsystem 5: the extras view, selection tree,
+// staff roll, battle and the title hooks); that subsystem fills it in BindExtrasCalls(). A slot
+// nothing binds does nothing.
+struct ExtrasCalls : LateCallTable {
+  ExtrasCalls() : LateCallTable("gExtrasCalls") {}
+
+  // Per frame.
+  LateCall<void()> TickTitleOverlay{this, "TickTitleOverlay"};
+  LateCall<void()> TickBattleHook{this, "TickBattleHook"};
+  LateCall<void()> UpdateStaffRoll{this, "UpdateStaffRoll"};
+
+  // Start-up.
+  // The extras' master picture list from "_view".
+  LateCall<void()> BuildCgList{this, "BuildCgList"};
+  LateCall<void()> RunTitleInitHook{this, "RunTitleInitHook"};
+
+  // Input routing by screen.
+  // The title's own overlay and scene; a click answers its buttons.
+  LateCall<int(int buttons)> ClickTitleOverlay{this, "ClickTitleOverlay"};
+  LateCall<void()> ReleaseTitleOverlay{this, "ReleaseTitleOverlay"};
+  LateCall<void()> HoverTitleOverlay{this, "HoverTitleOverlay"};
+  LateCall<void()> WheelTitleOverlay{this, "WheelTitleOverlay"};
+  LateCall<int(int buttons)> ClickTitleScene{this, "ClickTitleScene"};
+  // Battle.
+  LateCall<void(int buttons)> ClickBattle{this, "ClickBattle"};
+  LateCall<void()> ReleaseBattleCharge{this, "ReleaseBattleCharge"};
+  LateCall<void()> HoverBattleButtons{this, "HoverBattleButtons"};
+  LateCall<void()> WheelBattle{this, "WheelBattle"};
+  // Extras view.
+  LateCall<void(int buttons)> HandleViewClick{this, "HandleViewClick"};
+  LateCall<void()> EndViewScroll{this, "EndViewScroll"};
+  LateCall<void()> HandleViewHover{this, "HandleViewHover"};
+  LateCall<void()> HandleViewWheel{this, "HandleViewWheel"};
+  // Staff roll and selection tree.
+  LateCall<void(int buttons)> HandleStaffRollClick{this, "HandleStaffRollClick"};
+  LateCall<void(int buttons)> HandleSelTreeClick{this, "HandleSelTreeClick"};
+  LateCall<void()> HandleSelTreeRelease{this, "HandleSelTreeRelease"};
+  LateCall<void()> HandleSelTreeHover{this, "HandleSelTreeHover"};
+
+  // Return to script mode.
+  LateCall<void()> CloseTitleOverlay{this, "CloseTitleOverlay"};
+  LateCall<void()> EndBattle{this, "EndBattle"};
+  // Also ends a scene replay.
+  LateCall<void()> LeaveView{this, "LeaveView"};
+  // Returns to scene 1 itself.
+  LateCall<void()> CloseSelTree{this, "CloseSelTree"};
+
+  // Script commands.
+  // Ends a scene replay and goes back to the extras page.
+  LateCall<void()> ReturnToView{this, "ReturnToView"};
+};
+
+inline ExtrasCalls gExtrasCalls;

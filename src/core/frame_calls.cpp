@@ -1,3 +1,0 @@
-#include "core/frame_calls.h"
-
-FrameCalls gFrameCalls;

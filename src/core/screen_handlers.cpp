@@ -1,3 +1,0 @@
-#include "core/screen_handlers.h"
-
-ScreenHandlers gScreenHandlers;

@@ -1,3 +1,0 @@
-#include "core/stage_calls.h"
-
-StageCalls gStageCalls;

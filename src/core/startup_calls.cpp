@@ -1,3 +1,0 @@
-#include "core/startup_calls.h"
-
-StartupCalls gStartupCalls;

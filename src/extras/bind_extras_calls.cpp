@@ -1,0 +1,16 @@
+#include "extras/bind_extras_calls.h"
+
+#include "core/extras_calls.h"
+#include "extras/title_hooks.h"
+
+void BindExtrasCalls() {
+  ExtrasCalls& extras = gExtrasCalls;
+  extras.RunTitleInitHook.Bind(RunTitleInitHook);
+  extras.TickTitleOverlay.Bind(TickTitleOverlay);
+  extras.ClickTitleOverlay.Bind(ClickTitleOverlay);
+  extras.ReleaseTitleOverlay.Bind(ReleaseTitleOverlay);
+  extras.HoverTitleOverlay.Bind(HoverTitleOverlay);
+  extras.WheelTitleOverlay.Bind(WheelTitleOverlay);
+  extras.CloseTitleOverlay.Bind(CloseTitleOverlay);
+  extras.ClickTitleScene.Bind(ClickTitleScene);
+}

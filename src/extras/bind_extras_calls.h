@@ -1,0 +1,4 @@
+#pragma once
+
+// Fills gExtrasCalls with the extras' and the title hooks' functions.
+void BindExtrasCalls();

@@ -1,3 +1,0 @@
-#include "script/interpreter_calls.h"
-
-InterpreterCalls gInterpreterCalls;

@@ -1,0 +1,4 @@
+#pragma once
+
+// Fills gStageCalls with the stage's functions.
+void BindStageCalls();

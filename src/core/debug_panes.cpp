@@ -2,10 +2,6 @@
 
 #include "core/text_lines.h"
 
-std::array<std::vector<std::string>, kDebugPaneCount> gDebugPanes;
-std::optional<std::vector<std::string>> gErrorLogLines;
-std::optional<std::vector<std::string>> gSequenceLogLines;
-
 namespace {
 constexpr size_t kPaneLineLimit = 100;
 constexpr size_t kPaneLinesDropped = 20;

@@ -11,11 +11,11 @@ inline constexpr int kDebugErrorPane = 1;
 inline constexpr int kDebugSequencePane = 4;
 
 // The debug panel's panes. The panel is never shown; its panes feed the logs.
-extern std::array<std::vector<std::string>, kDebugPaneCount> gDebugPanes;
+inline std::array<std::vector<std::string>, kDebugPaneCount> gDebugPanes;
 
 // The error and sequence logs exist only while their log switch is on.
-extern std::optional<std::vector<std::string>> gErrorLogLines;
-extern std::optional<std::vector<std::string>> gSequenceLogLines;
+inline std::optional<std::vector<std::string>> gErrorLogLines;
+inline std::optional<std::vector<std::string>> gSequenceLogLines;
 
 // Appends a line to a pane and to its log. Every pane but the error pane keeps at most about 100
 // lines: past 100, its first 20 go.

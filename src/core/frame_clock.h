@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "common/routing.h"
+
 // The frame loop's clock and pacing, read by every stepped animation and by the script.
 
 // Millisecond clock (64 bits, GetNowMillis) at the start of the current frame; the script-step
@@ -21,4 +23,4 @@ inline int32_t gFrameMode = 2;
 // Milliseconds left of a running SLEEP; a click clears it.
 inline int32_t gWaitTimer = 0;
 // gOverlayScreen as it was at the previous frame's tick, so that a frame sees an overlay close.
-inline int32_t gPreviousOverlayScreen = 0;
+inline int32_t gPreviousOverlayScreen = kOverlayNone;

@@ -33,17 +33,18 @@ int64_t Elapsed() {
 // The wait states that the frame itself ends: voice, sound effect and zoom waits.
 void EndFinishedWait() {
   switch (gWaitState) {
-    case 3:
-      if (!gStageCalls.IsVoicePlaying()) gWaitState = 0;
+    case kWaitVoice:
+      if (!gStageCalls.IsVoicePlaying()) gWaitState = kWaitNone;
       break;
-    case 4:
-      if (!gStageCalls.IsSoundEffectPlaying()) gWaitState = 0;
+    case kWaitSoundEffect:
+      if (!gStageCalls.IsSoundEffectPlaying()) gWaitState = kWaitNone;
       break;
-    case 5:
-      if (!gStageCalls.IsVoicePlaying() && !gStageCalls.IsSoundEffectPlaying()) gWaitState = 0;
+    case kWaitVoiceAndSoundEffect:
+      if (!gStageCalls.IsVoicePlaying() && !gStageCalls.IsSoundEffectPlaying())
+        gWaitState = kWaitNone;
       break;
-    case 7:
-      if (gSystemVariables[SysBackgroundZoomFrames] == 0) gWaitState = 0;
+    case kWaitZoom:
+      if (gSystemVariables[SysBackgroundZoomFrames] == 0) gWaitState = kWaitNone;
       break;
     default:
       break;
@@ -57,22 +58,22 @@ void CountAutoWait() {
   --gAutoWait;
   if (gAutoWait == 0 && gStageCalls.IsVoicePlaying()) gAutoWait = 1;
   if (gAutoWait != 0) return;
-  if (gWaitState == 1) gUiCalls.ClearMessage();
-  gWaitState = 0;
+  if (gWaitState == kWaitPage) gUiCalls.ClearMessage();
+  gWaitState = kWaitNone;
 }
 
 void TickScriptScene() {
   if (gSkipMode != 0) {
-    if (gWaitState == 1) {
+    if (gWaitState == kWaitPage) {
       gUiCalls.ClearMessage();
-      gWaitState = 0;
-    } else if (gWaitState == 2) {
-      gWaitState = 0;
+      gWaitState = kWaitNone;
+    } else if (gWaitState == kWaitClick) {
+      gWaitState = kWaitNone;
     }
   }
-  if (gWaitState == 0) {
+  if (gWaitState == kWaitNone) {
     RunScriptSteps();
-  } else if (gWaitState == 1 || gWaitState == 2) {
+  } else if (gWaitState == kWaitPage || gWaitState == kWaitClick) {
     CountAutoWait();
   } else {
     EndFinishedWait();
@@ -82,17 +83,17 @@ void TickScriptScene() {
 
 void TickScene() {
   switch (gSceneMode) {
-    case 1:
+    case kSceneScript:
       TickScriptScene();
       break;
-    case 2:
+    case kSceneChoice:
       gStageCalls.RunManpus();
       break;
-    case 4:
+    case kSceneBattle:
       gStageCalls.RunManpus();
       gExtrasCalls.TickBattleHook();
       break;
-    case 7:
+    case kSceneStaffRoll:
       if (gStaffRollNeedsLine == 1) RunScriptStep(0);
       gExtrasCalls.UpdateStaffRoll();
       break;
@@ -103,17 +104,17 @@ void TickScene() {
 
 void TickScreenInFront() {
   switch (gOverlayScreen) {
-    case 1:
-    case 3:
-    case 5:
+    case kOverlayWindowHidden:
+    case kOverlayBacklogPageBack:
+    case kOverlaySaveLoad:
       break;
-    case 2:
+    case kOverlayBacklogList:
       gUiCalls.TickBacklogList();
       break;
-    case 4:
+    case kOverlaySettings:
       gUiCalls.TickConfigScreen();
       break;
-    case 6:
+    case kOverlayTitle:
       gExtrasCalls.TickTitleOverlay();
       break;
     default:
@@ -131,7 +132,8 @@ void RunFrameWork() {
     return;
   }
   if (gEffectRunning != 0 || gConfirmKind != 0) return;
-  if (gOverlayScreen == 0 && gPreviousOverlayScreen != 0) gUiCalls.HitTestQuickButtons();
+  if (gOverlayScreen == kOverlayNone && gPreviousOverlayScreen != kOverlayNone)
+    gUiCalls.HitTestQuickButtons();
   gPreviousOverlayScreen = gOverlayScreen;
   TickScreenInFront();
 }

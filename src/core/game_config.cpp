@@ -11,33 +11,6 @@
 #include "core/registry_settings.h"
 #include "platform/file_ops.h"
 
-std::array<int32_t, kConfigCellCount> gConfig{};
-std::array<std::string, kConfigTextCellCount> gConfigTexts;
-std::string gGameName;
-std::string gWindowTitle;
-std::string gRegistryKey;
-std::string gRegistrySection;
-int32_t gScreenWidth = 0;
-int32_t gScreenHeight = 0;
-int32_t gScreenSizePreset = 0;
-std::array<int32_t, 32> gBgmLoopPositions{};
-FaceConfig gFaceConfig;
-RubyLayout gRubyLayout;
-int32_t gRightClickVariant = 0;
-int32_t gSoundSwitchLitValue = 0;
-int32_t gVolumeSetMode = 0;
-int32_t gReplayButtonStyle = 0;
-int32_t gQuickButtonGrowLimit = 0;
-int32_t gLoopSeFollowsSeVolume = 0;
-int32_t gSpriteXTableMode = 0;
-std::array<int32_t, 15> gSpriteXTable{};
-std::array<std::string, 16> gVoicePrefixes;
-std::array<int32_t, 16> gVoicePrefixFactors{};
-std::array<int32_t, 4> gOptionVariables{};
-std::array<int32_t, 12> gSliderArrowOffsets{};
-std::array<int32_t, 6> gKeyDisable{};
-std::array<ConfigRect, kConfigRectCount> gConfigRects;
-
 namespace {
 
 constexpr int32_t kPresetSizes[4][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}};
@@ -118,16 +91,16 @@ void ApplyFixups() {
   if (gSpriteXTableMode == 1) {
     for (int32_t& x : gSpriteXTable) x = x * gScreenWidth / 100;
   }
-  gConfig[205] = gConfig[205] * gScreenHeight / 100;
+  gConfig[CfgSpriteAnchorLine] = gConfig[CfgSpriteAnchorLine] * gScreenHeight / 100;
   if (gRubyLayout.size == 0) gRubyLayout.size = 10;
   if (gRubyLayout.offset == 0) gRubyLayout.offset = 7;
   for (int32_t& factor : gVoicePrefixFactors) {
     if (factor == 0) factor = 256;
   }
   for (std::string& prefix : gVoicePrefixes) ToUpperAsciiInPlace(prefix);
-  if (gConfig[177] == 0) gConfig[177] = 2;
-  if (gConfig[178] == 0) gConfig[178] = 5;
-  gConfig[96] = 0;
+  if (gConfig[CfgSaveColumns] == 0) gConfig[CfgSaveColumns] = 2;
+  if (gConfig[CfgSaveRows] == 0) gConfig[CfgSaveRows] = 5;
+  gConfig[CfgCompilerHashTexts] = 0;
   SetSettingsItemTypes();
   if (gRegistryKey.empty()) gRegistryKey = gGameName;
   if (gRegistrySection.empty()) gRegistrySection = gWindowTitle;
@@ -163,7 +136,7 @@ int LoadGameConfig(std::string_view title_folder) {
   std::vector<uint8_t> record;
   if (!ReadConfigFile(record)) return kGameConfigMissing;
   if (!DecodeGameConfig(record.data())) return kGameConfigBadScreen;
-  if (gConfig[190] != 0 && !LoadHeartPicture()) gConfig[190] = 0;
+  if (gConfig[CfgHeartPicture] != 0 && !LoadHeartPicture()) gConfig[CfgHeartPicture] = 0;
   ReadRegistrySettings();
   return kGameConfigRead;
 }

@@ -15,21 +15,41 @@ inline constexpr int kConfigTextCellCount = 14;
 inline constexpr int kConfigRectCount = 300;
 
 // `gConfig` cells 14..260: integers at their cell numbers (cells 0..13 stay 0 here).
-extern std::array<int32_t, kConfigCellCount> gConfig;
+inline std::array<int32_t, kConfigCellCount> gConfig{};
+// The integer cells the engine reads by number.
+inline constexpr int CfgMessageFace = 14;   // 0 Mincho, 1 Gothic
+inline constexpr int CfgPreferMeiryo = 15;  // non-zero: Meiryo when installed
+inline constexpr int CfgBaseFontSize = 16;
+inline constexpr int CfgSpeakerBracketMode = 51;  // the compiler's speaker brackets
+// Auto wait accumulates; the compiler's alternative page waits (2: a page end after text).
+inline constexpr int CfgAutoWaitAccumulates = 93;
+// 0 resizable and shrunk to fit a low work area, 1 fixed size, other resizable without the fit.
+inline constexpr int CfgWindowSizing = 95;
+inline constexpr int CfgCompilerHashTexts = 96;  // texts starting with "#" are only looked up
+inline constexpr int CfgSaveColumns = 177;
+inline constexpr int CfgSaveRows = 178;
+inline constexpr int CfgTextColours = 182;        // eight text colours (RGB)
+inline constexpr int CfgHeartPicture = 190;       // non-zero: the heart glyph is drawn as a picture
+inline constexpr int CfgSpriteAnchorLine = 205;   // percent of the screen height, then pixels
+inline constexpr int CfgDefaultScreenMode = 245;  // "CFG_SCR"
+inline constexpr int CfgDefaultSoundGlobal = 251;  // "SOUND_GLOBAL"
+inline constexpr int CfgDefaultAutoSpeed = 256;
+inline constexpr int CfgDefaultTextSpeed = 257;
+
 // `gConfig` cells 0..13: texts. 0..3 the current player names, 4..8 spare texts kept in slot
 // files, 9 the save description, 10..13 the default player names.
-extern std::array<std::string, kConfigTextCellCount> gConfigTexts;
+inline std::array<std::string, kConfigTextCellCount> gConfigTexts;
 
-extern std::string gGameName;
-extern std::string gWindowTitle;
-extern std::string gRegistryKey;      // below "Software\"
-extern std::string gRegistrySection;  // of the game's registry values
-extern int32_t gScreenWidth;
-extern int32_t gScreenHeight;
+inline std::string gGameName;
+inline std::string gWindowTitle;
+inline std::string gRegistryKey;      // below "Software\"
+inline std::string gRegistrySection;  // of the game's registry values
+inline int32_t gScreenWidth = 0;
+inline int32_t gScreenHeight = 0;
 // 0..3 pick 640 x 480, 800 x 600, 1024 x 768 or 1280 x 720; other values keep the record's size.
-extern int32_t gScreenSizePreset;
+inline int32_t gScreenSizePreset = 0;
 
-extern std::array<int32_t, 32> gBgmLoopPositions;  // loop start of music tracks 1..32, in ms
+inline std::array<int32_t, 32> gBgmLoopPositions{};  // loop start of music tracks 1..32, in ms
 
 // The face picture's placement from the record.
 struct FaceConfig {
@@ -39,31 +59,31 @@ struct FaceConfig {
   int32_t base_y_offset = 0;
   int32_t shrinks_text = 0;
 };
-extern FaceConfig gFaceConfig;
+inline FaceConfig gFaceConfig;
 
 struct RubyLayout {
   int32_t size = 10;
   int32_t offset = 7;
 };
-extern RubyLayout gRubyLayout;
+inline RubyLayout gRubyLayout;
 
-extern int32_t gRightClickVariant;
-extern int32_t gSoundSwitchLitValue;
-extern int32_t gVolumeSetMode;
-extern int32_t gReplayButtonStyle;     // quick buttons 5..8 in a replay: 1 hidden, 2 half shown
-extern int32_t gQuickButtonGrowLimit;  // 0: no hover growth
-extern int32_t gLoopSeFollowsSeVolume;
+inline int32_t gRightClickVariant = 0;
+inline int32_t gSoundSwitchLitValue = 0;
+inline int32_t gVolumeSetMode = 0;
+inline int32_t gReplayButtonStyle = 0;     // quick buttons 5..8 in a replay: 1 hidden, 2 half shown
+inline int32_t gQuickButtonGrowLimit = 0;  // 0: no hover growth
+inline int32_t gLoopSeFollowsSeVolume = 0;
 
 // Non-zero: standing characters take their x from gSpriteXTable (1 + 2 + 3 + 4 + 5 values, for
 // one to five characters), already scaled from percent when the mode is 1.
-extern int32_t gSpriteXTableMode;
-extern std::array<int32_t, 15> gSpriteXTable;
+inline int32_t gSpriteXTableMode = 0;
+inline std::array<int32_t, 15> gSpriteXTable{};
 
-extern std::array<std::string, 16> gVoicePrefixes;   // upper-cased; empty ends the list
-extern std::array<int32_t, 16> gVoicePrefixFactors;  // 256 when the record holds 0
-extern std::array<int32_t, 4> gOptionVariables;      // VariableIndex of linked options
-extern std::array<int32_t, 12> gSliderArrowOffsets;  // the record gives 0..5
-extern std::array<int32_t, 6> gKeyDisable;           // W, S/L, A, R, Up/Down, PgUp/PgDn
+inline std::array<std::string, 16> gVoicePrefixes;     // upper-cased; empty ends the list
+inline std::array<int32_t, 16> gVoicePrefixFactors{};  // 256 when the record holds 0
+inline std::array<int32_t, 4> gOptionVariables{};      // VariableIndex of linked options
+inline std::array<int32_t, 12> gSliderArrowOffsets{};  // the record gives 0..5
+inline std::array<int32_t, 6> gKeyDisable{};           // W, S/L, A, R, Up/Down, PgUp/PgDn
 
 // A hot rectangle of the settings screen.
 struct ConfigRect {
@@ -76,7 +96,7 @@ struct ConfigRect {
   int32_t picture_x = 0;
   int32_t picture_y = 0;
 };
-extern std::array<ConfigRect, kConfigRectCount> gConfigRects;
+inline std::array<ConfigRect, kConfigRectCount> gConfigRects;
 
 // What LoadGameConfig answers.
 enum GameConfigResult : int {

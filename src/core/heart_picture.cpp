@@ -4,8 +4,6 @@
 
 #include "platform/engine_data.h"
 
-HeartPicture gHeartPicture;
-
 namespace {
 
 constexpr uint32_t kMaxSide = 1024;

@@ -10,7 +10,7 @@ struct HeartPicture {
   int32_t height = 0;
   std::vector<uint8_t> pixels;  // 24 bits per pixel, bytes B, G, R, rows from the top
 };
-extern HeartPicture gHeartPicture;
+inline HeartPicture gHeartPicture;
 
 // False, leaving the picture empty, when the file is missing or not a usable picture.
 bool LoadHeartPicture();

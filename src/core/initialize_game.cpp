@@ -33,11 +33,6 @@
 #include "script/system_cells.h"
 #include "script/variables.h"
 
-int32_t gRandomSeed = 0;
-std::string gCurrentDir;
-std::string gSaveFolder;
-std::string gStartupFailure;
-
 namespace {
 
 constexpr const char* kMakerKey = "Pellwick";
@@ -105,8 +100,8 @@ void FailStartup(const std::string& message) {
 }
 
 void ApplySpeedDefaults() {
-  if (gSettings[SettingAutoSpeed] == -1) gSettings[SettingAutoSpeed] = gConfig[256];
-  if (gSettings[SettingTextSpeed] == -1) gSettings[SettingTextSpeed] = gConfig[257];
+  if (gSettings[SettingAutoSpeed] == -1) gSettings[SettingAutoSpeed] = gConfig[CfgDefaultAutoSpeed];
+  if (gSettings[SettingTextSpeed] == -1) gSettings[SettingTextSpeed] = gConfig[CfgDefaultTextSpeed];
 }
 
 void LoadMessageFontAtlas() {
@@ -176,7 +171,7 @@ int InitializeGame() {
 
   gStageCalls.LoadImageCached("");
   gStageCalls.RebuildGraphics(0);
-  gSceneMode = 1;
+  gSceneMode = kSceneScript;
   ResetGameVariables();
   log.Log("フォント3");
   BuildDebugFontAtlas();

@@ -4,13 +4,13 @@
 #include <string>
 
 // The seed both random generators start from: day x 86400 + hour x 3600 + minute x 60 + second.
-extern int32_t gRandomSeed;
+inline int32_t gRandomSeed = 0;
 // The install folder (the current folder once the configuration is read) and its save folder.
-extern std::string gCurrentDir;
-extern std::string gSaveFolder;
+inline std::string gCurrentDir;
+inline std::string gSaveFolder;
 
 // Why start-up ended the program (Shift-JIS, as shown to the player); empty when it did not fail.
-extern std::string gStartupFailure;
+inline std::string gStartupFailure;
 
 // Starts the library and builds every table the game needs, in a fixed order, logging each step
 // to "起動ログ.txt" when the start-up log is on. Returns 0, or 1 when the program must end: with

@@ -59,7 +59,7 @@ void StartDroppedScript() {
   std::string name = ScriptNameOfPath(path);
   if (!ScriptArchivesHold(name)) return;
   ReturnToScriptMode();
-  gSceneMode = 1;
+  gSceneMode = kSceneScript;
   gBlockNest = 0;
   gCallDepth = 0;
   JumpToScript(name, false);

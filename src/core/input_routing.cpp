@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kLeft = 1;
-constexpr int kPanicPicture = 7;
 
 bool InPlay() {
   return gSystemVariables[SysPlayState] != 0;
@@ -25,27 +24,27 @@ bool InPlay() {
 // Overlay screens take a press whether or not their handler acts; false for none open.
 bool PressOverlay(int buttons) {
   switch (gOverlayScreen) {
-    case 1:
+    case kOverlayWindowHidden:
       gUiCalls.StartWindowFadeIn(500);
-      gOverlayScreen = 0;
+      gOverlayScreen = kOverlayNone;
       return true;
-    case 2:
+    case kOverlayBacklogList:
       gUiCalls.ClickBacklogList(buttons);
       return true;
-    case 3:
+    case kOverlayBacklogPageBack:
       gUiCalls.ClickBacklogPageBack(buttons);
       return true;
-    case 4:
+    case kOverlaySettings:
       gUiCalls.ClickConfigScreen(buttons);
       return true;
-    case 5:
+    case kOverlaySaveLoad:
       gUiCalls.ClickSaveLoadScreen(buttons);
       return true;
-    case 6:
+    case kOverlayTitle:
       gExtrasCalls.ClickTitleOverlay(buttons);
       return true;
-    case kPanicPicture:
-      gOverlayScreen = 0;
+    case kOverlayPanicPicture:
+      gOverlayScreen = kOverlayNone;
       gStageCalls.RefreshVolumes();
       gUiCalls.DeletePanicPicture();
       return true;
@@ -85,7 +84,7 @@ void AdvancePage() {
     gUiCalls.RevealAllGlyphs();
   } else {
     gUiCalls.ClearMessage();
-    gWaitState = 0;
+    gWaitState = kWaitNone;
   }
 }
 
@@ -93,19 +92,19 @@ void AdvancePage() {
 bool ApplyWaitRules(int buttons) {
   if ((buttons & kLeft) == 0) return false;
   switch (gWaitState) {
-    case 0:
+    case kWaitNone:
       gUiCalls.CompleteMessageReveal();
       return true;
-    case 1:
+    case kWaitPage:
       AdvancePage();
       return true;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-      gWaitState = 0;
+    case kWaitClick:
+    case kWaitVoice:
+    case kWaitSoundEffect:
+    case kWaitVoiceAndSoundEffect:
+      gWaitState = kWaitNone;
       return true;
-    case 7:
+    case kWaitZoom:
       return true;
     default:
       return false;
@@ -138,25 +137,25 @@ bool PressClickMap(int buttons) {
 
 bool PressScene(int buttons) {
   switch (gSceneMode) {
-    case 1:
+    case kSceneScript:
       return PressScriptScene(buttons);
-    case 2:
+    case kSceneChoice:
       return gUiCalls.ClickQuickButton(buttons) || PressClickMap(buttons);
-    case 3:
+    case kSceneClickMap:
       return PressClickMap(buttons);
-    case 4:
+    case kSceneBattle:
       gExtrasCalls.ClickBattle(buttons);
       return true;
-    case 5:
+    case kSceneView:
       gExtrasCalls.HandleViewClick(buttons);
       return true;
-    case 7:
+    case kSceneStaffRoll:
       gExtrasCalls.HandleStaffRollClick(buttons);
       return true;
-    case 9:
+    case kSceneSelTree:
       gExtrasCalls.HandleSelTreeClick(buttons);
       return true;
-    case 10:
+    case kSceneTitle:
       gExtrasCalls.ClickTitleScene(buttons);
       return true;
     default:
@@ -172,27 +171,27 @@ void MoveClickMap() {
 
 void MoveScene() {
   switch (gSceneMode) {
-    case 1:
+    case kSceneScript:
       gUiCalls.HoverSystemPopup();
       gUiCalls.HitTestQuickButtons();
       break;
-    case 2:
+    case kSceneChoice:
       gUiCalls.HoverSystemPopup();
       gUiCalls.HitTestQuickButtons();
       MoveClickMap();
       break;
-    case 3:
+    case kSceneClickMap:
       MoveClickMap();
       break;
-    case 4:
+    case kSceneBattle:
       gUiCalls.HoverSystemPopup();
       gExtrasCalls.HoverBattleButtons();
       break;
-    case 5:
+    case kSceneView:
       gUiCalls.HoverSystemPopup();
       gExtrasCalls.HandleViewHover();
       break;
-    case 9:
+    case kSceneSelTree:
       gExtrasCalls.HandleSelTreeHover();
       break;
     default:
@@ -206,10 +205,10 @@ bool WheelMessage() {
   if (!PointerInGameScreen()) return false;
   if (gWheelDelta < 0) {
     if (gSettings[SettingClickKeepsVoice] == 0) gStageCalls.StopVoice();
-    if (gWaitState == 1) {
+    if (gWaitState == kWaitPage) {
       AdvancePage();
-    } else if (gWaitState == 2) {
-      gWaitState = 0;
+    } else if (gWaitState == kWaitClick) {
+      gWaitState = kWaitNone;
     }
     return true;
   }
@@ -232,7 +231,7 @@ bool PointerInGameScreen() {
 }
 
 bool HandleMousePress(int buttons) {
-  if (gSceneMode >= 1 && gSceneMode <= 5 && gChoiceCancelTarget == 0 &&
+  if (gSceneMode >= kSceneScript && gSceneMode <= kSceneView && gChoiceCancelTarget == 0 &&
       gUiCalls.ClickSystemPopup(buttons)) {
     return true;
   }
@@ -253,29 +252,29 @@ bool HandleMousePress(int buttons) {
 
 bool HandleMouseRelease(int buttons) {
   switch (gOverlayScreen) {
-    case 2:
+    case kOverlayBacklogList:
       gUiCalls.ReleaseBacklogList();
       return true;
-    case 4:
+    case kOverlaySettings:
       gUiCalls.ReleaseConfigScreen(buttons);
       return true;
-    case 6:
+    case kOverlayTitle:
       gExtrasCalls.ReleaseTitleOverlay();
       return true;
     default:
       break;
   }
   switch (gSceneMode) {
-    case 1:
+    case kSceneScript:
       gUiCalls.IgnoreFrameHook();
       return false;
-    case 4:
+    case kSceneBattle:
       gExtrasCalls.ReleaseBattleCharge();
       return false;
-    case 5:
+    case kSceneView:
       gExtrasCalls.EndViewScroll();
       return false;
-    case 9:
+    case kSceneSelTree:
       gExtrasCalls.HandleSelTreeRelease();
       return true;
     default:
@@ -289,16 +288,16 @@ void HandleMouseMove() {
     return;
   }
   switch (gOverlayScreen) {
-    case 2:
+    case kOverlayBacklogList:
       gUiCalls.HoverBacklogList();
       return;
-    case 4:
+    case kOverlaySettings:
       gUiCalls.HoverConfigScreen();
       return;
-    case 5:
+    case kOverlaySaveLoad:
       gUiCalls.HoverSaveLoadScreen();
       return;
-    case 6:
+    case kOverlayTitle:
       gExtrasCalls.HoverTitleOverlay();
       return;
     default:
@@ -310,34 +309,34 @@ void HandleMouseMove() {
 bool HandleWheel() {
   if (gAnimRate != 0) return false;
   if (gConfirmKind != 0) return true;
-  if (gSceneMode == 5) {
+  if (gSceneMode == kSceneView) {
     gExtrasCalls.HandleViewWheel();
     return true;
   }
   if (!InPlay()) return false;
   switch (gOverlayScreen) {
-    case 1:
-    case 4:
-    case 5:
+    case kOverlayWindowHidden:
+    case kOverlaySettings:
+    case kOverlaySaveLoad:
       return false;
-    case 2:
+    case kOverlayBacklogList:
       gUiCalls.WheelBacklogList();
       return true;
-    case 3:
+    case kOverlayBacklogPageBack:
       gUiCalls.WheelBacklogPageBack();
       return true;
-    case 6:
+    case kOverlayTitle:
       gExtrasCalls.WheelTitleOverlay();
       return true;
     default:
       break;
   }
   switch (gSceneMode) {
-    case 1:
-    case 2:
-    case 3:
+    case kSceneScript:
+    case kSceneChoice:
+    case kSceneClickMap:
       return WheelMessage();
-    case 4:
+    case kSceneBattle:
       gExtrasCalls.WheelBattle();
       return true;
     default:

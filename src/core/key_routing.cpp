@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kNameEntry = 1;
-constexpr int kPageBack = 3;
 
 // gKeyDisable entries.
 enum : size_t {
@@ -71,25 +70,25 @@ void StartCtrlSkip() {
 }
 
 void SpaceKey() {
-  if (gOverlayScreen == 1) {
+  if (gOverlayScreen == kOverlayWindowHidden) {
     gUiCalls.StartWindowFadeIn(500);
-    gOverlayScreen = 0;
+    gOverlayScreen = kOverlayNone;
   } else if (gSystemVariables[SysWindowVisible] != 0) {
     gUiCalls.RunQuickButtonAction(kActionHideWindow);
   }
 }
 
 void PageUpKey() {
-  if (gOverlayScreen == kPageBack) {
+  if (gOverlayScreen == kOverlayBacklogPageBack) {
     gWheelDelta = 2;
     gUiCalls.WheelBacklogPageBack();
-  } else if (gSceneMode >= 1 && gSceneMode <= 3) {
+  } else if (gSceneMode >= kSceneScript && gSceneMode <= kSceneClickMap) {
     gUiCalls.EnterBacklogPageBack();
   }
 }
 
 void PageDownKey() {
-  if (gOverlayScreen != kPageBack) return;
+  if (gOverlayScreen != kOverlayBacklogPageBack) return;
   gWheelDelta = -2;
   gUiCalls.WheelBacklogPageBack();
 }

@@ -10,7 +10,7 @@ double WindowScaleForWorkArea() {
   int height = 0;
   GetWorkAreaSize(&width, &height);
   int needed = gScreenHeight + 64;
-  if (gConfig[95] != 0 || height >= needed) return 1.0;
+  if (gConfig[CfgWindowSizing] != 0 || height >= needed) return 1.0;
   return static_cast<double>(height) / needed;
 }
 
@@ -18,7 +18,7 @@ bool ApplyLibrarySettings() {
   SetDXArchiveExtension("ZLK");
   if (SetGraphMode(gScreenWidth, gScreenHeight, 32, 60) != 0) return false;
   SetDrawScreen(DX_SCREEN_BACK);
-  SetWindowSizeChangeEnableFlag(gConfig[95] != 1, true);
+  SetWindowSizeChangeEnableFlag(gConfig[CfgWindowSizing] != 1, true);
   gWindowScale = WindowScaleForWorkArea();
   if (gWindowScale != 1.0) SetWindowSizeExtendRate(gWindowScale, -1.0);
   ChangeWindowMode(true);

@@ -11,8 +11,6 @@
 #include "platform/font_list.h"
 #include "platform/title_paths.h"
 
-std::vector<std::string> gFontList;
-
 namespace {
 
 // Text up to its first zero byte and at most `limit` bytes, as strncmp compares it.
@@ -24,9 +22,9 @@ std::string_view CString(std::string_view text, size_t limit) {
 }  // namespace
 
 std::string DefaultMessageFace() {
-  std::string face = gConfig[14] == 0 ? Sjis("ＭＳ 明朝") : Sjis("ＭＳ ゴシック");
+  std::string face = gConfig[CfgMessageFace] == 0 ? Sjis("ＭＳ 明朝") : Sjis("ＭＳ ゴシック");
   const std::string meiryo = Sjis("メイリオ");
-  if (gConfig[15] != 0 &&
+  if (gConfig[CfgPreferMeiryo] != 0 &&
       std::find(gFontList.begin(), gFontList.end(), meiryo) != gFontList.end()) {
     face = meiryo;
   }

@@ -13,7 +13,7 @@ inline constexpr size_t kFontSetHeaderSize = 128;
 inline constexpr size_t kFontSetNameSize = 120;
 
 // The installed Japanese faces that the font picker offers.
-extern std::vector<std::string> gFontList;
+inline std::vector<std::string> gFontList;
 
 // "ＭＳ 明朝" when record cell 14 is 0, else "ＭＳ ゴシック"; "メイリオ" instead when cell 15 is on
 // and it is installed.

@@ -41,7 +41,7 @@ void ClearVariableStores() {
 void ResetTextColours() {
   for (int i = 0; i < SysTextColourCount; ++i) {
     gSystemVariables[SysTextColours + i] =
-        static_cast<int32_t>(static_cast<uint32_t>(gConfig[182 + i]) | 0xFF000000u);
+        static_cast<int32_t>(static_cast<uint32_t>(gConfig[CfgTextColours + i]) | 0xFF000000u);
   }
   if (static_cast<uint32_t>(gSystemVariables[SysTextColours]) != 0xFF000000u) return;
   for (int i = 0; i < SysTextColourCount; ++i) {

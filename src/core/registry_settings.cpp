@@ -5,13 +5,6 @@
 #include "script/system_cells.h"
 #include "script/variables.h"
 
-int32_t gScreenMode = 0;
-FullScreenSize gFullScreenSize;
-FontSettings gFontSettings;
-FontMetrics gFontMetrics;
-int32_t gAnimSafeDelay = 3;
-int32_t gNamesChanged = 0;
-
 namespace {
 
 // A second of pause around every movie restart is already far more than a player would accept.
@@ -51,19 +44,20 @@ void ReadFontSettings(const RegIniFile& key) {
   gFontSettings.name = key.ReadString(gRegistrySection, "FONT_NAME", "");
   gFontSettings.bold = key.ReadInteger(gRegistrySection, "FONT_BOLD", 0);
   // An adjustment that leaves no drawable glyph size counts as none.
-  gFontSettings.adjust =
-      ReadInRange(key, "FONT_ADJ", 0, 1 - gConfig[16], kMaxBaseFontSize - gConfig[16]);
+  gFontSettings.adjust = ReadInRange(key, "FONT_ADJ", 0, 1 - gConfig[CfgBaseFontSize],
+                                     kMaxBaseFontSize - gConfig[CfgBaseFontSize]);
   gFontSettings.y_adjust = key.ReadInteger(gRegistrySection, "FONT_Y_ADJ", 0);
-  gFontMetrics.base_size = gConfig[16] + gFontSettings.adjust;
+  gFontMetrics.base_size = gConfig[CfgBaseFontSize] + gFontSettings.adjust;
 }
 
 }  // namespace
 
 void ReadRegistrySettings() {
   RegIniFile key(gRegistryKey);
-  int32_t default_mode = gConfig[245] <= 2 ? gConfig[245] : 0;
+  int32_t default_mode = gConfig[CfgDefaultScreenMode] <= 2 ? gConfig[CfgDefaultScreenMode] : 0;
   gScreenMode = ReadInRange(key, "CFG_SCR", default_mode, 0, 2);
-  gSettings[SettingPlayInactive] = key.ReadInteger(gRegistrySection, "SOUND_GLOBAL", gConfig[251]);
+  gSettings[SettingPlayInactive] =
+      key.ReadInteger(gRegistrySection, "SOUND_GLOBAL", gConfig[CfgDefaultSoundGlobal]);
   gFullScreenSize.width = key.ReadInteger(gRegistrySection, "FS_X", 0);
   gFullScreenSize.height = key.ReadInteger(gRegistrySection, "FS_Y", 0);
   if (gFullScreenSize.width <= 0 || gFullScreenSize.height <= 0) gFullScreenSize = {};
@@ -72,7 +66,7 @@ void ReadRegistrySettings() {
   gAnimSafeDelay = ReadInRange(key, "ANIM_SAFE", 3, 0, kMaxAnimSafeDelay);
   ReadFontSettings(key);
 
-  if (gConfig[256] == 0) gConfig[256] = 127;
-  if (gConfig[257] == 0) gConfig[257] = 100;
+  if (gConfig[CfgDefaultAutoSpeed] == 0) gConfig[CfgDefaultAutoSpeed] = 127;
+  if (gConfig[CfgDefaultTextSpeed] == 0) gConfig[CfgDefaultTextSpeed] = 100;
   for (const SettingDefault& d : kSettingDefaults) gSettings[d.setting] = gConfig[d.cell];
 }

@@ -5,14 +5,14 @@
 
 // Values kept per user under "Software\" + gRegistryKey, section gRegistrySection.
 
-extern int32_t gScreenMode;  // 0 window, 1 full screen, 2 maximised borderless window
+inline int32_t gScreenMode = 0;  // 0 window, 1 full screen, 2 maximised borderless window
 
 // A forced full-screen display size; 0 x 0 lets the screen-mode code choose.
 struct FullScreenSize {
   int32_t width = 0;
   int32_t height = 0;
 };
-extern FullScreenSize gFullScreenSize;
+inline FullScreenSize gFullScreenSize;
 
 struct FontSettings {
   std::string name;  // empty until start-up gives it the default face
@@ -21,7 +21,7 @@ struct FontSettings {
   int32_t y_adjust = 0;   // vertical shift of glyphs
   int32_t primitive = 0;  // draw glyphs with the canvas instead of outlines
 };
-extern FontSettings gFontSettings;
+inline FontSettings gFontSettings;
 
 struct FontMetrics {
   int32_t base_size = 0;  // record cell 16 + FONT_ADJ
@@ -29,10 +29,10 @@ struct FontMetrics {
   int32_t cell_height = 0;
   int32_t slot_bytes = 0;
 };
-extern FontMetrics gFontMetrics;
+inline FontMetrics gFontMetrics;
 
-extern int32_t gAnimSafeDelay;  // tens of ms paused around movie stops and restarts
-extern int32_t gNamesChanged;   // a player name differs from its default
+inline int32_t gAnimSafeDelay = 3;  // tens of ms paused around movie stops and restarts
+inline int32_t gNamesChanged = 0;   // a player name differs from its default
 
 // Reads the game's registry values with the record's defaults, copies the record's setting
 // defaults into gSettings and sets the names-changed flag (also S6) and the base font size.

@@ -17,22 +17,22 @@ namespace {
 void CloseOverlay() {
   UiCalls& ui = gUiCalls;
   switch (gOverlayScreen) {
-    case 1:
-      gOverlayScreen = 0;
+    case kOverlayWindowHidden:
+      gOverlayScreen = kOverlayNone;
       break;
-    case 2:
+    case kOverlayBacklogList:
       ui.CloseBacklogList();
       break;
-    case 3:
+    case kOverlayBacklogPageBack:
       ui.LeaveBacklogPageBack();
       break;
-    case 4:
+    case kOverlaySettings:
       ui.CloseConfigScreen(1);
       break;
-    case 5:
+    case kOverlaySaveLoad:
       ui.CloseSaveLoadScreen();
       break;
-    case 6:
+    case kOverlayTitle:
       gExtrasCalls.CloseTitleOverlay();
       break;
     default:
@@ -75,27 +75,27 @@ void ResetPlayCells() {
 void EndScene() {
   ExtrasCalls& extras = gExtrasCalls;
   switch (gSceneMode) {
-    case 2:
+    case kSceneChoice:
       gUiCalls.EndChoice();
-      gSceneMode = 1;
+      gSceneMode = kSceneScript;
       break;
-    case 3:
+    case kSceneClickMap:
       gUiCalls.EndClickMap();
-      gSceneMode = 1;
+      gSceneMode = kSceneScript;
       break;
-    case 4:
+    case kSceneBattle:
       extras.EndBattle();
-      gSceneMode = 1;
+      gSceneMode = kSceneScript;
       break;
-    case 5:
+    case kSceneView:
       extras.LeaveView();
-      gSceneMode = 1;
+      gSceneMode = kSceneScript;
       break;
     case 6:
-      gSceneMode = 1;
+      gSceneMode = kSceneScript;
       break;
     case 8:
-    case 9:
+    case kSceneSelTree:
       extras.CloseSelTree();
       break;
     default:
@@ -117,7 +117,7 @@ void ReturnToScriptMode() {
     gSystemVariables[SysPlayState] = 0;
   }
   EndScene();
-  gWaitState = 0;
+  gWaitState = kWaitNone;
   gUiCalls.ClearMessage();
 }
 

@@ -9,10 +9,6 @@
 #include "common/sjis.h"
 #include "core/param_text.h"
 
-std::vector<std::string> gSpriteDefs;
-std::vector<std::string> gBackgroundDefs;
-NameVariants gNameVariants;
-
 namespace {
 
 constexpr size_t kMaxBodies = 100;

@@ -6,8 +6,8 @@
 
 // Composite picture definitions expanded from the rule files "_sprset" and "_bgset": a name line
 // "#" + name, then one line per layer (an image file, optionally followed by ",x,y").
-extern std::vector<std::string> gSpriteDefs;
-extern std::vector<std::string> gBackgroundDefs;
+inline std::vector<std::string> gSpriteDefs;
+inline std::vector<std::string> gBackgroundDefs;
 
 // The name prefixes of the rule files in the order met, each with the body names its blocks
 // declared; the costume selection swaps one body word of a picture name for another.
@@ -15,7 +15,7 @@ struct NameVariants {
   std::vector<std::string> prefixes;
   std::vector<std::vector<std::string>> bodies;  // one list per prefix
 };
-extern NameVariants gNameVariants;
+inline NameVariants gNameVariants;
 
 inline constexpr int kSpriteSetSprites = 0;
 inline constexpr int kSpriteSetBackgrounds = 1;

@@ -96,7 +96,7 @@ void FollowWindowResize() {
   double scale = GetWindowSizeExtendRate();
   if (scale == gWindowScale) return;
   if (gScreenMode == kMaximised) LeaveMaximizedWindow();
-  int rule = gConfig[95];
+  int rule = gConfig[CfgWindowSizing];
   if (rule == 1 || (rule == 2 && scale < 1.0)) {
     SetWindowSizeExtendRate(gWindowScale, -1.0);
   } else {

@@ -18,7 +18,7 @@ void RunSpecialCommand(uint8_t) {}
 void RunTitleSystemAction() {}
 
 void CloseTitleOverlay() {
-  gOverlayScreen = 0;
+  gOverlayScreen = kOverlayNone;
 }
 
 int ClickTitleOverlay(int buttons) {

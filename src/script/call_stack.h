@@ -14,5 +14,5 @@ struct CallFrame {
 };
 
 // Frame d (1..kMaxCallDepth) is gCallFrames[d - 1]; the first gCallDepth frames are in use.
-extern std::array<CallFrame, kMaxCallDepth> gCallFrames;
-extern int32_t gCallDepth;
+inline std::array<CallFrame, kMaxCallDepth> gCallFrames;
+inline int32_t gCallDepth = 0;

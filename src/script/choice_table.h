@@ -15,8 +15,8 @@ struct ChoiceTable {
   int32_t block_end = 0;  // offset of the "}" record that closes the block
 };
 
-extern std::array<ChoiceTable, kChoiceLevels> gChoiceTables;
+inline std::array<ChoiceTable, kChoiceLevels> gChoiceTables;
 // Of the choice built last, per option in source order: 1 shown, 0 hidden.
-extern std::array<int32_t, kMaxChoiceOptions> gChoiceEnabled;
+inline std::array<int32_t, kMaxChoiceOptions> gChoiceEnabled{};
 // Body of the option named "CANCEL" (picked by a right click), 0 none.
-extern int32_t gChoiceCancelTarget;
+inline int32_t gChoiceCancelTarget = 0;

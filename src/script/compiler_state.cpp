@@ -7,8 +7,6 @@
 #include "core/game_config.h"
 #include "script/opcodes.h"
 
-CompilerState gCompilerState;
-
 namespace {
 
 constexpr int32_t kMaxStrings = 32767;  // string operands are signed 16-bit
@@ -141,7 +139,7 @@ void EmitStringOperand(std::string_view text) {
   std::string upper = ToUpperAscii(text);
   if (upper.empty()) {
     EmitI16(-1);
-  } else if (gConfig[96] != 0 && upper.front() == '#') {
+  } else if (gConfig[CfgCompilerHashTexts] != 0 && upper.front() == '#') {
     EmitI16(FindString(upper));
   } else {
     EmitI16(InternString(upper));

@@ -49,7 +49,7 @@ struct CompilerState {
   int32_t source_line = 0;
 };
 
-extern CompilerState gCompilerState;
+inline CompilerState gCompilerState;
 
 // ReportScriptError(2, text).
 void ReportCompileError(std::string_view text);

@@ -70,7 +70,7 @@ int HandleBlockClose(InstructionRecord& record) {
   bool unmatched = gBlockNest <= 0;
   if (unmatched) {
     ReportNestError();
-    gSceneMode = 0;
+    gSceneMode = kSceneHalted;
   } else {
     --gBlockNest;
   }

@@ -14,18 +14,11 @@
 #include "script/system_cells.h"
 #include "script/variables.h"
 
-int32_t gBlockNest = 0;
-int32_t gIfSkip = 0;
-int32_t gJustLoaded = 0;
-std::string gCall2Target;
-
 namespace {
-
-constexpr int32_t kStaffRollScene = 7;
 
 bool StepRefused() {
   if (gManpuHold != 0) return true;
-  if (gWaitState != 0 && gSceneMode != kStaffRollScene) return true;
+  if (gWaitState != kWaitNone && gSceneMode != kSceneStaffRoll) return true;
   int32_t policy = gSystemVariables[SysEffectWaitPolicy];
   if (policy == 0 && gEffectRunning != 0) return true;
   if (policy == 1 && (gEffectRunning == 1 || gEffectRunning == 2)) return true;
@@ -37,7 +30,7 @@ bool StepRefused() {
 int HaltAtBadPosition(const ScriptSlot& script) {
   ReportScriptError(1,
                     Sjis("実行位置が壊れている: ") + script.name + " " + std::to_string(script.pc));
-  gSceneMode = 0;
+  gSceneMode = kSceneHalted;
   gStopStepping = 1;
   return 1;
 }

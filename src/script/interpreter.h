@@ -9,14 +9,14 @@ inline constexpr int kCall2Slot = 2;
 
 // Block-nest level of the running script; every opened block and choice block adds 1, every "}"
 // takes 1 away. It also picks the choice table level.
-extern int32_t gBlockNest;
+inline int32_t gBlockNest = 0;
 // 0 run normally; 1 skip the next record, or the next block when the next record opens one;
 // 2 the block after an IF or LOOP was skipped, so that an ELSE runs its part.
-extern int32_t gIfSkip;
+inline int32_t gIfSkip = 0;
 // Set by a game load; cleared by the next step that goes on.
-extern int32_t gJustLoaded;
+inline int32_t gJustLoaded = 0;
 // Target text of the running CALL2 sub-script; empty when none runs.
-extern std::string gCall2Target;
+inline std::string gCall2Target;
 
 // The slot whose code runs: 0, or kCall2Slot while a CALL2 sub-script runs.
 int RunningScriptSlot();

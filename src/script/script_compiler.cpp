@@ -380,18 +380,18 @@ void CompileStatement(const std::string& line, Compilation& compilation) {
 void ConvertSpeakerLine(std::string& line) {
   const SyntaxTexts& texts = Texts();
   if (!line.starts_with(texts.speaker_open)) return;
-  if (gConfig[51] == 1) {
+  if (gConfig[CfgSpeakerBracketMode] == 1) {
     std::string_view name = std::string_view(line).substr(texts.speaker_open.size());
     name = name.substr(0, FindText(name, texts.speaker_close));
     line = ">" + std::string(name);
-  } else if (gConfig[51] == 2) {
+  } else if (gConfig[CfgSpeakerBracketMode] == 2) {
     line = ">" + line;
   }
 }
 
 void PlaceImplicitWait(int32_t index, Compilation& compilation) {
   OpenRecord(index);
-  EmitByte(gConfig[93] != 0 ? uint8_t{kOpNone} : uint8_t{kOpPageWait});
+  EmitByte(gConfig[CfgAutoWaitAccumulates] != 0 ? uint8_t{kOpNone} : uint8_t{kOpPageWait});
   CloseRecord();
   compilation.wait_state = 2;
 }
@@ -417,7 +417,7 @@ void CompileNormalLine(std::string line, int32_t index, Compilation& compilation
   StripIndent(line);
   OpenRecord(index);
   if (line.empty()) {
-    bool page_end = gConfig[93] == 2 && compilation.previous_was_text;
+    bool page_end = gConfig[CfgAutoWaitAccumulates] == 2 && compilation.previous_was_text;
     EmitByte(page_end ? uint8_t{kOpPageWait} : uint8_t{kOpEmptyLine});
     compilation.previous_was_text = false;
     CloseRecord();

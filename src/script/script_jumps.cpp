@@ -92,7 +92,7 @@ int JumpToScript(std::string_view target, bool call) {
     return 1;
   }
   main.pc = StartOf(main, parts.label);
-  gWaitState = 0;
+  gWaitState = kWaitNone;
   return 0;
 }
 
@@ -147,7 +147,7 @@ int HandleEnd(InstructionRecord& record) {
   if (gCallDepth <= 0) {
     // Nothing to return to: the scene halts here instead of running past the code.
     ReportScriptError(1, Sjis("ネストエラーでリターンできない"));
-    gSceneMode = 0;
+    gSceneMode = kSceneHalted;
     gWorkingPc = record.Start();
     return EndStop(record.Slot());
   }

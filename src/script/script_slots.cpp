@@ -9,10 +9,6 @@
 #include "common/sjis.h"
 #include "script/compiled_script.h"
 
-std::array<ScriptSlot, kScriptSlotCount> gScriptSlots;
-int32_t gWorkingPc = 0;
-int32_t gReadFlagBase = 0;
-
 void StoreCompiledScript(ScriptSlot& slot, const CompiledScriptView& script) {
   slot.code_size = static_cast<int32_t>(script.code.size());
   std::copy(script.code.begin(), script.code.end(), slot.code.begin());

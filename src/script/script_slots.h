@@ -23,13 +23,13 @@ struct ScriptSlot {
   int32_t source_line = 0;  // of the instruction being executed
 };
 
-extern std::array<ScriptSlot, kScriptSlotCount> gScriptSlots;
+inline std::array<ScriptSlot, kScriptSlotCount> gScriptSlots;
 
 // The offset being read while an instruction or an expression is decoded, shared by all slots.
-extern int32_t gWorkingPc;
+inline int32_t gWorkingPc = 0;
 
 // Read-flag base of the script last loaded into slot 0; negative: its lines are not tracked.
-extern int32_t gReadFlagBase;
+inline int32_t gReadFlagBase = 0;
 
 struct CompiledScriptView;
 

@@ -4,8 +4,6 @@
 
 #include "common/sjis.h"
 
-ScriptSourceList gScriptSources;
-
 void AddScriptSource(std::string_view path) {
   gScriptSources.names.push_back(ToUpperAscii(std::filesystem::path(path).stem().string()));
   gScriptSources.paths.emplace_back(path);

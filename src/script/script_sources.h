@@ -10,7 +10,7 @@ struct ScriptSourceList {
   std::vector<std::string> names;
   std::vector<std::string> paths;
 };
-extern ScriptSourceList gScriptSources;
+inline ScriptSourceList gScriptSources;
 
 void AddScriptSource(std::string_view path);
 // The path of the source with that name (upper-cased first); empty when it is not listed.

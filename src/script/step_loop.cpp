@@ -7,9 +7,6 @@
 #include "script/system_cells.h"
 #include "script/variables.h"
 
-int32_t gStepAgain = 0;
-int32_t gStopStepping = 0;
-
 namespace {
 
 // Takes one granted step from gStepAgain, else from SysExtraSteps.

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 // Further script steps granted in this frame however long it has run (a counter).
-extern int32_t gStepAgain;
+inline int32_t gStepAgain = 0;
 // 1: stop stepping the script after the current instruction.
-extern int32_t gStopStepping;
+inline int32_t gStopStepping = 0;
 
 // Grants honoured in one frame at most; the rest wait for the next frame, so a script that keeps
 // granting itself steps cannot hold a frame forever.

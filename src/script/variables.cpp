@@ -8,18 +8,6 @@
 #include "common/sjis.h"
 #include "platform/date_time.h"
 
-std::array<int16_t, 10000> gVarV{};
-std::array<uint8_t, 30000> gVarB{};
-std::array<uint8_t, 10000 / 8> gGameFlags{};
-std::array<uint8_t, 1000 / 8> gGlobalFlags{};
-std::array<int32_t, 1000> gVarD{};
-std::array<int32_t, 1000> gVarR{};
-std::array<int32_t, 1000> gSystemVariables{};
-std::array<std::array<int16_t, 100>, 10> gVarL{};
-std::array<int32_t, 100> gSettings{};
-std::array<uint8_t, kReadFlagCount / 8> gReadFlags{};
-std::array<uint8_t, kSeenFlagCount / 8> gSeenFlags{};
-
 namespace {
 
 struct StoreRange {

@@ -27,17 +27,17 @@ inline constexpr uint16_t kNoVariable = 0xFFFF;
 inline constexpr int kReadFlagCount = 524288;
 inline constexpr int kSeenFlagCount = 16384;
 
-extern std::array<int16_t, 10000> gVarV;
-extern std::array<uint8_t, 30000> gVarB;
-extern std::array<uint8_t, 10000 / 8> gGameFlags;   // F
-extern std::array<uint8_t, 1000 / 8> gGlobalFlags;  // E, persistent
-extern std::array<int32_t, 1000> gVarD;
-extern std::array<int32_t, 1000> gVarR;
-extern std::array<int32_t, 1000> gSystemVariables;      // S
-extern std::array<std::array<int16_t, 100>, 10> gVarL;  // L k is row k / 100, column k % 100
-extern std::array<int32_t, 100> gSettings;              // G
-extern std::array<uint8_t, kReadFlagCount / 8> gReadFlags;
-extern std::array<uint8_t, kSeenFlagCount / 8> gSeenFlags;
+inline std::array<int16_t, 10000> gVarV{};
+inline std::array<uint8_t, 30000> gVarB{};
+inline std::array<uint8_t, 10000 / 8> gGameFlags{};   // F
+inline std::array<uint8_t, 1000 / 8> gGlobalFlags{};  // E, persistent
+inline std::array<int32_t, 1000> gVarD{};
+inline std::array<int32_t, 1000> gVarR{};
+inline std::array<int32_t, 1000> gSystemVariables{};      // S
+inline std::array<std::array<int16_t, 100>, 10> gVarL{};  // L k is row k / 100, column k % 100
+inline std::array<int32_t, 100> gSettings{};              // G
+inline std::array<uint8_t, kReadFlagCount / 8> gReadFlags{};
+inline std::array<uint8_t, kSeenFlagCount / 8> gSeenFlags{};
 
 enum class VariableStore { kV, kB, kF, kE, kD, kR, kS, kL, kG };
 

@@ -2,16 +2,6 @@
 
 #include "platform/file_services.h"
 
-ArchiveTable gScriptArchives[kScriptArchiveCount];
-ArchiveTable gGraphicArchives[kGraphicArchiveCount];
-ArchiveTable gBgmArchive;
-std::string gVoiceFolders[kFolderArchiveCount];
-std::string gSoundEffectFolders[kFolderArchiveCount];
-std::string gPngFolders[kFolderArchiveCount];
-int32_t gVoiceArchivePresent[kFolderArchiveCount];
-int32_t gPngArchivePresent[kFolderArchiveCount];
-int32_t gUseWadyBgm = 0;
-
 namespace {
 
 std::string FolderOf(const std::string& archive_name) {

@@ -10,19 +10,19 @@ constexpr int kGraphicArchiveCount = 10;
 constexpr int kFolderArchiveCount = 10;
 
 // Filled once by LoadArchiveTables, read-only afterwards.
-extern ArchiveTable gScriptArchives[kScriptArchiveCount];    // zt_scr.zlk, zt_scr2.zlk, ...
-extern ArchiveTable gGraphicArchives[kGraphicArchiveCount];  // zt_gra.zlk .. zt_gra10.zlk
-extern ArchiveTable gBgmArchive;                             // zt_bgm.zlk
+inline ArchiveTable gScriptArchives[kScriptArchiveCount];    // zt_scr.zlk, zt_scr2.zlk, ...
+inline ArchiveTable gGraphicArchives[kGraphicArchiveCount];  // zt_gra.zlk .. zt_gra10.zlk
+inline ArchiveTable gBgmArchive;                             // zt_bgm.zlk
 
 // Folder names of the folder archives ("zt_cv2\"), read through the file-operation table.
-extern std::string gVoiceFolders[kFolderArchiveCount];
-extern std::string gSoundEffectFolders[kFolderArchiveCount];
-extern std::string gPngFolders[kFolderArchiveCount];
-extern int32_t gVoiceArchivePresent[kFolderArchiveCount];
-extern int32_t gPngArchivePresent[kFolderArchiveCount];
+inline std::string gVoiceFolders[kFolderArchiveCount];
+inline std::string gSoundEffectFolders[kFolderArchiveCount];
+inline std::string gPngFolders[kFolderArchiveCount];
+inline int32_t gVoiceArchivePresent[kFolderArchiveCount];
+inline int32_t gPngArchivePresent[kFolderArchiveCount];
 
 // 1 when music tracks are streams in zt_bgm.zlk, 0 when they are Ogg files.
-extern int32_t gUseWadyBgm;
+inline int32_t gUseWadyBgm = 0;
 
 // The file name of archive `index` of a numbered family: "zt_gra.zlk", "zt_gra2.zlk", ...
 std::string NumberedArchiveName(const char* stem, int index);

@@ -64,6 +64,7 @@ EffectPress PressDuringEffect() {
       gStageCalls.FadeOutSoundEffect();
       gAnimRate = 0;
       gEffectRunning = 0;
+      gStageCalls.SettleEffectRunning();
       gUiCalls.UpdateMenuItemStates(0);
     }
     return EffectPress::kNotUsed;
@@ -73,6 +74,7 @@ EffectPress PressDuringEffect() {
     gStageCalls.CancelTransition();
     gEffectRunning = 0;
     gSystemVariables[SysTransitionSpeed] = 0;
+    gStageCalls.SettleEffectRunning();
     return EffectPress::kUsed;
   }
   return EffectPress::kNoEffect;

@@ -43,6 +43,9 @@ struct StageCalls : LateCallTable {
   // Input routing.
   // A click cuts the running transition short: its type becomes 0 and its captured picture goes.
   LateCall<void()> CancelTransition{this, "CancelTransition"};
+  // After an effect ended by a click has cleared gEffectRunning: sets it back to the hold of the
+  // effects still running (the transition's, else 1 for a shake or a frame animation).
+  LateCall<void()> SettleEffectRunning{this, "SettleEffectRunning"};
   // A click stops the frame animation: its frame graph goes.
   LateCall<void()> DeleteAnimFrameGraph{this, "DeleteAnimFrameGraph"};
   LateCall<void()> StopVoice{this, "StopVoice"};

@@ -113,7 +113,7 @@ TEST_F(InputRoutingTest, PressGoesToTheFirstScreenThatTakesIt) {
        kLeft,
        false,
        {"ClickSystemPopup 1", "StopVoice", "DeleteAnimFrameGraph", "FadeOutSoundEffect",
-        "UpdateMenuItemStates 0"}},
+        "SettleEffectRunning", "UpdateMenuItemStates 0"}},
       {"unskippable frame animation",
        [] {
          gEffectRunning = 1;
@@ -127,7 +127,7 @@ TEST_F(InputRoutingTest, PressGoesToTheFirstScreenThatTakesIt) {
        [] { gEffectRunning = 2; },
        kLeft,
        true,
-       {"ClickSystemPopup 1", "StopVoice", "CancelTransition"}},
+       {"ClickSystemPopup 1", "StopVoice", "CancelTransition", "SettleEffectRunning"}},
       {"skip mode ends first",
        [] { gSkipMode = 1; },
        kLeft,

@@ -144,6 +144,7 @@ inline void RecordScreenCalls() {
   RECORD(stage, DeleteScriptObject);
   RECORD(stage, LoadFace);
   RECORD(stage, CancelTransition);
+  RECORD(stage, SettleEffectRunning);
   RECORD(stage, DeleteAnimFrameGraph);
   RECORD(stage, StopVoice);
   RECORD(stage, StopSoundEffect);

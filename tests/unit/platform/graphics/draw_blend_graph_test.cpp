@@ -19,14 +19,6 @@ int MakeRuleRamp() {
   return rule;
 }
 
-// The band weight (0..1) as the rule fade defines it.
-double ReferenceBandWeight(int rule, int border, int range) {
-  double k = range == 64 ? 4 : range == 128 ? 2 : 1;
-  double knee = 256 * k, p = (knee + 256) - border * (knee + 256) / 255.0;
-  double c = p < knee ? -(255 - p * 255 / knee) / 255 : (range * (p - knee) / 256) / 255;
-  return std::clamp((rule / 255.0 + c) * k, 0.0, 1.0);
-}
-
 // The old picture (white) drawn over black through the ramp; returns the grey level per x.
 std::vector<int> FadeRow(int border, int range) {
   int white = MakeGraphOfPixels(256, 1, [](int, int) { return 0xFFFFFFFFu; });

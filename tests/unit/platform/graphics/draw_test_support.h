@@ -58,3 +58,11 @@ inline ::testing::AssertionResult PixelNear(uint32_t actual, uint32_t expected, 
   }
   return ::testing::AssertionSuccess();
 }
+
+// The weight (0..1) of the rule fade's soft band of range 64, 128 or 255 at a rule value.
+inline double ReferenceBandWeight(int rule, int border, int range) {
+  double k = range == 64 ? 4 : range == 128 ? 2 : 1;
+  double knee = 256 * k, p = (knee + 256) - border * (knee + 256) / 255.0;
+  double c = p < knee ? -(255 - p * 255 / knee) / 255 : (range * (p - knee) / 256) / 255;
+  return std::clamp((rule / 255.0 + c) * k, 0.0, 1.0);
+}

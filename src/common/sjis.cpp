@@ -21,6 +21,13 @@ uint16_t CharCode(std::string_view text, size_t position) {
   return code;
 }
 
+std::string CharText(uint16_t code) {
+  std::string text;
+  if (code > 0xFF) text.push_back(static_cast<char>(code >> 8));
+  text.push_back(static_cast<char>(code & 0xFF));
+  return text;
+}
+
 void ToUpperAsciiInPlace(std::string& text) {
   for (size_t i = 0; i < text.size(); i += CharLength(text, i)) {
     if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');

@@ -24,6 +24,8 @@ size_t CharLength(std::string_view text, size_t position);
 
 // The character's code as the engine compares them: (lead << 8) | trail, or the single byte.
 uint16_t CharCode(std::string_view text, size_t position);
+// The bytes of a code: the lead and trail byte of a code above 0xFF, else the single byte.
+std::string CharText(uint16_t code);
 
 // Upper-cases the ASCII letters a..z only; trail bytes of double-byte characters never change.
 void ToUpperAsciiInPlace(std::string& text);

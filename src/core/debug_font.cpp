@@ -38,13 +38,6 @@ bool IsRenderedCode(uint16_t code) {
   return (code & 0xFF) != 0x7F;
 }
 
-std::string CodeText(uint16_t code) {
-  std::string text;
-  if (code > 0xFF) text.push_back(static_cast<char>(code >> 8));
-  text.push_back(static_cast<char>(code & 0xFF));
-  return text;
-}
-
 // Writes a grey cell into a 32-bit soft image: each non-zero grey g becomes (g x 0x01010101) AND
 // colour; the cell is clipped to the image.
 template <typename GreyAt>
@@ -84,7 +77,7 @@ void RenderDebugGlyph(uint16_t code, int slot) {
   canvas.font = gDebugFont;
   canvas.brush_color = 0;
   canvas.FillRect(0, 0, kDebugGlyphSize, kDebugGlyphSize);
-  canvas.TextOut(0, 0, CodeText(code));
+  canvas.TextOut(0, 0, CharText(code));
   canvas.font = kept_font;
   canvas.brush_color = kept_brush;
   uint8_t* cell = gDebugFontAtlas.data() + static_cast<size_t>(slot) * kDebugGlyphBytes;
@@ -151,7 +144,7 @@ void DrawDebugSizedChar(uint16_t code, uint32_t colour, int x, int size, int ima
   TCanvas& canvas = gWorkBitmap->Canvas();
   canvas.font.size = ScaleToScreenDpi(gFontMetrics.base_size);
   canvas.FillRect(0, 0, cell_width, cell_height);
-  canvas.TextOut(0, 0, CodeText(code));
+  canvas.TextOut(0, 0, CharText(code));
   TBitmap& bitmap = *gWorkBitmap;
   WriteGreyCell(image, x, y, cell_width, cell_height, colour,
                 [&bitmap](int column, int row) { return bitmap.ScanLine(row)[column * 4]; });

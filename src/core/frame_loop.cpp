@@ -227,6 +227,7 @@ void ShutDownGame() {
   // holds the script at the end: the hold only guards a save during play.
   gManpuHold = 0;
   if (gSystemDataLoaded) gUiCalls.SaveGame(0);
+  gUiCalls.SaveFontAtlasFile();
   EndAudio();
   DxLib_End();
 }

@@ -39,22 +39,24 @@ void PrepareMessageFont() {
   gFontMetrics.slot_bytes = gFontMetrics.cell_width * gFontMetrics.cell_height * 2;
 }
 
+uintmax_t FontSetFileSize() {
+  return kFontSetHeaderSize + static_cast<uintmax_t>(gFontMetrics.slot_bytes) * kMessageAtlasSlots;
+}
+
+bool FontSetHeaderMatches(std::span<const uint8_t> header) {
+  if (header.size() < 2 + kFontSetNameSize) return false;
+  if (header[0] != gFontMetrics.cell_width || header[1] != gFontMetrics.cell_height) return false;
+  std::string_view stored(reinterpret_cast<const char*>(header.data()) + 2, kFontSetNameSize);
+  return CString(stored, kFontSetNameSize) == CString(gFontSettings.name, kFontSetNameSize);
+}
+
 bool FontSetFileMatches(std::string_view path) {
   std::string host = HostReadPath(path);
   std::ifstream file(host, std::ios::binary);
-  char header[kFontSetHeaderSize];
-  if (!file.read(header, sizeof header)) return false;
-  if (static_cast<uint8_t>(header[0]) != gFontMetrics.cell_width ||
-      static_cast<uint8_t>(header[1]) != gFontMetrics.cell_height) {
-    return false;
-  }
-  std::string_view stored(header + 2, kFontSetNameSize);
-  if (CString(stored, kFontSetNameSize) != CString(gFontSettings.name, kFontSetNameSize)) {
-    return false;
-  }
+  uint8_t header[kFontSetHeaderSize];
+  if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+  if (!FontSetHeaderMatches(header)) return false;
   std::error_code error;
   uintmax_t size = std::filesystem::file_size(host, error);
-  uintmax_t needed =
-      kFontSetHeaderSize + static_cast<uintmax_t>(gFontMetrics.slot_bytes) * kMessageAtlasSlots;
-  return !error && gFontMetrics.slot_bytes > 0 && size >= needed;
+  return !error && gFontMetrics.slot_bytes > 0 && size >= FontSetFileSize();
 }

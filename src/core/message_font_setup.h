@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ std::string DefaultMessageFace();
 // base size + 12, height base size + 22, two bytes per pixel.
 void PrepareMessageFont();
 
+// The bytes of a "_FONTSET.ZLK" for the current cell: the header and every slot.
+uintmax_t FontSetFileSize();
+// True when a header (at least its first 122 bytes) names the current cell and face.
+bool FontSetHeaderMatches(std::span<const uint8_t> header);
 // True when the file holds an atlas for the current cell and face: its first byte is the cell
 // width, the second the height, the next 120 bytes the face name (compared up to its first zero
 // byte), and it is long enough for every slot. A short file is not trusted.

@@ -20,6 +20,8 @@ struct UiCalls : LateCallTable {
   LateCall<void()> ClearMessage{this, "ClearMessage"};
   // Slot 0 is the system data file.
   LateCall<void(int slot)> SaveGame{this, "SaveGame"};
+  // Stores a message font atlas that was rendered in this run as "_FONTSET.ZLK".
+  LateCall<bool()> SaveFontAtlasFile{this, "SaveFontAtlasFile"};
 
   // Start-up and new game.
   // Builds the window menu (mode 1: at start-up).
@@ -35,7 +37,7 @@ struct UiCalls : LateCallTable {
   // Takes the message font atlas from a "_FONTSET.ZLK" whose header and size match; false when
   // it cannot, and the atlas is then built.
   LateCall<bool(const std::string& path)> LoadFontAtlas{this, "LoadFontAtlas"};
-  // Renders the message font atlas and writes "_FONTSET.ZLK".
+  // Sets up the message font atlas anew; "_FONTSET.ZLK" follows at the shut-down.
   LateCall<void()> BuildFontAtlas{this, "BuildFontAtlas"};
   LateCall<void(int mode)> BuildHiraganaCache{this, "BuildHiraganaCache"};
   LateCall<void()> ClearBacklog{this, "ClearBacklog"};

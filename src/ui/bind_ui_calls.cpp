@@ -1,6 +1,13 @@
 #include "ui/bind_ui_calls.h"
 
 #include "core/ui_calls.h"
+#include "ui/font_atlas_file.h"
+#include "ui/hiragana_cache.h"
 
-// No message-window or system-screen Part is built yet: each one binds its slots here as it lands.
-void BindUiCalls() {}
+void BindUiCalls() {
+  UiCalls& calls = gUiCalls;
+  calls.LoadFontAtlas.Bind(LoadFontAtlas);
+  calls.BuildFontAtlas.Bind(BuildFontAtlas);
+  calls.BuildHiraganaCache.Bind(BuildHiraganaCache);
+  calls.SaveFontAtlasFile.Bind(SaveFontAtlasFile);
+}

@@ -1,8 +1,5 @@
 #include "platform/registry.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -10,6 +7,7 @@
 #include <vector>
 
 #include "common/sjis.h"
+#include "platform/replacing_file_writer.h"
 #include "platform/system/xdg_dirs.h"
 
 namespace {
@@ -138,22 +136,8 @@ std::optional<std::string> ReadRaw(std::string_view key, std::string_view sectio
 bool ReplaceFile(const std::filesystem::path& path, const std::string& content) {
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
-  std::string temp = path.string() + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool written = true;
-  for (size_t done = 0; written && done < content.size();) {
-    ssize_t count = write(fd, content.data() + done, content.size() - done);
-    if (count <= 0)
-      written = false;
-    else
-      done += static_cast<size_t>(count);
-  }
-  written = fsync(fd) == 0 && written;
-  written = close(fd) == 0 && written;
-  if (written && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-  unlink(temp.c_str());
-  return false;
+  ReplacingFileWriter writer(path);
+  return writer.Write(content) && writer.Commit();
 }
 
 bool WriteRaw(std::string_view key, std::string_view section, std::string_view name,

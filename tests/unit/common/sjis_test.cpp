@@ -62,4 +62,6 @@ TEST(Sjis, CharacterSteppingAndCodes) {
   EXPECT_EQ(CharLength(text, 3), 1u);
   EXPECT_EQ(CharCode(text, 3), 0x83);
   EXPECT_EQ(CharLength(text, 4), 0u);
+  EXPECT_EQ(CharText(0x835C), Sjis("ソ"));
+  EXPECT_EQ(CharText('a'), "a");
 }

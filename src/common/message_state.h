@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The message page's play state, written by the message engine, input and the script, and read
 // by the frame loop and the stage.
@@ -19,3 +20,8 @@ inline int32_t gReadSkip = 0;
 inline int32_t gSkipKeyHeld = 0;
 // A click tag in the page: 0 idle, 1 waiting for a click, 2 clicked.
 inline int32_t gClickTagState = 0;
+
+// The speaker's name plate: 0 hidden, 1 shown, 2 shown until the next text line clears it.
+inline int32_t gNamePlateState = 0;
+// The speaker's name shown on the plate.
+inline std::string gSpeakerName;

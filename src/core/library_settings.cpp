@@ -1,5 +1,6 @@
 #include "core/library_settings.h"
 
+#include "common/screen_origin.h"
 #include "core/archive/archive_file_layer.h"
 #include "core/game_config.h"
 #include "platform/draw.h"
@@ -17,6 +18,8 @@ double WindowScaleForWorkArea() {
 bool ApplyLibrarySettings() {
   SetDXArchiveExtension("ZLK");
   if (SetGraphMode(gScreenWidth, gScreenHeight, 32, 60) != 0) return false;
+  gDisplayWidth = gScreenWidth;
+  gDisplayHeight = gScreenHeight;
   SetDrawScreen(DX_SCREEN_BACK);
   SetWindowSizeChangeEnableFlag(gConfig[CfgWindowSizing] != 1, true);
   gWindowScale = WindowScaleForWorkArea();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/routing.h"
+#include "common/screen_origin.h"
 #include "common/sjis.h"
 #include "config_writer.h"
 #include "core/extras_calls.h"
@@ -124,6 +125,13 @@ class InitializeGameTest : public ::testing::Test {
 };
 
 }  // namespace
+
+TEST_F(InitializeGameTest, DisplayIsTheGameScreenInAWindow) {
+  Start();
+  EXPECT_GT(gScreenWidth, 0);
+  EXPECT_EQ(gDisplayWidth, gScreenWidth);
+  EXPECT_EQ(gDisplayHeight, gScreenHeight);
+}
 
 TEST_F(InitializeGameTest, StepsRunInTheirOrderAndTheLogHoldsEachOne) {
   // The system data file gives the auto speed; the text speed it lacks comes from the record.

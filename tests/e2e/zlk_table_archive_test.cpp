@@ -10,6 +10,8 @@
 #include "core/graphic_lookup.h"
 #include "platform/png_writer.h"
 #include "platform/soft_image.h"
+#include "sound_fixtures.h"
+#include "stage/wady_format.h"
 #include "table_archive_writer.h"
 #include "temp_dir.h"
 #include "test_pictures.h"
@@ -76,20 +78,95 @@ TEST(ZlkTableArchives, ExtractRefusesNamesThatLeaveTheFolder) {
   EXPECT_EQ(ReadFile(dir.Path() / "out/ソ"), "\x06");
 }
 
+// A music stream of `bytes` mono samples at 8000 Hz.
+std::vector<uint8_t> Stream(size_t bytes) {
+  WadyHeader header;
+  header.channels = 1;
+  header.rate = 8000;
+  header.data_size = static_cast<uint32_t>(bytes);
+  std::vector<uint8_t> stream = WriteWadyHeader(header);
+  stream.resize(stream.size() + bytes, 0x80);
+  return stream;
+}
+
 TEST(ZlkTableArchives, PackMusicNamesTracksInOrderAndTakesOnlyStreams) {
   TempDir dir;
-  dir.Write("a.wady", std::string("WADY") + "one");
-  dir.Write("b.wady", std::string("WADY") + "two!");
+  dir.Write("a.wady", Stream(3));
+  dir.Write("b.wady", Stream(4));
   dir.Write("c.wav", "RIFF....WAVE");
   ASSERT_EQ(Zlk(dir, "pack-music zt_bgm.zlk a.wady b.wady").status, 0);
   ToolRun list = Zlk(dir, "list zt_bgm.zlk");
   EXPECT_NE(list.output.find("ZTB1: music, 2 members"), std::string::npos) << list.output;
-  EXPECT_NE(list.output.find("         7  M01\n         8  M02\n"), std::string::npos)
+  EXPECT_NE(list.output.find("        51  M01\n        52  M02\n"), std::string::npos)
       << list.output;
   ToolRun wav = Zlk(dir, "pack-music zt_bgm2.zlk c.wav");
   EXPECT_EQ(wav.status, 1);
   EXPECT_NE(wav.output.find("c.wav: not a music stream"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "zt_bgm2.zlk"));
+}
+
+TEST(ZlkTableArchives, PackMusicEncodesWavTracksWithTheirLoops) {
+  TempDir dir;
+  std::vector<int16_t> sine = SineWave(8000, 440, 16000, 8000);
+  dir.Write("mono.wav", WavBytes(8000, 1, sine));
+  dir.Write("stereo.wav", WavBytes(8000, 2, sine));
+  dir.Write("ready.wady", Stream(10));
+  ToolRun pack =
+      Zlk(dir, "pack-music zt_bgm.zlk --loop 1000:6000 mono.wav ready.wady --loop 10:0 stereo.wav");
+  ASSERT_EQ(pack.status, 0) << pack.output;
+  ToolRun extract = Zlk(dir, "extract zt_bgm.zlk out");
+  ASSERT_EQ(extract.status, 0) << extract.output;
+  struct Expected {
+    const char* name;
+    uint16_t channels;
+    uint32_t loop_start;
+    uint32_t loop_end;
+  };
+  for (const Expected& e :
+       {Expected{"M01", 1, 1000, 6000}, Expected{"M02", 1, 0, 0}, Expected{"M03", 2, 20, 0}}) {
+    SCOPED_TRACE(e.name);
+    std::string bytes = ReadFile(dir.Path() / "out" / e.name);
+    std::string why;
+    std::optional<WadyTrack> track =
+        CheckWadyHeader(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                        bytes.size() - kWadyHeaderSize, &why);
+    ASSERT_TRUE(track) << why;
+    EXPECT_EQ(track->header.channels, e.channels);
+    EXPECT_EQ(track->header.loop_start, e.loop_start);
+    EXPECT_EQ(track->header.loop_end, e.loop_end);
+  }
+}
+
+TEST(ZlkTableArchives, PackMusicRefusesWhatItCannotStoreAndWritesNothing) {
+  TempDir dir;
+  dir.Write("tone.wav", WavBytes(8000, 1, SineWave(8000, 440, 16000, 800)));
+  std::vector<uint8_t> three = WavBytes(8000, 1, std::vector<int16_t>(300));
+  three[22] = 3;  // channels
+  dir.Write("three.wav", three);
+  std::vector<uint8_t> bad_stream = Stream(10);
+  bad_stream[6] = 3;
+  dir.Write("bad.wady", bad_stream);
+  dir.Write("song.ogg", "OggS....");
+  struct Case {
+    const char* arguments;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{"--loop 500:500 tone.wav", "tone.wav: the loop does not lie inside the track"},
+           Case{"--loop 0:801 tone.wav", "tone.wav: the loop does not lie inside the track"},
+           Case{"--loop 5 tone.wav", "--loop takes START:END"},
+           Case{"tone.wav --loop 1:2", "--loop is not followed by a track"},
+           Case{"--loop 1:2 bad.wady", "bad.wady: --loop is for WAV tracks"},
+           Case{"bad.wady", "bad.wady: channels other than 1 or 2"},
+           Case{"three.wav", "three.wav: not a music stream (WADY) nor a PCM WAV file"},
+           Case{"song.ogg", "song.ogg: not a music stream (WADY)"},
+       }) {
+    SCOPED_TRACE(c.arguments);
+    ToolRun run = Zlk(dir, std::string("pack-music zt_bgm.zlk ") + c.arguments);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "zt_bgm.zlk"));
+  }
 }
 
 TEST(ZlkTableArchives, PackedPicturesLoadPixelForPixel) {

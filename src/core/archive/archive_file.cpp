@@ -3,12 +3,11 @@
 #include "platform/title_paths.h"
 
 ArchiveFile::~ArchiveFile() {
-  if (file_) std::fclose(file_);
+  Close();
 }
 
 bool ArchiveFile::Open(const std::string& name) {
-  if (file_) std::fclose(file_);
-  size_ = 0;
+  Close();
   file_ = std::fopen(HostReadPath(name).c_str(), "rb");
   if (!file_) return false;
   off_t end = fseeko(file_, 0, SEEK_END) == 0 ? ftello(file_) : -1;
@@ -19,6 +18,12 @@ bool ArchiveFile::Open(const std::string& name) {
   }
   size_ = static_cast<uint64_t>(end);
   return true;
+}
+
+void ArchiveFile::Close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  size_ = 0;
 }
 
 bool ArchiveFile::ReadAt(uint64_t offset, size_t count, std::vector<uint8_t>& out) {

@@ -15,6 +15,7 @@ class ArchiveFile {
   ArchiveFile& operator=(const ArchiveFile&) = delete;
 
   bool Open(const std::string& name);
+  void Close();
   uint64_t Size() const { return size_; }
   // Exactly `count` bytes at `offset`, or false when they do not all lie in the file.
   bool ReadAt(uint64_t offset, size_t count, std::vector<uint8_t>& out);

@@ -55,6 +55,14 @@ size_t FindLastAsciiByte(std::string_view text, char byte) {
   return found;
 }
 
+size_t FindText(std::string_view text, std::string_view needle, size_t from) {
+  if (needle.empty()) return std::string_view::npos;
+  for (size_t i = 0; i + needle.size() <= text.size(); i += CharLength(text, i)) {
+    if (i >= from && text.compare(i, needle.size(), needle) == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
 std::string BackslashesToSlashes(std::string_view text) {
   std::string result(text);
   for (size_t i = 0; i < result.size(); i += CharLength(result, i)) {

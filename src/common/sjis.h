@@ -35,6 +35,9 @@ std::string ToUpperAscii(std::string_view text);
 size_t FindAsciiByte(std::string_view text, char byte, size_t from = 0);
 // The same, searching backwards for the last occurrence.
 size_t FindLastAsciiByte(std::string_view text, char byte);
+// Position of `needle` starting at a character start of `text` (never inside a double-byte
+// character), from `from` on; npos if none. An empty needle is found nowhere.
+size_t FindText(std::string_view text, std::string_view needle, size_t from = 0);
 
 // "\" separators become "/", leaving a 0x5C trail byte (as in "ソ" 83 5C) in place.
 std::string BackslashesToSlashes(std::string_view text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/path_names.h"
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/archive/archive_tables.h"
@@ -11,20 +12,6 @@
 #include "platform/soft_image.h"
 
 namespace {
-
-// A name becomes part of a path in a PNG folder; one that could climb out of the install folder
-// through the plain-file fallback (a ".." component, an absolute path, a drive) is never used so.
-bool UsableInPath(std::string_view name) {
-  std::string path = BackslashesToSlashes(name);
-  if (path.starts_with('/') || FindAsciiByte(path, ':') != std::string::npos) return false;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = std::min(FindAsciiByte(path, '/', start), path.size());
-    if (std::string_view(path).substr(start, end - start) == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
 
 bool PngFoldersUsable(std::string_view name) {
   if (UsableInPath(name)) return true;

@@ -49,6 +49,18 @@ TEST(Sjis, SearchSkipsTrailBytes) {
   EXPECT_EQ(FindAsciiByte("ab\x83", '\x83'), 2u);
 }
 
+TEST(Sjis, TextIsFoundOnlyAtCharacterStarts) {
+  // "ソ" is 83 5C and "表" 95 5C: the trail byte followed by "X" is no match for "\\X".
+  EXPECT_EQ(FindText(Sjis("ソX表X\\X"), "\\X"), 6u);
+  EXPECT_EQ(FindText(Sjis("ソX"), "\\X"), std::string::npos);
+  // A double-byte needle: "\x5C\x83" inside "ソソ" (83 5C 83 5C) starts at a trail byte.
+  EXPECT_EQ(FindText(Sjis("ソソ"), "\x5C\x83"), std::string::npos);
+  EXPECT_EQ(FindText(Sjis("aソソ"), Sjis("ソ"), 2), 3u);
+  EXPECT_EQ(FindText("door.MP3", ".MP3"), 4u);
+  EXPECT_EQ(FindText("abc", ""), std::string::npos);
+  EXPECT_EQ(FindText("ab", "abc"), std::string::npos);
+}
+
 TEST(Sjis, BackslashesBecomeSlashesOutsideCharacters) {
   EXPECT_EQ(BackslashesToSlashes(Sjis("zt_cv\\ソ\\a.ogg")), Sjis("zt_cv/ソ/a.ogg"));
   EXPECT_EQ(BackslashesToSlashes(Sjis("表\\")), Sjis("表/"));

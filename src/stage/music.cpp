@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/archive_tables.h"
-#include "core/bgm_archive.h"
+#include "core/archive/archive_tables.h"
+#include "core/archive/bgm_archive.h"
 #include "core/game_config.h"
 #include "platform/sound_handles.h"
 #include "script/system_cells.h"

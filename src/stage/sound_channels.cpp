@@ -5,7 +5,7 @@
 #include "common/path_names.h"
 #include "common/script_error.h"
 #include "common/sjis.h"
-#include "core/archive_tables.h"
+#include "core/archive/archive_tables.h"
 #include "platform/clock.h"
 #include "platform/sound_handles.h"
 #include "script/system_cells.h"

@@ -1,6 +1,6 @@
 #include "stage/sound_update.h"
 
-#include "core/archive_tables.h"
+#include "core/archive/archive_tables.h"
 #include "core/game_config.h"
 #include "platform/clock.h"
 #include "platform/input_state.h"

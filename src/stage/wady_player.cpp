@@ -6,7 +6,7 @@
 
 #include "common/routing.h"
 #include "common/script_error.h"
-#include "core/archive_tables.h"
+#include "core/archive/archive_tables.h"
 #include "platform/stream_buffer.h"
 #include "script/system_cells.h"
 #include "script/variables.h"

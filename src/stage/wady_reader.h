@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/archive_file.h"
+#include "core/archive/archive_file.h"
 #include "stage/wady_format.h"
 
 // One open track of a music archive, decoded in order from its start and round its loop: after

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <vector>
 
-#include "core/archive_tables.h"
-#include "core/bgm_archive.h"
-#include "platform/sound_gain.h"
+#include "core/archive/archive_tables.h"
+#include "core/archive/bgm_archive.h"
+#include "platform/sound/sound_gain.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "sound_fixtures.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/archive_tables.h"
-#include "core/bgm_archive.h"
+#include "core/archive/archive_tables.h"
+#include "core/archive/bgm_archive.h"
 #include "platform/audio_device.h"
 #include "platform/clock.h"
-#include "platform/sound_gain.h"
-#include "platform/wav_reader.h"
+#include "platform/sound/sound_gain.h"
+#include "platform/sound/wav_reader.h"
 #include "report_log.h"
 #include "script/system_cells.h"
 #include "script/variables.h"

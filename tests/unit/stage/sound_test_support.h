@@ -7,6 +7,7 @@
 
 #include "core/archive/archive_tables.h"
 #include "core/archive/bgm_archive.h"
+#include "core/stage_calls.h"
 #include "platform/audio_device.h"
 #include "platform/clock.h"
 #include "platform/sound/sound_gain.h"
@@ -80,7 +81,7 @@ class SoundStage {
     dir_.Write("zt_scr.zlk", WriteScriptArchive({}, false));
     dir_.Write("zt_bgm.zlk", WriteMusicArchive(entries));
     LoadArchiveTables();
-    gPlayWadyCall.Bind(PlayWady);
+    gStageCalls.PlayWady.Bind(PlayWady);
   }
   void AddFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     dir_.Write(path, bytes);

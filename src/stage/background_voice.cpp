@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kSettingsOverlay = 4;
-
 // Loads and loops one voice in a channel; false (reported) when it is missing.
 bool StartVoice(const std::string& name, int32_t& channel, int play_type) {
   if (IsVoiceDisabled(name)) return true;
@@ -48,7 +46,7 @@ void PlayBackgroundVoice(const std::string& text) {
     return;
   }
   StartVoice(text, gBackgroundVoiceHandles[0],
-             gOverlayScreen == kSettingsOverlay ? DX_PLAYTYPE_BACK : DX_PLAYTYPE_LOOP);
+             gOverlayScreen == kOverlaySettings ? DX_PLAYTYPE_BACK : DX_PLAYTYPE_LOOP);
 }
 
 void ClearBackgroundVoiceName() {

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kDefaultVolumesCell = 208;
-constexpr int kDefaultVoiceVolumesCell = 213;
 constexpr int kVolumeCount = 5;
 
 void Empty(int32_t& handle) {
@@ -45,8 +43,8 @@ void InitSound() {
   for (int32_t& handle : gLoopSoundHandles) Empty(handle);
   for (int32_t& handle : gTextSoundHandles) Empty(handle);
   gSystemSoundNext = 0;
-  DefaultWhenUnset(SettingVolumes, kVolumeCount, kDefaultVolumesCell);
-  DefaultWhenUnset(SettingVoiceVolumes, SettingVoiceVolumeCount, kDefaultVoiceVolumesCell);
+  DefaultWhenUnset(SettingVolumes, kVolumeCount, CfgDefaultVolumes);
+  DefaultWhenUnset(SettingVoiceVolumes, SettingVoiceVolumeCount, CfgDefaultVoiceVolumes);
   gSystemVariables[SysCurrentBgm] = 0;
   gDirectSoundReady = 0;
   InitDirectSound();

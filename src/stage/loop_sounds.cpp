@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kSettingsOverlay = 4;
 constexpr int kDefaultFadeMs = 2000;
 
 bool ChannelInRange(int channel) {
@@ -95,7 +94,7 @@ void StopChannels(int channel) {
 
 void PlayLoopSound(const std::string& name, int channel) {
   if (!ChannelInRange(channel)) return;
-  const bool testing = gOverlayScreen == kSettingsOverlay;
+  const bool testing = gOverlayScreen == kOverlaySettings;
   if (!testing) gLoopSoundName = name;
   if (IsVoiceDisabled(name) || SoundRefused(SoundPlayer::kLoopSound)) return;
   if (name.empty()) {

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kPanicPictureOverlay = 7;
-
 int VolumeSet(int type) {
   int32_t set = gVolumeSetOfCategory[static_cast<size_t>(type)];
   return set >= 0 && set < SettingVolumeSetCount ? set : 0;
@@ -79,7 +77,7 @@ int GetVolumeSetting(int type) {
 }
 
 int ApplyMasterVolume(int64_t v) {
-  if (gSoundActive == 0 || gOverlayScreen == kPanicPictureOverlay) return 0;
+  if (gSoundActive == 0 || gOverlayScreen == kOverlayPanicPicture) return 0;
   return static_cast<int>(std::clamp<int64_t>(v * GetVolumeSetting(kMasterVolume) / 256, 0, 255));
 }
 

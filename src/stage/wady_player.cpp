@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kPanicPictureOverlay = 7;
 constexpr int kQuarters = 4;  // seconds in the buffer
 constexpr int32_t kStartDelay = 8;
 constexpr int32_t kFadeEnd = 1000;
@@ -153,7 +152,7 @@ int32_t WadyVolume() {
   const int64_t v = GetVolumeSetting(kMusicVolume);
   int64_t a = 5420 - m * v / 12;
   int64_t e = gStream.fade_progress != 0 ? a * gStream.fade_progress / 1000 : 0;
-  if (gSoundActive == 0 || gOverlayScreen == kPanicPictureOverlay) e = 9999 - a;
+  if (gSoundActive == 0 || gOverlayScreen == kOverlayPanicPicture) e = 9999 - a;
   if (m == 0 || v == 0) {
     a = 9999;
     e = 0;

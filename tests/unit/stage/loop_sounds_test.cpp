@@ -113,10 +113,10 @@ TEST(LoopSounds, PlayingStoppingAndTheSettingsScreensTestSound) {
   EXPECT_EQ(stage.Now() - stop, 33u);
   EXPECT_EQ(gLoopSoundHandles[3], -1);
   EXPECT_EQ(gLoopSoundName, "");
-  gOverlayScreen = 4;
+  gOverlayScreen = kOverlaySettings;
   PlayLoopSound("RAIN", 0);
   EXPECT_EQ(gLoopSoundName, "");
-  gOverlayScreen = 0;
+  gOverlayScreen = kOverlayNone;
   PlayLoopSound("MISSING", 1);
   EXPECT_EQ(gLoopSoundName, "MISSING");
   EXPECT_EQ(reports.lines, std::vector<std::string>{"1 SE: MISSING" + Sjis(" がない")});

@@ -263,13 +263,13 @@ TEST(SoundChannels, WhileThePanicPictureShowsEveryVolumeIsZero) {
   SoundStage stage;
   stage.AddVoice(0, "V", 8000);
   stage.AddEffect(0, "E.ogg", 8000);
-  gOverlayScreen = 7;
+  gOverlayScreen = kOverlayPanicPicture;
   const uint64_t at = stage.Now();
   PlayVoice("V");
   PlaySoundEffect("E");
   PlayTextSound("E");
   Sleep(10);
-  gOverlayScreen = 0;
+  gOverlayScreen = kOverlayNone;
   RefreshVolumes();
   Sleep(10);
   std::vector<int16_t> left = stage.FinishLeft();

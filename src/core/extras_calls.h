@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "common/late_call.h"
 
 // Core and script are one layer and call each other directly. This table is how they reach the
@@ -49,6 +51,12 @@ struct ExtrasCalls : LateCallTable {
   LateCall<void()> LeaveView{this, "LeaveView"};
   // Returns to scene 1 itself.
   LateCall<void()> CloseSelTree{this, "CloseSelTree"};
+
+  // Picture names.
+  // Every background, sprite, face and overlay name before the stage looks it up.
+  LateCall<std::string(const std::string& name)> FilterTitleImageName{this, "FilterTitleImageName"};
+  // A picture has been shown: its bit among the extras' seen pictures.
+  LateCall<void(const std::string& name)> MarkCgSeen{this, "MarkCgSeen"};
 
   // Script commands.
   // Ends a scene replay and goes back to the extras page.

@@ -20,6 +20,8 @@ inline std::array<int32_t, kConfigCellCount> gConfig{};
 inline constexpr int CfgMessageFace = 14;   // 0 Mincho, 1 Gothic
 inline constexpr int CfgPreferMeiryo = 15;  // non-zero: Meiryo when installed
 inline constexpr int CfgBaseFontSize = 16;
+inline constexpr int CfgCharPitch = 17;           // of the message window, kind 0
+inline constexpr int CfgTextAreaWidth = 25;       // of the message window, kind 0
 inline constexpr int CfgSpeakerBracketMode = 51;  // the compiler's speaker brackets
 // Auto wait accumulates; the compiler's alternative page waits (2: a page end after text).
 inline constexpr int CfgAutoWaitAccumulates = 93;
@@ -28,10 +30,14 @@ inline constexpr int CfgWindowSizing = 95;
 inline constexpr int CfgCompilerHashTexts = 96;  // texts starting with "#" are only looked up
 inline constexpr int CfgSaveColumns = 177;
 inline constexpr int CfgSaveRows = 178;
-inline constexpr int CfgTextColours = 182;       // eight text colours (RGB)
-inline constexpr int CfgHeartPicture = 190;      // non-zero: the heart glyph is drawn as a picture
-inline constexpr int CfgSpriteAnchorLine = 205;  // percent of the screen height, then pixels
-inline constexpr int CfgDefaultVolumes = 208;    // master, music, voice, sound effect, fifth
+inline constexpr int CfgTextColours = 182;   // eight text colours (RGB)
+inline constexpr int CfgHeartPicture = 190;  // non-zero: the heart glyph is drawn as a picture
+// Standing characters' vertical anchoring: 0 bottom of the screen, 1 top, 2 a line.
+inline constexpr int CfgSpriteAnchorMode = 203;
+inline constexpr int CfgSpriteAnchorFactor = 204;   // percent of the height above the line
+inline constexpr int CfgSpriteAnchorLine = 205;     // percent of the screen height, then pixels
+inline constexpr int CfgSpriteAnchorOffset = 206;   // added to the bottom anchor
+inline constexpr int CfgDefaultVolumes = 208;       // master, music, voice, sound effect, fifth
 inline constexpr int CfgDefaultVoiceVolumes = 213;  // 32 voice volumes
 inline constexpr int CfgDefaultScreenMode = 245;    // "CFG_SCR"
 inline constexpr int CfgDefaultSoundGlobal = 251;   // "SOUND_GLOBAL"

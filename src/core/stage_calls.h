@@ -69,6 +69,12 @@ struct StageCalls : LateCallTable {
   LateCall<void(int track)> PlayBgm{this, "PlayBgm"};
   LateCall<void(int channel)> StopLoopSound{this, "StopLoopSound"};
 
+  // Layers reaching stage Parts above them.
+  // Starts the emotion symbol name on standing position slot, or removes it for the empty name.
+  LateCall<void(const std::string& name, int slot, int restore)> SetManpu{this, "SetManpu"};
+  // Shows the named movie as the background, or stops the movie background for the empty name.
+  LateCall<void(const std::string& name)> SetMovieBackground{this, "SetMovieBackground"};
+
   // Music archive: the streamed-music player (the archive's file name, the stream's offset in it).
   LateCall<void(const std::string& file_name, int32_t offset)> PlayWady{this, "PlayWady"};
 

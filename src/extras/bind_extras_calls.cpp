@@ -13,4 +13,5 @@ void BindExtrasCalls() {
   extras.WheelTitleOverlay.Bind(WheelTitleOverlay);
   extras.CloseTitleOverlay.Bind(CloseTitleOverlay);
   extras.ClickTitleScene.Bind(ClickTitleScene);
+  extras.FilterTitleImageName.Bind(FilterTitleImageName);
 }

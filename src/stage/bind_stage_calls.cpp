@@ -3,15 +3,23 @@
 #include <string>
 
 #include "core/stage_calls.h"
+#include "stage/background_parts.h"
 #include "stage/background_voice.h"
+#include "stage/background_zoom.h"
 #include "stage/effect_hold.h"
+#include "stage/face_layer.h"
+#include "stage/free_sprites.h"
 #include "stage/image_cache.h"
 #include "stage/init_sound.h"
 #include "stage/loop_sounds.h"
 #include "stage/music.h"
+#include "stage/name_variant.h"
+#include "stage/overlay_layer.h"
 #include "stage/screen_transition.h"
+#include "stage/script_objects.h"
 #include "stage/sound_channels.h"
 #include "stage/sound_update.h"
+#include "stage/sprite_caches.h"
 #include "stage/wady_player.h"
 
 namespace {
@@ -32,6 +40,19 @@ void BindSound(StageCalls& stage) {
   stage.PlayWady.Bind(PlayWady);
 }
 
+// The layers, and the flushes of their picture caches that the image cache asks for.
+void BindLayers(StageCalls& stage) {
+  stage.LoadSpritePart.Bind(LoadSpritePart);
+  stage.LoadBackgroundPart.Bind(LoadBackgroundPart);
+  stage.LoadSpriteImage.Bind(LoadSpriteImage);
+  stage.ClearZoomBackground.Bind(ClearZoomBackground);
+  stage.DropOverlayImage.Bind(DropOverlayImage);
+  stage.DeleteCharacter.Bind(DeleteCharacter);
+  stage.DeleteScriptObject.Bind(DeleteScriptObject);
+  stage.LoadFace.Bind(LoadFace);
+  stage.ApplyNameVariant.Bind(ApplyNameVariant);
+}
+
 }  // namespace
 
 void BindStageCalls() {
@@ -40,4 +61,5 @@ void BindStageCalls() {
   gStageCalls.CancelTransition.Bind(EndTransition);
   gStageCalls.SettleEffectRunning.Bind(SettleEffectRunning);
   BindSound(gStageCalls);
+  BindLayers(gStageCalls);
 }

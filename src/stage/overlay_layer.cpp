@@ -1,0 +1,59 @@
+#include "stage/overlay_layer.h"
+
+#include "core/extras_calls.h"
+#include "core/game_config.h"
+#include "platform/graph.h"
+#include "platform/soft_image.h"
+#include "stage/image_cache.h"
+#include "stage/layer_name_forms.h"
+#include "stage/layer_names.h"
+#include "stage/layer_records.h"
+#include "stage/parse_color.h"
+#include "stage/screen_transition.h"
+
+namespace {
+
+void ReplaceOverlayGraph(int graph) {
+  DeleteGraph(gOverlayGraph);
+  gOverlayGraph = graph;
+}
+
+// Red, green and blue from characters 1..3 of the name, alpha from character 4 when there is one.
+int MakeColourOverlay(std::string_view f) {
+  int image = MakeARGB8ColorSoftImage(gScreenWidth, gScreenHeight);
+  uint32_t rgb = ParseColor3(f.substr(1));
+  // The alpha character reads as a red channel would.
+  uint32_t alpha = f.size() == 5 ? ParseColor3(f.substr(4)) >> 16 & 0xFF : 255;
+  FillSoftImage(image, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, static_cast<int>(alpha));
+  int graph = CreateGraphFromSoftImage(image);
+  DeleteSoftImage(image);
+  return graph;
+}
+
+}  // namespace
+
+void LoadOverlay(const std::string& name, int trans) {
+  gLayerNames.overlay = name;
+  std::string f = gExtrasCalls.FilterTitleImageName(name);
+  switch (OverlayNameForm(f)) {
+    case OverlayForm::kOff:
+      ReplaceOverlayGraph(-1);
+      StartTransition(trans);
+      return;
+    case OverlayForm::kColour:
+      ReplaceOverlayGraph(MakeColourOverlay(f));
+      break;
+    case OverlayForm::kPicture: {
+      int image = LoadImageCached(f, nullptr, nullptr);
+      if (image == -1) return;
+      ReplaceOverlayGraph(CreateGraphFromSoftImage(image));
+      break;
+    }
+  }
+  if (trans >= 0) StartTransition(trans);
+}
+
+void DropOverlayImage() {
+  ReplaceOverlayGraph(-1);
+  gLayerNames.overlay.clear();
+}

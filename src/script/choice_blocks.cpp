@@ -112,6 +112,19 @@ int ContinueAt(int slot, int32_t pc) {
 
 }  // namespace
 
+bool OpensChoiceBlock(uint8_t opcode) {
+  return opcode == kOpSelect || opcode == kOpClickMap || opcode == kOpSwitch || opcode == kOpCjmp;
+}
+
+int SkipChoiceBlock(InstructionRecord& record) {
+  auto block = ReadChoiceBlock(record);
+  auto close = block ? InstructionRecord::At(record.Slot(), block->block_end) : std::nullopt;
+  // Passed over whole, as a skipped block is, so that an ELSE after it runs its part; a damaged
+  // block loses only its choice record.
+  gIfSkip = close ? 2 : 0;
+  return ContinueAt(record.Slot(), close ? close->End() : record.End());
+}
+
 int HandleChoiceBlock(InstructionRecord& record) {
   auto block = ReadChoiceBlock(record);
   if (!block) return EndDamaged(record);
@@ -146,5 +159,6 @@ int HandleChoiceBlock(InstructionRecord& record) {
   if (opcode == kOpClickMap) gUiCalls.StartClickMap(block->map_name);
   gStepAgain = 0;
   gStopStepping = 1;
+  gChoiceWaits = 1;
   return 1;
 }

@@ -207,7 +207,7 @@ void BuildFlagSet2(const CommandArgs& args) {
 void BuildIf(const CommandArgs& args) {
   CompilerState& state = gCompilerState;
   state.block_type[static_cast<size_t>(state.block_depth)] = kIfBlock;
-  CompileExpression(args.all);
+  CompileCondition(args.all);
   size_t command = FindAsciiByte(args.raw, '@');
   size_t assignment = FindAsciiByte(args.all, '!');
   if (command == std::string::npos && assignment == std::string::npos) return;
@@ -235,7 +235,7 @@ void BuildLoop(const CommandArgs& args) {
   if (args.all.empty()) {
     for (uint8_t byte : kAlwaysTrue) EmitByte(byte);
   } else {
-    CompileExpression(args.all);
+    CompileCondition(args.all);
   }
 }
 

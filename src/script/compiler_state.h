@@ -11,7 +11,6 @@
 
 inline constexpr int kMaxOpenBlocks = 9;
 inline constexpr int kMaxPendingReferences = 100;
-inline constexpr int kMaxChoiceOptions = 30;
 inline constexpr int kMaxRecordBody = 255;
 inline constexpr int32_t kMaxSourceLine = 32767;  // the record's signed 16-bit line field
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class InstructionRecord;
 
 // The handlers of the records the interpreter carries out itself.
@@ -20,3 +22,6 @@ int HandleEnd(InstructionRecord& record);  // END and RETURN
 int HandleCall2(InstructionRecord& record);
 
 int HandleChoiceBlock(InstructionRecord& record);  // SELECT, CLICKMAP, SWITCH, CJMP
+bool OpensChoiceBlock(uint8_t opcode);
+// A choice block that a false IF or LOOP passes over: the step goes on after its closing "}".
+int SkipChoiceBlock(InstructionRecord& record);

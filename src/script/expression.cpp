@@ -1,7 +1,6 @@
 #include "script/expression.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -80,7 +79,7 @@ std::optional<Token> ReadToken(ByteReader& reader, int mode) {
   }
 }
 
-// 32-bit two's-complement arithmetic; a quotient with no value (by zero, INT_MIN / -1) is 0.
+// 32-bit two's-complement arithmetic: INT_MIN / -1 wraps to INT_MIN; by zero is 0, reported.
 int32_t Apply(int op, int32_t a, int32_t b) {
   auto ua = static_cast<uint32_t>(a);
   auto ub = static_cast<uint32_t>(b);
@@ -97,12 +96,13 @@ int32_t Apply(int op, int32_t a, int32_t b) {
       return a | b;
     case kDivide:
     case kRemainder:
-      if (b == 0 || (op == kDivide && a == std::numeric_limits<int32_t>::min() && b == -1)) {
+      if (b == 0) {
         ReportDivision();
         return 0;
       }
-      if (op == kRemainder) return b == -1 ? 0 : a % b;
-      return a / b;
+      // Negating in unsigned wraps INT_MIN / -1 and leaves INT_MIN % -1 at 0, without overflow.
+      if (b == -1) return op == kRemainder ? 0 : static_cast<int32_t>(0u - ua);
+      return op == kRemainder ? a % b : a / b;
   }
   return a;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Expression tokens as they stand in the code. 0x00..0xEA start a variable token: the
@@ -26,6 +27,21 @@ inline constexpr uint8_t kTokenOr = 0xFC;
 inline constexpr uint8_t kTokenOpenIndex = 0xFD;
 inline constexpr uint8_t kTokenCloseIndex = 0xFE;
 inline constexpr uint8_t kTokenEnd = 0xFF;
+
+// Bytes of the token that starts with `first`: a value or variable may hold 0xFF after its first
+// byte, so only a first byte ends an expression.
+constexpr size_t ExpressionTokenLength(uint8_t first) {
+  switch (first) {
+    case kTokenU8:
+      return 2;
+    case kTokenI16:
+      return 3;
+    case kTokenI32:
+      return 5;
+    default:
+      return first <= kTokenVariableLast ? 2 : 1;
+  }
+}
 
 inline constexpr int kAssignmentMode = 0;
 inline constexpr int kConditionMode = 1;

@@ -129,7 +129,39 @@ std::string CutComments(std::string text) {
   return text;
 }
 
+// Whether every clause of the tokens from `start` on holds a comparison: the evaluator reads a
+// clause without one as false.
+bool EveryClauseCompares(int32_t start) {
+  const CompilerState& state = gCompilerState;
+  bool compares = false;
+  for (auto i = static_cast<size_t>(start); i < static_cast<size_t>(state.code_length);) {
+    uint8_t token = state.code[i];
+    if (token == kTokenEnd) break;
+    if (token == kTokenAnd || token == kTokenOr) {
+      if (!compares) return false;
+      compares = false;
+    }
+    if (token >= kTokenEqual && token <= kTokenLessEqual) compares = true;
+    i += ExpressionTokenLength(token);
+  }
+  return compares;
+}
+
 }  // namespace
+
+int32_t CompileCondition(std::string_view source) {
+  int32_t start = gCompilerState.code_length;
+  int32_t stop = CompileExpression(source);
+  if (gCompilerState.record_overflow) return stop;
+  std::string text = CutComments(ToUpperAscii(source));
+  auto at = static_cast<size_t>(stop - 1);
+  if (at + 1 < text.size() && text[at] == '!' && text[at + 1] == '=') {
+    ReportCompileError(Sjis("「!=」は比較にならない。「<>」と書く: ") + std::string(source));
+  } else if (!EveryClauseCompares(start)) {
+    ReportCompileError(Sjis("比較のない条件: ") + std::string(source));
+  }
+  return stop;
+}
 
 int32_t CompileExpression(std::string_view source) {
   std::string text = CutComments(ToUpperAscii(source));

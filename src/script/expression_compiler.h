@@ -8,6 +8,9 @@
 // the first "@", "!" or ")". Returns the 1-based position in the upper-cased text, comments cut,
 // at which it stopped.
 int32_t CompileExpression(std::string_view text);
+// CompileExpression for a condition (IF, LOOP, an option's): a "!=" and a clause without a
+// comparison, which the evaluator reads as false, are reported.
+int32_t CompileCondition(std::string_view text);
 
 // A command operand's variable: a letter and a number (B, D, E, F, G, L, R, S, V), or a bare
 // number n for the constant 55100 + n. -1 (no variable) for the empty text or another letter; a

@@ -7,6 +7,7 @@
 #include "common/sjis.h"
 #include "core/ui_calls.h"
 #include "script/command_table.h"
+#include "script/control_handlers.h"
 #include "script/instruction.h"
 #include "script/opcodes.h"
 #include "script/script_slots.h"
@@ -54,6 +55,7 @@ int RunScriptStep(int slot) {
   gWorkingPc = record->End();
 
   if (gIfSkip == 1 && record->Opcode() != kOpBlockOpen) {
+    if (OpensChoiceBlock(record->Opcode())) return SkipChoiceBlock(*record);
     gIfSkip = 0;
     script.pc = gWorkingPc;
     return 0;

@@ -5,12 +5,15 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/game_config.h"
+#include "script/choice_table.h"
 #include "script/command_compiler.h"
+#include "script/compiled_script.h"
 #include "script/compiled_script_writer.h"
 #include "script/compiler_state.h"
 #include "script/expression_compiler.h"
@@ -62,6 +65,7 @@ struct Compilation {
   int wait_state = 0;  // 0 none, 1 a wait is due before the next line, 2 one was just placed
   bool previous_was_text = false;
   bool line_limit_reported = false;
+  std::set<int32_t> option_lines;  // the options some choice line's scan found
 };
 
 std::string WithoutTabs(std::string_view text) {
@@ -174,7 +178,7 @@ void CompileOption(std::string_view rest) {
   }
   EmitI16(text.empty() ? -1 : InternString(text));
   if (conditional) {
-    CompileExpression(rest.substr(1));
+    CompileCondition(rest.substr(1));
   } else {
     for (uint8_t byte : kAlwaysTrue) EmitByte(byte);
   }
@@ -224,6 +228,13 @@ void OpenBlock(const std::string& line) {
     return;
   }
   auto depth = static_cast<size_t>(state.block_depth);
+  // A LOOP heads only the block right after it; a later block at its depth would loop back to it
+  // for ever.
+  if (state.block_type[depth] == kLoopBlock &&
+      state.previous_body_start !=
+          state.loop_back[depth] + static_cast<int32_t>(kInstructionHeaderSize)) {
+    state.block_type[depth] = kPlainBlock;
+  }
   EmitByte(kOpBlockOpen);
   EmitByte(static_cast<uint8_t>(state.block_type[depth]));
   EmitI16(0);
@@ -258,16 +269,30 @@ std::string_view After(std::string_view text, size_t count) {
   return text.substr(std::min(count, text.size()));
 }
 
-// The options of the choice block below line `line`: their line indices, and the line of the "}"
-// that closes the block (the line count when the file ends first).
-void ScanOptions(const Compilation& compilation, int32_t line, std::vector<int32_t>& options,
+void StripIndent(std::string& line) {
+  size_t start = line.find_first_not_of(' ');
+  if (start == std::string::npos) start = line.size();
+  while (start < line.size() && line[start] == '\t') ++start;
+  line.erase(0, start);
+  if (line.starts_with("//")) line.clear();
+}
+
+bool IsOption(std::string_view line) {
+  return line.starts_with('<') || line.starts_with(Texts().option);
+}
+
+// The options of the choice block below line `line`, each line seen as the line compiler sees it
+// (indent of blanks and tabs removed): their line indices, and the line of the "}" that closes the
+// block (the line count when the file ends first).
+void ScanOptions(Compilation& compilation, int32_t line, std::vector<int32_t>& options,
                  int32_t& end) {
   const auto& lines = *compilation.lines;
   int32_t own_depth = gCompilerState.block_depth + 1;
   int32_t depth = gCompilerState.block_depth;
   end = static_cast<int32_t>(lines.size());
   for (size_t j = static_cast<size_t>(line) + 1; j < lines.size(); ++j) {
-    std::string text = WithoutTabs(lines[j]);
+    std::string text = lines[j];
+    StripIndent(text);
     if (text.empty()) continue;
     if (text[0] == '{') ++depth;
     if (text[0] == '}') --depth;
@@ -275,8 +300,9 @@ void ScanOptions(const Compilation& compilation, int32_t line, std::vector<int32
       end = static_cast<int32_t>(j);
       return;
     }
-    if (depth == own_depth && (text[0] == '<' || text.starts_with(Texts().option))) {
+    if (depth == own_depth && IsOption(text)) {
       options.push_back(static_cast<int32_t>(j));
+      compilation.option_lines.insert(static_cast<int32_t>(j));
     }
   }
 }
@@ -396,14 +422,6 @@ void PlaceImplicitWait(int32_t index, Compilation& compilation) {
   compilation.wait_state = 2;
 }
 
-void StripIndent(std::string& line) {
-  size_t start = line.find_first_not_of(' ');
-  if (start == std::string::npos) start = line.size();
-  while (start < line.size() && line[start] == '\t') ++start;
-  line.erase(0, start);
-  if (line.starts_with("//")) line.clear();
-}
-
 void CompileNormalLine(std::string line, int32_t index, Compilation& compilation) {
   if (index > kMaxSourceLine) {
     if (!compilation.line_limit_reported) ReportCompileError(Sjis("行数が32767を超えた"));
@@ -427,6 +445,10 @@ void CompileNormalLine(std::string line, int32_t index, Compilation& compilation
   CutAt(line, ";;", 1);
   CutAt(line, "//", 1);
   if (line.starts_with(Texts().option)) line = "<" + line.substr(Texts().option.size());
+  // An option no choice line lists is never shown.
+  if (line.starts_with('<') && !compilation.option_lines.contains(index)) {
+    ReportCompileError(Sjis("選択肢がどの選択にも入っていない: ") + line);
+  }
   ConvertSpeakerLine(line);
   CompileStatement(line, compilation);
   CloseRecord();
@@ -479,6 +501,7 @@ int CompileScriptSource(std::string_view name) {
   if (path.empty()) return 1;
   auto lines = ReadSourceLines(path);
   if (!lines) return 1;
+  size_t file_lines = lines->size();
   if (lines->empty() || !lines->front().starts_with("#RULE")) lines->push_back("@end");
 
   Compilation compilation;
@@ -493,7 +516,10 @@ int CompileScriptSource(std::string_view name) {
     }
   }
   if (state.block_depth != 0) {
-    ReportCompileError(Sjis("ブロック { } がおかしい。") + lines->back());
+    // Named by the file's own last line (an open block came from the file), not the "@end"
+    // that closes the code.
+    state.source_line = static_cast<int32_t>(file_lines - 1);
+    ReportCompileError(Sjis("ブロック { } がおかしい。") + (*lines)[file_lines - 1]);
   }
   ResolveAllPendingReferences();
   state.code[static_cast<size_t>(state.code_length++)] = 0;

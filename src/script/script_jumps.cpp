@@ -58,7 +58,7 @@ void EndCall2() {
   gSystemVariables[SysCall2Running] = 0;
 }
 
-// After a jump or call made from a CALL2 sub-script the sub-script is over and slot 0 runs on.
+// After a jump made from a CALL2 sub-script the sub-script is over and slot 0 runs on.
 int SlotAfterJump(int slot) {
   if (slot != 0) EndCall2();
   gWorkingPc = gScriptSlots[0].pc;
@@ -129,7 +129,9 @@ int HandleCall(InstructionRecord& record) {
   if (record.Damaged()) return EndDamaged(record);
   int slot = record.Slot();
   gScriptSlots[static_cast<size_t>(slot)].pc = record.End();
-  if (JumpToScript(target, true) == 0) slot = SlotAfterJump(slot);
+  // From a CALL2 sub-script the sub-script goes on: the callee waits in slot 0 until the
+  // sub-script's END, and its own END returns after the CALL2.
+  if (JumpToScript(target, true) == 0 && slot == 0) gWorkingPc = gScriptSlots[0].pc;
   ResetSpritePositions();
   return EndGoOn(slot);
 }

@@ -9,8 +9,8 @@ inline constexpr int32_t kScriptCodeCapacity = 60000;
 inline constexpr int kMaxScriptLabels = 256;
 inline constexpr int kScriptSlotCount = 4;
 
-// One loaded compiled script. Slot 0 runs the story, slot 1 holds a CALL2 sub-script or the
-// definition file loaded last, slot 2 stays empty, slot 3 is scratch code for conditions compiled
+// One loaded compiled script. Slot 0 runs the story, slot 1 holds the definition file loaded
+// last, slot 2 a CALL2 sub-script (kCall2Slot), slot 3 is scratch code for conditions compiled
 // from text.
 struct ScriptSlot {
   std::array<uint8_t, kScriptCodeCapacity> code{};

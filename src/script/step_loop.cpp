@@ -32,8 +32,15 @@ bool BudgetSpent() {
 
 void RunScriptSteps() {
   int grants = 0;
+  gChoiceWaits = 0;
   for (;;) {
     int result = RunScriptStep(0);
+    if (gChoiceWaits != 0) {
+      gChoiceWaits = 0;
+      gStopStepping = 0;
+      gStepAgain = 0;
+      return;
+    }
     if (grants < kMaxGrantsPerFrame && TakeGrant()) {
       ++grants;
       continue;

@@ -57,7 +57,7 @@ TEST(ZoltPlay, SequenceLogFollowsComputedJumpsAndCalls) {
                   "// start\n"
                   "!V1=3+4*2\n"
                   "@IF V1==14 @CALL sub_a\n"
-                  "@IF V1!=14 @CALL sub_b\n"
+                  "@IF V1<>14 @CALL sub_b\n"
                   "@IF V2==21 @JMP good\n"
                   "@JMP bad\n");
   title.AddSource("sub_a", "!V2=V1+7\n@END\n");

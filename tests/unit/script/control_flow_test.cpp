@@ -53,6 +53,20 @@ TEST_F(InterpreterTest, ConditionsSkipOneLineOrOneBlock) {
          Mark(s, 4);
        },
        4, 14},
+      {"an IF before a choice line takes the whole choice block, and an ELSE after it runs",
+       [](ScriptAssembler& s) {
+         s.If(Compare(kV1, kEq, 1));
+         s.Switch(1);
+         s.Option("A", Compare(kV1, kEq, 1));
+         Mark(s, 1);
+         s.EndChoice();
+         s.Else();
+         s.Open();
+         Mark(s, 3);
+         s.Close();
+         Mark(s, 4);
+       },
+       34, 14},
       {"an IF before a nested block takes it whole",
        [](ScriptAssembler& s) {
          s.If(Compare(kV1, kEq, 1));

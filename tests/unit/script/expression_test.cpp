@@ -105,7 +105,7 @@ TEST_F(Expression, ConditionsReadStrictlyLeftToRight) {
       {"bitwise or", {Num(6), kBitOr, Num(3), kEq, Num(7)}, 1},
       {"division by zero is 0, reported", {Var(1), kDiv, Num(0), kEq, Num(0)}, 1, 1},
       {"remainder by zero is 0, reported", {Var(1), kRem, Num(0), kEq, Num(0)}, 1, 1},
-      {"INT_MIN / -1 is 0, reported", {Num(kIntMin), kDiv, Num(-1), kEq, Num(0)}, 1, 1},
+      {"INT_MIN / -1 wraps to INT_MIN", {Num(kIntMin), kDiv, Num(-1), kEq, Num(kIntMin)}, 1},
       {"INT_MIN % -1 is 0", {Num(kIntMin), kRem, Num(-1), kEq, Num(0)}, 1},
       {"random of bound 0 reads 0, reported", {Var(55100), kEq, Num(0)}, 1, 1},
       {"no comparison is false, reported", {Var(1)}, 0, 1},

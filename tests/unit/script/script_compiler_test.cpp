@@ -26,6 +26,7 @@ struct LineCase {
   int cell93;
   Bytes code;
   std::vector<std::string> strings;
+  size_t reports = 0;
 };
 
 const LineCase kLineCases[] = {
@@ -137,7 +138,8 @@ const LineCase kLineCases[] = {
           Rec(3, {10, 0xFF, 0xFF, 0, 2, 0xF5, 0xEB, 1, 0xFF}),
           Rec(4, {31}),
           {0}}),
-     {"Go left", "Go right", "Go up"}},
+     {"Go left", "Go right", "Go up"},
+     4},  // no choice line lists them
     {"LocalMacroCannotBeRedefined",
      "#HERO\tTaro\n#HERO\tJiro",
      0,
@@ -186,6 +188,41 @@ const LineCase kLineCases[] = {
           Rec(9, {31}),
           {0}}),
      {}},
+    {"ABlockAfterAFinishedLoopIsPlain",
+     "@LOOP\n{\n}\n{\n}",
+     0,
+     0,
+     Cat({Rec(0, Cat({{41}, kTrue})),
+          Rec(1, {8, 2, 24, 0}),
+          Rec(2, {9, 2, 0, 0}),
+          Rec(3, {8, 0, 38, 0}),
+          Rec(4, {9, 0, 31, 0}),
+          Rec(5, {31}),
+          {0}}),
+     {}},
+    {"ABlockAfterALoopsSingleLineIsPlain",
+     "@LOOP\n!V1=1\n{\n}",
+     0,
+     0,
+     Cat({Rec(0, Cat({{41}, kTrue})),
+          Rec(1, {6, 0, 1, 0xF5, 0xEB, 1, 0xFF}),
+          Rec(2, {8, 0, 34, 0}),
+          Rec(3, {9, 0, 27, 0}),
+          Rec(4, {31}),
+          {0}}),
+     {}},
+    {"OptionsIndentedWithBlanksAreListed",
+     "@SELECT\n  {\n  <A\n \t●B\n  }",
+     0,
+     0,
+     Cat({Rec(0, {33, 0xFF, 0xFF, 2, 20, 0, 32, 0, 44, 0}),
+          Rec(1, {8, 0, 51, 0}),
+          Rec(2, Cat({{10, 0, 0}, kTrue})),
+          Rec(3, Cat({{10, 1, 0}, kTrue})),
+          Rec(4, {9, 0, 20, 0}),
+          Rec(5, {31}),
+          {0}}),
+     {"A", "B"}},
     {"IfWithACommandGivesTwoRecords",
      "@IF V1=1 @CV VOICE01\n@IF V1=1 !V2=5",
      0,
@@ -219,10 +256,11 @@ TEST_F(CompilerTest, LinesCompileToTheseBytes) {
     SCOPED_TRACE(c.name);
     gConfig[51] = c.cell51;
     gConfig[93] = c.cell93;
+    reports.clear();
     EXPECT_EQ(Compile(c.source), c.code);
     EXPECT_EQ(Strings(), c.strings);
+    EXPECT_EQ(reports.size(), c.reports);
   }
-  EXPECT_THAT(reports, IsEmpty());
 }
 
 TEST_F(CompilerTest, GlobalMacrosComeFromTheDefinitionsFromTheirSecondLine) {
@@ -251,7 +289,8 @@ TEST_F(CompilerTest, ChoiceLinesPointAtTheirOptionsAndTheClosingBrace) {
                        Rec(14, {31}),
                        {0}}));
   EXPECT_THAT(Strings(), ElementsAre("A", "Inner", "B", "MAP1"));
-  EXPECT_THAT(reports, IsEmpty());
+  // The inner block has no choice line of its own.
+  EXPECT_THAT(reports, ElementsAre("選択肢がどの選択にも入っていない: <Inner"));
 }
 
 TEST_F(CompilerTest, NineBlocksNestAndTheTenthIsReported) {
@@ -263,9 +302,39 @@ TEST_F(CompilerTest, NineBlocksNestAndTheTenthIsReported) {
   EXPECT_EQ(Bytes(code.begin() + 9 * 7, code.begin() + 9 * 7 + 4), Rec(9, {0}));
 }
 
-TEST_F(CompilerTest, UnbalancedBracesAreReported) {
-  Compile("}\n{");
-  EXPECT_THAT(reports, ElementsAre("ブロック { } がおかしい。}", "ブロック { } がおかしい。@end"));
+struct ReportCase {
+  const char* name;
+  const char* source;
+  std::vector<std::pair<int, std::string>> reports;  // source line (0-based), text
+};
+
+TEST_F(CompilerTest, FaultsAreReportedOnTheirLine) {
+  const ReportCase cases[] = {
+      {"unbalanced braces, the open one named by the file's last line",
+       "}\nText\n{\nMore",
+       {{0, "ブロック { } がおかしい。}"}, {3, "ブロック { } がおかしい。More"}}},
+      {"!= is no comparison",
+       "@IF V1!=14 @JMP X",
+       {{0, "「!=」は比較にならない。「<>」と書く: V1!=14@JMPX"}}},
+      {"IF without a comparison", "Text\n@IF V1", {{1, "比較のない条件: V1"}}},
+      {"LOOP with a clause without one", "@LOOP V1=1&V2\n{\n}", {{0, "比較のない条件: V1=1&V2"}}},
+      {"an option's condition without one", "@SELECT\n{\n<(V1)A\n}", {{2, "比較のない条件: V1)A"}}},
+      {"an option no choice lists",
+       "Text\n<Stray",
+       {{1, "選択肢がどの選択にも入っていない: <Stray"}}},
+      {"an option of a plain block inside a choice",
+       "@SELECT\n{\n<A\n{\n●Inner\n}\n}",
+       {{4, "選択肢がどの選択にも入っていない: <Inner"}}},
+  };
+  for (const ReportCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<int, std::string>> seen;
+    SetScriptErrorHook([&seen](int, std::string_view text) {
+      seen.emplace_back(gCompilerState.source_line, SjisToUtf8(text).value_or(std::string(text)));
+    });
+    Compile(c.source);
+    EXPECT_EQ(seen, c.reports);
+  }
 }
 
 TEST_F(CompilerTest, LabelsDuplicatesAndThe257th) {

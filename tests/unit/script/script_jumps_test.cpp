@@ -247,6 +247,28 @@ TEST_F(InterpreterTest, AJumpFromACall2SubScriptEndsIt) {
   EXPECT_EQ(gScriptSlots[0].name, "NEXT");
 }
 
+TEST_F(InterpreterTest, ACallFromACall2SubScriptRunsOnceTheSubScriptEnds) {
+  ScriptAssembler main, sub, callee;
+  Mark(main, 1);
+  main.Call2("SUB");
+  Mark(main, 5);
+  main.End();
+  Mark(sub, 2);
+  sub.Call("CALLEE");
+  Mark(sub, 3);
+  sub.End();
+  Mark(callee, 4);
+  callee.End();
+  Install({{"MAIN", &main}, {"SUB", &sub}, {"CALLEE", &callee}});
+  for (int step = 0; step < 4; ++step) RunScriptStep(0);  // mark, CALL2, mark, CALL
+  EXPECT_EQ(gSystemVariables[SysCall2Running], 1);
+  EXPECT_EQ(gCallDepth, 1);
+  EXPECT_EQ(gScriptSlots[0].name, "CALLEE");
+  RunToHalt();
+  EXPECT_EQ(Trace(), 12345);
+  EXPECT_EQ(gCallDepth, 0);
+}
+
 TEST_F(InterpreterTest, JumpToLabelMovesSlot0OrReports) {
   ScriptAssembler main;
   main.Comment();

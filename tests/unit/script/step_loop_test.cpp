@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/frame_clock.h"
 #include "interpreter_fixture.h"
 #include "platform/clock.h"
@@ -87,20 +89,31 @@ TEST_F(StepLoop, GrantsAreHonouredHoweverLongTheFrameHasRun) {
   EXPECT_EQ(gSystemVariables[SysExtraSteps], 0);
 }
 
-TEST_F(StepLoop, AStopEndsTheFrameAndClearsItself) {
+TEST_F(StepLoop, AChoiceEndsTheFrameWhateverStepsAreGranted) {
   ScriptAssembler main;
   Count(main);
   main.Select(0xFFFF, 1);
+  int32_t option = main.Here();
   main.Option("A");
   Count(main);
   main.EndChoice();
+  Count(main);
   main.End();
   Install(main);
-  RunFrameSteps();
-  EXPECT_EQ(Counted(), 1);
-  EXPECT_EQ(gStopStepping, 0);
-  EXPECT_EQ(gStepAgain, 0);
-  EXPECT_EQ(OutwardCalls().back(), "StartChoice");
+  for (int32_t granted : {0, 3}) {
+    SCOPED_TRACE("S29 = " + std::to_string(granted));
+    Restart();
+    gVarV[kCounter] = 0;
+    gSystemVariables[SysExtraSteps] = granted;
+    RunFrameSteps();
+    EXPECT_EQ(Counted(), 1);
+    EXPECT_EQ(gScriptSlots[0].pc, option);  // resting on the option
+    // The step before the choice took one grant; the rest wait for later frames.
+    EXPECT_EQ(gSystemVariables[SysExtraSteps], std::max(granted - 1, 0));
+    EXPECT_EQ(gStopStepping, 0);
+    EXPECT_EQ(gStepAgain, 0);
+    EXPECT_EQ(OutwardCalls().back(), "StartChoice");
+  }
 
   // The END that halts the scene stops the same way.
   gScriptSlots[0].pc = main.Here() - 4;

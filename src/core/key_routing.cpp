@@ -99,7 +99,8 @@ bool HandleKeyPress(int key) {
   if (gConfirmKind == kNameEntry) return true;
   switch (key) {
     case kKeyEscape:
-      return HandleMousePress(2);
+      HandleMousePress(2);
+      return true;
     case kKeyBackspace:
       return QuickAction(PlayState() != 0, kActionBacklog);
     case kKeyW:
@@ -110,7 +111,8 @@ bool HandleKeyPress(int key) {
       return QuickAction(Enabled(kDisableReplayKey) && PlayState() != 0, kActionReplayVoice);
     case kKeyReturn:
     case kKeyPadEnter:
-      return HandleMousePress(1);
+      HandleMousePress(1);
+      return true;
     case kKeyLeftControl:
     case kKeyRightControl:
       StartCtrlSkip();

@@ -96,11 +96,8 @@ class SetExpander {
         {GetParam(line, 1), GetParam(line, 2), GetParamNumber(line, 3), GetParamNumber(line, 4)});
   }
 
+  // Without its "{" a "}" still makes the definitions of the lists as they stand.
   void CloseBlock() {
-    if (!in_block_) {
-      ReportScriptError(1, "SPRSET: } without {");
-      return;
-    }
     in_block_ = false;
     if (!prefix_index_) {
       ReportScriptError(1, "SPRSET: block before any PREFIX:");
@@ -196,5 +193,7 @@ void ExpandSpriteSetDefinitions(std::span<const std::string> lines, int mode) {
   std::vector<std::string>& out = mode == kSpriteSetSprites ? gSpriteDefs : gBackgroundDefs;
   out.clear();
   SetExpander expander(out);
-  for (size_t i = 1; i < lines.size(); ++i) expander.Line(lines[i]);
+  // The compiler keeps a "#RULE_SPR2"-style marker as the first line and drops "#RULE_SPR".
+  size_t first = !lines.empty() && ToUpperAscii(lines[0]).starts_with("#RULE") ? 1 : 0;
+  for (size_t i = first; i < lines.size(); ++i) expander.Line(lines[i]);
 }

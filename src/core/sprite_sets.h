@@ -20,7 +20,8 @@ inline NameVariants gNameVariants;
 inline constexpr int kSpriteSetSprites = 0;
 inline constexpr int kSpriteSetBackgrounds = 1;
 
-// Expands the lines of a rule file (a compiled rule file's string table; its first entry is not a
-// line) into gSpriteDefs (mode 0, which also starts gNameVariants anew) or gBackgroundDefs (mode 1,
-// which adds its prefixes to the same list). Rule errors are reported and skipped.
+// Expands the lines of a rule file (a compiled rule file's string table; a first entry that is a
+// "#RULE" marker is not a line) into gSpriteDefs (mode 0, which also starts gNameVariants anew) or
+// gBackgroundDefs (mode 1, which adds its prefixes to the same list). Rule errors are reported and
+// skipped.
 void ExpandSpriteSetDefinitions(std::span<const std::string> lines, int mode);

@@ -9,7 +9,8 @@ namespace {
 
 constexpr uint64_t kFileAttribute = 0x20;
 
-bool IsSeparator(char c) {
+bool IsSeparator(std::string_view path, size_t i, uint32_t code_page) {
+  int c = ArchiveAsciiAt(code_page, path, i);
   return c == '\\' || c == '/';
 }
 
@@ -19,10 +20,10 @@ std::vector<std::string_view> Components(std::string_view path, uint32_t code_pa
   std::vector<std::string_view> parts;
   size_t start = 0;
   for (size_t i = 0;; i += ArchiveCharLength(code_page, path, i)) {
-    if (i < path.size() && !IsSeparator(path[i])) continue;
+    if (i < path.size() && !IsSeparator(path, i, code_page)) continue;
     parts.push_back(path.substr(start, i - start));
     if (i == path.size()) break;
-    start = i + 1;
+    start = i + ArchiveCharLength(code_page, path, i);
   }
   if (parts.front().empty()) parts.erase(parts.begin());
   if (!parts.empty() && parts.back().empty()) parts.pop_back();
@@ -32,7 +33,7 @@ std::vector<std::string_view> Components(std::string_view path, uint32_t code_pa
 bool EndsWithSeparator(std::string_view path, uint32_t code_page) {
   size_t last = 0;
   for (size_t i = 0; i < path.size(); i += ArchiveCharLength(code_page, path, i)) last = i;
-  return !path.empty() && IsSeparator(path[last]);
+  return !path.empty() && IsSeparator(path, last, code_page);
 }
 
 }  // namespace

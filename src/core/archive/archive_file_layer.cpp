@@ -13,7 +13,11 @@
 namespace {
 
 constexpr uint32_t kHandleTag = 0xF0000000u;
-constexpr uint32_t kHandleIndexMask = 0x0FFFFFFFu;
+constexpr uint32_t kHandleSerialMask = 0x0FFFFFFFu;
+// The record of a handle is its serial's low bits; the serial counts opens, so a closed handle is
+// not given out again until 2^28 more files have been opened.
+constexpr uint32_t kRecordIndexMask = kMaxOpenArchiveFiles - 1;
+static_assert((kMaxOpenArchiveFiles & kRecordIndexMask) == 0);
 constexpr std::string_view kDefaultExtension = "DXA";
 constexpr size_t kMaxExtensionLength = 63;
 
@@ -32,6 +36,7 @@ struct LastHit {
 };
 
 struct OpenFileRecord {
+  uint32_t serial = 0;
   bool member = false;
   uint32_t plain_handle = 0;
   int archive_index = -1;
@@ -55,7 +60,7 @@ std::array<CachedArchive, kMaxCachedFolderArchives> gArchiveCache;
 LastHit gLastHit;
 std::array<std::unique_ptr<OpenFileRecord>, kMaxOpenArchiveFiles> gOpenFiles;
 size_t gOpenCount = 0;
-size_t gFirstFreeHint = 0;
+uint32_t gNextSerial = 0;
 
 void PurgeLocked() {
   for (CachedArchive& cached : gArchiveCache) {
@@ -166,8 +171,17 @@ bool OpenRecord(OpenFileRecord& record, const char* path) {
 
 OpenFileRecord* Record(uint32_t handle) {
   if ((handle & kHandleTag) != kHandleTag) return nullptr;
-  size_t index = handle & kHandleIndexMask;
-  return index < gOpenFiles.size() ? gOpenFiles[index].get() : nullptr;
+  uint32_t serial = handle & kHandleSerialMask;
+  OpenFileRecord* record = gOpenFiles[serial & kRecordIndexMask].get();
+  return record && record->serial == serial ? record : nullptr;
+}
+
+// The next serial whose record is free; there is one, since not every record is in use.
+uint32_t TakeSerial() {
+  uint32_t serial = gNextSerial;
+  while (gOpenFiles[serial & kRecordIndexMask]) serial = (serial + 1) & kHandleSerialMask;
+  gNextSerial = (serial + 1) & kHandleSerialMask;
+  return serial;
 }
 
 const FileOpTable kArchiveTable = {ArchiveFileOpen,      ArchiveFileClose,     ArchiveFileTell,
@@ -217,14 +231,13 @@ uint32_t ArchiveFileOpen(const char* path) {
   std::lock_guard lock(gLock);
   if (!gStarted) StartLocked();
   if (gOpenCount == gOpenFiles.size()) return 0;
-  size_t index = gFirstFreeHint;
-  while (gOpenFiles[index]) ++index;
   auto record = std::make_unique<OpenFileRecord>();
   if (!OpenRecord(*record, path)) return 0;
-  gOpenFiles[index] = std::move(record);
-  gFirstFreeHint = index + 1;
+  record->serial = TakeSerial();
+  uint32_t handle = record->serial | kHandleTag;
+  gOpenFiles[record->serial & kRecordIndexMask] = std::move(record);
   ++gOpenCount;
-  return static_cast<uint32_t>(index) | kHandleTag;
+  return handle;
 }
 
 int ArchiveFileClose(uint32_t handle) {
@@ -237,9 +250,7 @@ int ArchiveFileClose(uint32_t handle) {
   } else {
     PlainFileOpTable().close(record->plain_handle);
   }
-  size_t index = handle & kHandleIndexMask;
-  gOpenFiles[index].reset();
-  gFirstFreeHint = std::min(gFirstFreeHint, index);
+  gOpenFiles[handle & kRecordIndexMask].reset();
   --gOpenCount;
   return 0;
 }

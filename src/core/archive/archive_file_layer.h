@@ -32,7 +32,8 @@ void PurgeFolderArchives();
 
 const FileOpTable& ArchiveFileOpTable();
 
-// Handles are the open-file record's index or-ed with 0xF0000000; 0 is failure.
+// Handles are 0xF0000000 or-ed with a 28-bit serial of the open, whose low bits name the open-file
+// record; a closed handle names no file until the serials wrap. 0 is failure.
 uint32_t ArchiveFileOpen(const char* path);
 int ArchiveFileClose(uint32_t handle);
 int64_t ArchiveFileTell(uint32_t handle);

@@ -151,6 +151,24 @@ std::optional<FolderArchiveFileEntry> SearchDirectory(const FolderArchive& archi
   return std::nullopt;
 }
 
+// Bytes per code unit: 2 for UTF-16, 4 for UTF-32, 1 for the byte-oriented code pages.
+size_t UnitWidth(uint32_t code_page) {
+  switch (code_page) {
+    case 1200:
+    case 1201:
+      return 2;
+    case 32766:
+    case 32767:
+      return 4;
+    default:
+      return 1;
+  }
+}
+
+bool BigEndianUnits(uint32_t code_page) {
+  return code_page == 1201 || code_page == 32767;
+}
+
 // The name as stored (second copy of the record), without its padding.
 std::optional<std::string> StoredName(const FolderArchive& archive, uint64_t name_offset) {
   const auto& block = archive.table_block;
@@ -160,15 +178,28 @@ std::optional<std::string> StoredName(const FolderArchive& archive, uint64_t nam
   uint64_t copy_size = uint64_t{*units} * 4;
   if (!Within(name_offset, 4 + 2 * copy_size, block.size())) return std::nullopt;
   const char* copy = reinterpret_cast<const char*>(&block[name_offset + 4 + copy_size]);
-  return std::string(copy, strnlen(copy, copy_size));
+  // The name ends at its first code unit of zero bytes.
+  size_t width = UnitWidth(archive.code_page);
+  size_t length = 0;
+  while (length + width <= copy_size &&
+         std::string_view(copy + length, width).find_first_not_of('\0') != std::string_view::npos)
+    length += width;
+  return std::string(copy, length);
 }
 
 std::string ToUpperAsciiIn(uint32_t code_page, std::string_view text) {
   std::string upper(text);
+  size_t value_byte = BigEndianUnits(code_page) ? UnitWidth(code_page) - 1 : 0;
   for (size_t i = 0; i < upper.size(); i += ArchiveCharLength(code_page, upper, i)) {
-    if (upper[i] >= 'a' && upper[i] <= 'z') upper[i] = static_cast<char>(upper[i] - 'a' + 'A');
+    int c = ArchiveAsciiAt(code_page, upper, i);
+    if (c >= 'a' && c <= 'z') upper[i + value_byte] = static_cast<char>(c - 'a' + 'A');
   }
   return upper;
+}
+
+bool IsSeparatorAt(uint32_t code_page, std::string_view text, size_t position) {
+  int c = ArchiveAsciiAt(code_page, text, position);
+  return c == '\\' || c == '/';
 }
 
 bool ReadHeader(FolderArchive& archive) {
@@ -270,6 +301,10 @@ void ApplyFolderArchiveKey(std::span<uint8_t> bytes, uint64_t key_position,
 size_t ArchiveCharLength(uint32_t code_page, std::string_view text, size_t position) {
   if (position >= text.size()) return 0;
   uint8_t byte = static_cast<uint8_t>(text[position]);
+  if (size_t width = UnitWidth(code_page); width > 1) {
+    // One code unit (a UTF-16 surrogate is never ASCII, so units may step alone).
+    return std::min(width, text.size() - position);
+  }
   switch (code_page) {
     case 932:
       return CharLength(text, position);
@@ -283,8 +318,27 @@ size_t ArchiveCharLength(uint32_t code_page, std::string_view text, size_t posit
   }
 }
 
+int ArchiveAsciiAt(uint32_t code_page, std::string_view text, size_t position) {
+  size_t width = UnitWidth(code_page);
+  if (position >= text.size() || text.size() - position < width) return -1;
+  uint32_t value = 0;
+  for (size_t i = 0; i < width; ++i) {
+    size_t at = BigEndianUnits(code_page) ? position + i : position + width - 1 - i;
+    value = value << 8 | static_cast<uint8_t>(text[at]);
+  }
+  return value < 0x80 ? static_cast<int>(value) : -1;
+}
+
 const char* ArchiveCodePageCharset(uint32_t code_page) {
   switch (code_page) {
+    case 1200:
+      return "UTF-16LE";
+    case 1201:
+      return "UTF-16BE";
+    case 32766:
+      return "UTF-32LE";
+    case 32767:
+      return "UTF-32BE";
     case 932:
       return "CP932";
     case 936:
@@ -304,7 +358,7 @@ std::optional<FolderArchiveNameRecord> MakeArchiveNameRecord(std::string_view na
                                                              uint32_t code_page) {
   FolderArchiveNameRecord record;
   size_t end = 0;
-  while (end < name.size() && name[end] != '\\' && name[end] != '/')
+  while (end < name.size() && !IsSeparatorAt(code_page, name, end))
     end += ArchiveCharLength(code_page, name, end);
   record.upper = ToUpperAsciiIn(code_page, name.substr(0, end));
   size_t padded = (record.upper.size() + 4) & ~size_t{3};
@@ -319,19 +373,19 @@ std::optional<FolderArchiveNameRecord> MakeArchiveNameRecord(std::string_view na
 std::optional<FolderArchiveFileEntry> FindArchiveEntry(const FolderArchive& archive,
                                                        std::string_view path) {
   auto dir = ReadDirEntry(archive, 0);
-  size_t start = 0;
-  if (!path.empty() && (path[0] == '\\' || path[0] == '/')) start = 1;
+  uint32_t code_page = archive.code_page;
+  size_t start = IsSeparatorAt(code_page, path, 0) ? ArchiveCharLength(code_page, path, 0) : 0;
   while (dir) {
     size_t end = start;
-    while (end < path.size() && path[end] != '\\' && path[end] != '/')
-      end += ArchiveCharLength(archive.code_page, path, end);
-    auto record = MakeArchiveNameRecord(path.substr(start, end - start), archive.code_page);
+    while (end < path.size() && !IsSeparatorAt(code_page, path, end))
+      end += ArchiveCharLength(code_page, path, end);
+    auto record = MakeArchiveNameRecord(path.substr(start, end - start), code_page);
     if (!record) return std::nullopt;
     if (end >= path.size()) return SearchDirectory(archive, *dir, *record, false);
     auto subdirectory = SearchDirectory(archive, *dir, *record, true);
     if (!subdirectory) return std::nullopt;
     dir = ReadDirEntry(archive, subdirectory->data_offset);
-    start = end + 1;
+    start = end + ArchiveCharLength(code_page, path, end);
   }
   return std::nullopt;
 }

@@ -66,8 +66,11 @@ FolderArchiveKey SecondFolderArchiveKey();
 void ApplyFolderArchiveKey(std::span<uint8_t> bytes, uint64_t key_position,
                            const FolderArchiveKey& key);
 
-// Bytes taken by the character at `position` in the given code page (1 or 2; 0 past the end).
+// Bytes taken by the character at `position` in the given code page (1 or 2, one code unit of
+// UTF-16 or UTF-32; 0 past the end).
 size_t ArchiveCharLength(uint32_t code_page, std::string_view text, size_t position);
+// The ASCII character at `position` in the code page, -1 for any other.
+int ArchiveAsciiAt(uint32_t code_page, std::string_view text, size_t position);
 // The iconv name of a code page whose names lookups support; nullptr for the others.
 const char* ArchiveCodePageCharset(uint32_t code_page);
 

@@ -147,6 +147,76 @@ TEST_F(GameConfigTest, FieldsLandInTheirCellsAndGlobals) {
   EXPECT_EQ(gRubyLayout.offset, 7);
 }
 
+// Written byte by byte at the record's own offsets, without the field table the decoder reads.
+class LiteralRecord {
+ public:
+  LiteralRecord& Text(size_t offset, std::string_view text) {
+    std::copy(text.begin(), text.end(), bytes_.begin() + static_cast<ptrdiff_t>(offset));
+    return *this;
+  }
+  LiteralRecord& Byte(size_t offset, int value) {
+    bytes_[offset] = static_cast<uint8_t>(value);
+    return *this;
+  }
+  LiteralRecord& Short(size_t offset, int value) {
+    return Byte(offset, value & 0xFF).Byte(offset + 1, (value >> 8) & 0xFF);
+  }
+  LiteralRecord& Long(size_t offset, uint32_t value) {
+    return Short(offset, static_cast<int>(value & 0xFFFF))
+        .Short(offset + 2, static_cast<int>(value >> 16));
+  }
+  const uint8_t* Data() const { return bytes_.data(); }
+
+ private:
+  std::vector<uint8_t> bytes_ = std::vector<uint8_t>(kConfigRecordSize, 0);
+};
+
+TEST(GameConfigRecord, FieldsAreReadAtTheirOffsets) {
+  LiteralRecord record;
+  record.Text(0, "Game").Text(64, "Title").Text(128, "Key").Text(160, "Section");
+  record.Text(192 + 2 * 16, "Name3").Short(384 + 2 * 5, 40000);
+  record.Short(512, 900).Short(514, 700).Byte(516, 1).Byte(518, 22).Byte(520, 4);
+  record.Byte(524, 2).Byte(525, 1).Byte(526, 1).Byte(527, 2);
+  record.Short(528 + 2 * 3, 5).Byte(557, 0xFD).Short(560 + 2 * 11, -1).Byte(609, 2);
+  record.Short(624 + 4 * 15, 100).Short(624 + 4 * 15 + 2, 200);
+  record.Short(760 + 8 * 3, 1).Short(762 + 8 * 3, 2).Short(764 + 8 * 3, 3).Short(766 + 8 * 3, 4);
+  record.Text(1024 + 12 * 1, "ab").Short(1216 + 34 * 2, 40005);
+  record.Byte(1529, 4).Byte(1568 + 1, 3).Byte(1584 + 2, 64);
+  for (int i = 0; i < 6; ++i) record.Short(1744 + 2 * static_cast<size_t>(i), i + 1);
+  record.Byte(1759, 9).Long(1824 + 4 * 7, 0xFF112233u).Byte(1856 + 5, 1);
+  record.Short(1672 + 2 * 5, 6).Short(1872, 300).Short(1874, 400).Byte(2016 + 31, 200);
+  ASSERT_TRUE(DecodeGameConfig(record.Data()));
+
+  EXPECT_EQ(gGameName, "Game");
+  EXPECT_EQ(gWindowTitle, "Title");
+  EXPECT_EQ(gRegistryKey, "Key");
+  EXPECT_EQ(gRegistrySection, "Section");
+  EXPECT_EQ(gConfigTexts[12], "Name3");
+  EXPECT_EQ(gBgmLoopPositions[5], 40000);
+  EXPECT_EQ(gScreenWidth, 900);
+  EXPECT_EQ(gScreenHeight, 700);
+  const std::pair<int, int32_t> cells[] = {
+      {14, 1},    {16, 22},   {93, 2},    {42, 1},  {51, 1},  {95, 2},  {20, 5},
+      {40, -1},   {68, 100},  {84, 200},  {177, 2}, {178, 4}, {246, 3}, {163, 1},
+      {166, 2},   {164, 3},   {167, 4},   {165, 5}, {168, 6}, {170, 9}, {171, 9},
+      {192, 300}, {193, 400}, {244, 200}, {96, 0},
+  };
+  for (auto [cell, value] : cells) EXPECT_EQ(gConfig[static_cast<size_t>(cell)], value) << cell;
+  EXPECT_EQ(static_cast<uint32_t>(gConfig[189]), 0xFF112233u);
+  EXPECT_EQ(gFaceConfig.base_x, -3);
+  EXPECT_EQ(gRightClickVariant, 2);
+  EXPECT_EQ(gVoicePrefixes[1], "AB");
+  EXPECT_EQ(gVoicePrefixFactors[2], 64);
+  EXPECT_EQ(gVoicePrefixFactors[3], 256);
+  EXPECT_EQ(gOptionVariables[2], 40005);
+  EXPECT_EQ(gKeyDisable[5], 1);
+  EXPECT_EQ(gSliderArrowOffsets[5], 6);
+  EXPECT_EQ(gRubyLayout.size, 10);
+  const ConfigRect& item = gConfigRects[3];
+  EXPECT_EQ((std::array{item.left, item.top, item.right, item.bottom, item.type}),
+            (std::array{1, 2, 3, 4, 1}));
+}
+
 TEST_F(GameConfigTest, ShortRecordReadsAsZeroPadded) {
   Set("screen_size_preset", {4});
   Set("screen_width", {800});

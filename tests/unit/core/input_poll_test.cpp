@@ -161,7 +161,7 @@ TEST_F(InputPollTest, WheelBeforeKeysAndEscAndEnterActAsClicks) {
   EXPECT_EQ(gWaitState, 0);
   EXPECT_FALSE(Poll(1));
   EXPECT_TRUE(RecordedCalls().empty());
-  EXPECT_FALSE(Poll(2));  // a right click, which the wait rules leave
+  EXPECT_TRUE(Poll(2));  // a right click, which the wait rules leave; the key is used all the same
   EXPECT_EQ(RecordedCalls(), (Calls{"ClickSystemPopup 2", "ClickQuickButton 2"}));
 }
 

@@ -27,11 +27,17 @@ struct KeyCase {
 // Each case starts in scene 1 of a game in play, on a fully shown page, with every key enabled.
 TEST(KeyRouting, ShortcutsByConditionAndDisableTable) {
   const KeyCase cases[] = {
+      // Esc and Enter pass their condition, so they are used whatever the click does.
       {"Esc is a right click",
        [] {},
        kKeyEscape,
-       false,
+       true,
        {"ClickSystemPopup 2", "ClickQuickButton 2"}},
+      {"Enter where the left click is not used",
+       [] { gWaitState = 6; },
+       kKeyReturn,
+       true,
+       {"ClickSystemPopup 1", "StopVoice", "ClickQuickButton 1"}},
       {"Enter is a left click",
        [] {},
        kKeyReturn,

@@ -5,6 +5,10 @@
 
 #include "common/script_error.h"
 #include "common/sjis.h"
+#include "script/compiler_state.h"
+#include "script/script_compiler.h"
+#include "script/script_sources.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -12,11 +16,20 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Lines = std::vector<std::string>;
 
-// A rule file's string table: its first entry is not a line of the file.
+// A rule file's string table as a "#RULE_SPR2" source gives it: the marker, then the lines.
 Lines Table(std::initializer_list<std::string> lines) {
-  Lines table = {"(first entry)"};
+  Lines table = {"#RULE_SPR2"};
   table.insert(table.end(), lines);
   return table;
+}
+
+// The string table the compiler makes of a rule file named `name`.
+Lines CompiledRuleFile(const std::string& name, const std::string& source) {
+  static TempDir dir;
+  if (FindScriptSource("_DEF").empty()) AddScriptSource(dir.Write("_DEF.S", "macros\n").string());
+  AddScriptSource(dir.Write(name + ".S", source).string());
+  EXPECT_EQ(CompileScriptSource(name), 0);
+  return gCompilerState.strings;
 }
 
 class SpriteSetTest : public ::testing::Test {
@@ -34,6 +47,28 @@ TEST_F(SpriteSetTest, OneBodyAndOneFaceMakeOneDefinition) {
                              kSpriteSetSprites);
   EXPECT_THAT(gSpriteDefs, ElementsAre("#A1X", "CH_B01", "CH_F01,10,20"));
   EXPECT_THAT(gNameVariants.prefixes, ElementsAre("A"));
+  EXPECT_THAT(gNameVariants.bodies, ElementsAre(ElementsAre("1")));
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(SpriteSetTest, EveryRuleLineOfACompiledRuleFileCounts) {
+  const char* const markers[] = {"#RULE_SPR", "#RULE_SPR2", "#RULE_BG", "#RULE_BG2"};
+  for (const char* marker : markers) {
+    SCOPED_TRACE(marker);
+    std::string name = std::string("SET") + std::string(marker).substr(6);
+    ExpandSpriteSetDefinitions(
+        CompiledRuleFile(name,
+                         std::string(marker) + "\nPREFIX:A,CH_\n{\nBODY:1,B01\nFACE:X,F01\n}"),
+        kSpriteSetSprites);
+    EXPECT_THAT(gSpriteDefs, ElementsAre("#A1X", "CH_B01", "CH_F01"));
+  }
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(SpriteSetTest, AClosingBraceWithoutItsOpeningOneExpandsTheListsAsTheyStand) {
+  ExpandSpriteSetDefinitions(Table({"PREFIX:A,CH_", "BODY:1,B01", "FACE:X,F01", "}"}),
+                             kSpriteSetSprites);
+  EXPECT_THAT(gSpriteDefs, ElementsAre("#A1X", "CH_B01", "CH_F01"));
   EXPECT_THAT(gNameVariants.bodies, ElementsAre(ElementsAre("1")));
   EXPECT_TRUE(reports_.empty());
 }
@@ -128,10 +163,10 @@ TEST_F(SpriteSetTest, BackgroundRunWithoutSpriteRunIsReportedAndStillExpands) {
 }
 
 TEST_F(SpriteSetTest, RuleErrorsAreReportedAndSkipped) {
-  ExpandSpriteSetDefinitions(Table({"{", "BODY:1,B01", "FACE:X,F01", "}", "}", "PREFIX:A,CH_", "{",
+  ExpandSpriteSetDefinitions(Table({"{", "BODY:1,B01", "FACE:X,F01", "}", "PREFIX:A,CH_", "{",
                                     "BODY:2,B02", "FACE:X,F01", "}"}),
                              kSpriteSetSprites);
-  EXPECT_THAT(reports_, ElementsAre(HasSubstr("before any PREFIX:"), HasSubstr("} without {")));
+  EXPECT_THAT(reports_, ElementsAre(HasSubstr("before any PREFIX:")));
   EXPECT_THAT(gSpriteDefs, ElementsAre("#A2X", "CH_B02", "CH_F01"));
   EXPECT_THAT(gNameVariants.bodies, ElementsAre(ElementsAre("2")));
 

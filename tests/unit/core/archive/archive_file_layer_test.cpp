@@ -100,6 +100,24 @@ TEST_F(ArchiveFileLayer, ShiftJisPathsKeepTheirTrailBytes) {
   EXPECT_EQ(Slurp("DATA\\ZT_JPG\\f0001.jpg"), kPacked);
 }
 
+TEST_F(ArchiveFileLayer, MembersAreFoundWhateverTheCodePageOfTheirNames) {
+  // In UTF-16 and UTF-32 "ぜ" holds the byte of "\" and "ち" the byte of "a": neither may split a
+  // name or be upper-cased (that would make "ち" into "ぁ").
+  for (uint32_t code_page : {932u, 65001u, 1200u, 1201u, 32766u, 32767u}) {
+    SCOPED_TRACE(code_page);
+    auto name = [code_page](std::string_view utf8) {
+      return ConvertText(Sjis(utf8), "CP932", ArchiveCodePageCharset(code_page)).value_or("");
+    };
+    FolderArchiveWriterOptions options;
+    options.code_page = code_page;
+    std::string folder = "zt_cv" + std::to_string(code_page);
+    WriteArchive(folder + ".zlk", {{name("声\\ぜち.ogg"), "chi"}, {name("声/ぜぁ.ogg"), "small a"}},
+                 options);
+    EXPECT_EQ(Slurp(folder + Sjis("\\声\\ぜち.OGG")), "chi");
+    EXPECT_EQ(Slurp(folder + Sjis("/声/ぜぁ.ogg")), "small a");
+  }
+}
+
 TEST_F(ArchiveFileLayer, FoldersAboveTheInstallFolderAreNeverProbed) {
   auto bytes = BuildFolderArchive({{"zt_cv\\a.ogg", "from above"}, {"a.ogg", "from above"}});
   Write("zt_cv/a.ogg", "plain");
@@ -190,6 +208,10 @@ TEST_F(ArchiveFileLayer, HandlesThatNameNoOpenFileFail) {
   uint32_t handle = ArchiveFileOpen("plain.bin");
   ASSERT_NE(handle, 0u);
   EXPECT_EQ(ArchiveFileClose(handle), 0);
+  // The next open takes the freed record but not the closed handle.
+  uint32_t next = ArchiveFileOpen("plain.bin");
+  ASSERT_NE(next, 0u);
+  EXPECT_NE(next, handle);
   char byte;
   for (uint32_t bad : {handle, 0u, 0xF0000000u | 40000u, 0x00000001u}) {
     EXPECT_EQ(ArchiveFileClose(bad), -1);
@@ -199,6 +221,8 @@ TEST_F(ArchiveFileLayer, HandlesThatNameNoOpenFileFail) {
     EXPECT_EQ(ArchiveFileEof(bad), -1);
     EXPECT_EQ(ArchiveFileIdleCheck(bad), -1);
   }
+  EXPECT_EQ(ArchiveFileRead(&byte, 1, 1, next), 1u);
+  EXPECT_EQ(ArchiveFileClose(next), 0);
 }
 
 TEST_F(ArchiveFileLayer, AtMost32768FilesAreOpenAtOnce) {
@@ -214,7 +238,8 @@ TEST_F(ArchiveFileLayer, AtMost32768FilesAreOpenAtOnce) {
   uint32_t freed = handles[1234];
   ASSERT_EQ(ArchiveFileClose(freed), 0);
   uint32_t reopened = ArchiveFileOpen("plain.bin");
-  EXPECT_EQ(reopened, freed);  // the first free record
+  EXPECT_NE(reopened, 0u);
+  EXPECT_NE(reopened, freed);  // the freed record, under a new handle
   EXPECT_EQ(ArchiveFileOpen("zt_se/a.wav"), 0u);
   handles[1234] = reopened;
   for (uint32_t handle : handles) ASSERT_EQ(ArchiveFileClose(handle), 0);

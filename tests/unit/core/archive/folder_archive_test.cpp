@@ -198,32 +198,52 @@ TEST(FolderArchive, NameRecordsPadToWholeUnitsWithAZero) {
   EXPECT_TRUE(MakeArchiveNameRecord(std::string(0x3FFFB, 'a'), 932));
 }
 
-// Every flipped byte and many truncations of an archive either fail to open, fail the member or
-// read something; none may read out of bounds (the sanitizers watch).
+// Every flipped byte of an archive either fails to open, fails the member or reads something;
+// none may read out of bounds (the sanitizers watch). A truncated archive has lost its tables,
+// which come last, and never opens.
 TEST(FolderArchive, DamagedArchivesNeverReadOutOfBounds) {
   MemoryFile file;
   for (uint16_t version : {1, 5, 6}) {
+    SCOPED_TRACE(version);
     auto bytes = BuildFolderArchive({{"d\\e\\f.bin", RepetitiveText(300)},
                                      {"g.bin", "plain"},
                                      {"d\\h.bin", RandomBytes(40, 2)}},
                                     Options(version));
-    std::vector<std::vector<uint8_t>> damaged;
+    size_t opened = 0;
+    size_t read = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
-      damaged.push_back(bytes);
-      damaged.back()[i] ^= 0x5A;
-      if (i % 3 == 0) damaged.emplace_back(bytes.begin(), bytes.begin() + i);
-    }
-    for (const auto& input : damaged) {
-      file.Set(input);
+      file.Set(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(i)));
+      FolderArchive truncated;
+      EXPECT_NE(OpenFolderArchive(truncated, file.Path()), 0) << "cut at " << i;
+
+      std::vector<uint8_t> flipped = bytes;
+      flipped[i] ^= 0x5A;
+      file.Set(flipped);
       FolderArchive archive;
       if (OpenFolderArchive(archive, file.Path()) != 0) continue;
+      ++opened;
       ReadMember(archive, "d\\e\\f.bin");
       ReadMember(archive, "g.bin");
       for (const auto& listing : ListFolderArchive(archive)) {
         std::vector<uint8_t> out;
-        ReadFolderArchiveMember(archive, listing.entry, out);
+        if (ReadFolderArchiveMember(archive, listing.entry, out)) ++read;
       }
     }
+    // Most flips land in member data or unread fields: the reading paths did run.
+    EXPECT_GT(opened, bytes.size() / 2);
+    EXPECT_GT(read, opened);
+  }
+}
+
+TEST(FolderArchive, ListingsKeepWideNamesWhole) {
+  for (uint32_t code_page : {1200u, 1201u, 32766u, 32767u}) {
+    std::string name = ConvertText("Ab", "CP932", ArchiveCodePageCharset(code_page)).value_or("");
+    OpenedArchive opened(BuildFolderArchive({{name, "x"}}, Options(5, code_page)));
+    ASSERT_EQ(opened.result, 0) << code_page;
+    auto listing = ListFolderArchive(opened.archive);
+    ASSERT_EQ(listing.size(), 1u) << code_page;
+    EXPECT_EQ(listing[0].names, std::vector<std::string>{name}) << code_page;
+    EXPECT_EQ(ReadMember(opened.archive, name), "x") << code_page;
   }
 }
 

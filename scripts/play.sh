@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset default
-cmake --build --preset default
+# Only what playing needs; tests and benchmarks are built by scripts/test.sh.
+cmake --build --preset default --target zolt zoltc zlk
 title=build/demo-title
 bash demo/build.sh build/default "$title"
 exec build/default/zolt "$@" "$title"

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +21,8 @@
 #include "platform/headless_backend.h"
 #include "platform/png_writer.h"
 #include "platform/sdl_backend.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -54,14 +60,61 @@ void KeepOptionPathsFromHere(CommandLine& command) {
   }
 }
 
-// Writes the back buffer as PNG after the frames the command line names.
-void WriteShots(const std::vector<FrameShot>& shots, int64_t frames_done) {
-  for (const FrameShot& shot : shots) {
-    if (shot.frame == frames_done && !WritePng(shot.path, GetBackBufferView())) {
-      std::fprintf(stderr, "zolt: cannot write %s\n", shot.path.c_str());
+// The files the options write: refused before the run when they cannot be, rather than found
+// missing after it.
+std::string CheckOutputs(const CommandLine& command) {
+  for (const FrameShot& shot : command.shots) {
+    if (command.frames >= 0 && shot.frame > command.frames) {
+      return "--shot " + std::to_string(shot.frame) + " lies past the last frame (--frames " +
+             std::to_string(command.frames) + ")";
+    }
+    std::error_code error;
+    fs::path folder = fs::path(shot.path).parent_path();
+    if (!fs::is_directory(folder.empty() ? "." : folder, error)) {
+      return "--shot " + shot.path + ": no folder " + folder.string();
     }
   }
+  if (!command.audio_out.empty()) {
+    int file = open(command.audio_out.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (file < 0) return "--audio-out " + command.audio_out + ": " + std::strerror(errno);
+    close(file);
+  }
+  return {};
 }
+
+// Writes the back buffer as PNG after the frames the command line names.
+class ShotWriter {
+ public:
+  explicit ShotWriter(const std::vector<FrameShot>& shots) : shots_(shots) {}
+
+  void AfterFrame(int64_t frames_done) {
+    frames_done_ = frames_done;
+    for (const FrameShot& shot : shots_) {
+      if (shot.frame != frames_done) continue;
+      if (WritePng(shot.path, GetBackBufferView())) {
+        ++written_;
+      } else {
+        std::fprintf(stderr, "zolt: cannot write %s\n", shot.path.c_str());
+      }
+    }
+  }
+
+  // False, said on stderr, when a shot was not written.
+  bool AllWritten() const {
+    for (const FrameShot& shot : shots_) {
+      if (shot.frame > frames_done_) {
+        std::fprintf(stderr, "zolt: no shot of frame %lld: the run ended after frame %lld\n",
+                     static_cast<long long>(shot.frame), static_cast<long long>(frames_done_));
+      }
+    }
+    return written_ == shots_.size();
+  }
+
+ private:
+  const std::vector<FrameShot>& shots_;
+  int64_t frames_done_ = 0;
+  size_t written_ = 0;
+};
 
 }  // namespace
 
@@ -80,6 +133,8 @@ int main(int argc, char** argv) {
   }
   // The files the options name are read and written from where zolt was started; the title's
   // folder becomes the current one only after that.
+  error = CheckOutputs(command);
+  if (!error.empty()) return Fail(error);
   error = ChooseBackend(command);
   if (!error.empty()) return Fail(error);
   KeepOptionPathsFromHere(command);
@@ -90,13 +145,12 @@ int main(int argc, char** argv) {
 
   FrameLoopOptions loop;
   loop.frame_limit = command.frames;
+  ShotWriter shots(command.shots);
   if (!command.shots.empty()) {
-    loop.after_present = [&command](int64_t frames_done) {
-      WriteShots(command.shots, frames_done);
-    };
+    loop.after_present = [&shots](int64_t frames_done) { shots.AfterFrame(frames_done); };
   }
   std::string failure;
   int status = WinMain(loop, &failure);
   if (status != 0) return Fail(failure);
-  return 0;
+  return shots.AllWritten() ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "core/initialize_game.h"
 
+#include <cstdio>
+
 #include "common/routing.h"
 #include "common/sjis.h"
 #include "core/archive/archive_file_layer.h"
@@ -148,6 +150,8 @@ int InitializeGame() {
     FailStartup(Sjis("スクリプトアーカイブ zt_scr.zlk がみつかりません。"));
     return 1;
   }
+  for (const std::string& line : DamagedArchives())
+    std::fprintf(stderr, "zolt: %s\n", line.c_str());
   log.Log("FAT読み込み終了");
   SeedRandom(static_cast<uint32_t>(gRandomSeed));
   log.Log("バッファ作成開始");

@@ -41,6 +41,16 @@ ShownOperand Operand(char kind) {
   }
 }
 
+// Disassembles the script (its closing 0 byte added) and expects each line in the output.
+void ExpectShown(CompiledScriptParts script, const std::vector<std::string>& lines) {
+  script.code.push_back(0);
+  TempDir dir;
+  dir.Write("S.CMP", WriteCompiledScript(script));
+  ToolRun run = RunTool(dir.Path(), ZOLT_BINARY_DIR "/zlk", "disasm S.CMP");
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const std::string& line : lines) EXPECT_THAT(run.output, HasSubstr(line));
+}
+
 TEST(ZlkDisasm, EveryOpcodeIsShownByItsRowsNameAndLayout) {
   CompiledScriptParts script;
   script.strings = {"NAME"};
@@ -63,13 +73,30 @@ TEST(ZlkDisasm, EveryOpcodeIsShownByItsRowsNameAndLayout) {
     AppendInstruction(script.code, static_cast<int16_t>(opcode), static_cast<uint8_t>(opcode),
                       operands);
   }
-  script.code.push_back(0);
-  TempDir dir;
-  dir.Write("ALL.CMP", WriteCompiledScript(script));
+  ExpectShown(script, expected);
+}
 
-  ToolRun run = RunTool(dir.Path(), ZOLT_BINARY_DIR "/zlk", "disasm ALL.CMP");
-  ASSERT_EQ(run.status, 0) << run.output;
-  for (const std::string& line : expected) EXPECT_THAT(run.output, HasSubstr(line));
+TEST(ZlkDisasm, ExpressionsEndOnlyAtAnEndToken) {
+  // Values and variables whose later bytes are 0xFF.
+  const std::vector<std::vector<uint8_t>> expressions = {
+      {0x00, 0x01, 0xF5, 0xEB, 0xFF, 0xFF},
+      {0x00, 0xFF, 0xF5, 0xEC, 0xFF, 0x7F, 0xFF},
+      {0x00, 0x02, 0xF5, 0xED, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+  };
+  CompiledScriptParts script;
+  script.source_lines = 3;
+  std::vector<std::string> expected;
+  for (const std::vector<uint8_t>& tokens : expressions) {
+    std::string shown = " ! [";
+    for (uint8_t byte : tokens) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, " %02X", byte);
+      shown += hex;
+    }
+    expected.push_back(shown + " ]\n");
+    AppendInstruction(script.code, 0, 6, tokens);
+  }
+  ExpectShown(script, expected);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/graphic_lookup.h"
 #include "platform/png_writer.h"
 #include "platform/soft_image.h"
+#include "script/compiled_script_writer.h"
 #include "sound_fixtures.h"
 #include "stage/wady_format.h"
 #include "table_archive_writer.h"
@@ -29,10 +30,14 @@ std::string ReadFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string Compiled(uint8_t lines, std::string_view body) {
-  std::string bytes(16, '\0');
-  bytes[12] = static_cast<char>(lines);
-  return bytes + std::string(body);
+// A compiled script of no code and one string.
+std::string Compiled(uint16_t lines, std::string_view text) {
+  CompiledScriptParts parts;
+  parts.code = {0};
+  parts.strings = {std::string(text)};
+  parts.source_lines = lines;
+  std::vector<uint8_t> bytes = WriteCompiledScript(parts);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 TEST(ZlkTableArchives, PackListAndExtractScriptsPlainAndScrambled) {
@@ -49,8 +54,8 @@ TEST(ZlkTableArchives, PackListAndExtractScriptsPlainAndScrambled) {
                                             : "ZTE0: scripts, scrambled, 2 members"),
               std::string::npos)
         << list.output;
-    EXPECT_NE(list.output.find("        26  _START\n"), std::string::npos) << list.output;
-    EXPECT_NE(list.output.find("        36  SUB\n"), std::string::npos) << list.output;
+    EXPECT_NE(list.output.find("        28  _START\n"), std::string::npos) << list.output;
+    EXPECT_NE(list.output.find("        38  SUB\n"), std::string::npos) << list.output;
     ToolRun extract = Zlk(dir, "extract zt_scr.zlk out");
     EXPECT_EQ(extract.status, 0) << extract.output;
     EXPECT_EQ(ReadFile(dir.Path() / "out/_START"), Compiled(3, "start code"));
@@ -196,7 +201,13 @@ TEST(ZlkTableArchives, PackedPicturesLoadPixelForPixel) {
 TEST(ZlkTableArchives, BadInputsFailWithAReason) {
   TempDir dir;
   dir.Write("short.CMP", "tiny");
+  dir.Write("text.CMP", "sixteen bytes or more, but no compiled script");
+  dir.Write("a/S.CMP", Compiled(1, "a"));
+  dir.Write("b/s.CMP", Compiled(1, "b"));
   dir.Write("junk.zlk", "not an archive at all");
+  ASSERT_EQ(Zlk(dir, "pack-scripts whole.zlk a/S.CMP").status, 0);
+  std::string whole = ReadFile(dir.Path() / "whole.zlk");
+  dir.Write("cut.zlk", whole.substr(0, whole.size() - 4));
   struct Case {
     const char* arguments;
     int status;
@@ -204,12 +215,18 @@ TEST(ZlkTableArchives, BadInputsFailWithAReason) {
   };
   const Case cases[] = {
       {"pack-scripts out.zlk short.CMP", 1, "short.CMP: not a compiled script"},
+      {"pack-scripts out.zlk text.CMP", 1, "text.CMP: not a compiled script"},
+      {"pack-scripts out.zlk a/S.CMP b/s.CMP", 1, "a/S.CMP and b/s.CMP: both are entry S"},
       {"pack-scripts out.zlk missing.CMP", 1, "missing.CMP: cannot read"},
       {"pack-scripts out.zlk", 2, "usage: zlk pack-scripts"},
       {"pack-pictures out.zlk short.CMP", 1, "short.CMP: not a picture that can be read"},
       {"list junk.zlk", 1, "junk.zlk: not an archive zlk can read"},
       {"list", 2, "usage: zlk list"},
-      {"extract nothing.zlk", 1, "not an archive"},
+      {"list nothing.zlk", 1, "zlk: nothing.zlk: not found\n"},
+      {"extract nothing.zlk", 1, "zlk: nothing.zlk: not found\n"},
+      {"disasm nothing.CMP", 1, "zlk: nothing.CMP: not found\n"},
+      {"list cut.zlk", 1, "cut.zlk: damaged archive"},
+      {"extract cut.zlk out", 1, "cut.zlk: damaged archive"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -118,6 +118,48 @@ TEST(ZoltPlay, MissingScriptArchiveEndsWithItsMessage) {
   EXPECT_TRUE(title.Exists("_LOG_SEQ.TXT"));
 }
 
+TEST(ZoltPlay, AScriptArchiveThatCannotBeReadIsNamed) {
+  const struct {
+    const char* what;
+    void (*make)(const std::filesystem::path& path);
+    const char* says;
+  } cases[] = {
+      {"empty", [](const std::filesystem::path& path) { std::ofstream{path}; },
+       "zolt: zt_scr.zlk: too short for an archive header\n"},
+      {"not an archive",
+       [](const std::filesystem::path& path) { std::ofstream{path} << "neither mark nor table"; },
+       "zolt: zt_scr.zlk: not a script archive\n"},
+      {"a folder",
+       [](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
+       "zt_scr.zlk がみつかりません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    E2eTitle title;
+    title.WriteConfig();
+    c.make(title.Folder() / "zt_scr.zlk");
+    ProcessRun run = title.Play({"--headless", "--frames", "3"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.output, c.says)) << run.output;
+  }
+}
+
+TEST(ZoltPlay, DamagedArchivesAreNamedAndPlayGoesOn) {
+  E2eTitle title;
+  BuildEndingTitle(title);
+  for (const char* name : {"zt_gra.zlk", "zt_bgm.zlk", "zt_cv.zlk", "zt_se2.zlk"}) {
+    std::ofstream(title.Folder() / name) << "0123456789abcdef and no table";
+  }
+  ProcessRun run = title.Play({"--headless", "--frames", "3"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  for (const char* line : {"zolt: zt_gra.zlk: not a picture archive\n",
+                           "zolt: zt_bgm.zlk: the entry table runs past the end of the file\n",
+                           "zolt: zt_cv.zlk: not a folder archive that can be read\n",
+                           "zolt: zt_se2.zlk: not a folder archive that can be read\n"}) {
+    EXPECT_TRUE(Contains(run.output, line)) << run.output;
+  }
+}
+
 TEST(ZoltPlay, MissingStartScriptEndsWithItsMessage) {
   E2eTitle title;
   title.WriteConfig();
@@ -142,10 +184,13 @@ TEST(ZoltPlay, SoundThatCannotStartIsLoggedAndPlayGoesOn) {
   ASSERT_NE(start + 1, log.end());
   EXPECT_EQ(*(start + 1), "DXサウンド初期化失敗");
   EXPECT_EQ(log.back(), "初期化完了");
+  EXPECT_TRUE(Contains(run.output, "zolt: sound is off: the sound device failed to start\n"))
+      << run.output;
 
   E2eTitle with_sound;
   BuildEndingTitle(with_sound);
   run = with_sound.Play({"--headless", "--frames", "3"});
+  EXPECT_FALSE(Contains(run.output, "sound is off")) << run.output;
   log = StartupLog(with_sound);
   EXPECT_EQ(std::count(log.begin(), log.end(), "DXサウンド初期化失敗"), 0);
   EXPECT_EQ(log.back(), "初期化完了");
@@ -218,6 +263,22 @@ TEST(ZoltPlay, OptionFilesAreTakenFromTheStartingFolder) {
   EXPECT_FALSE(title.Exists("mix.wav"));
 }
 
+TEST(ZoltPlay, ShotsThatAreNotWrittenFailTheRun) {
+  E2eTitle title;
+  BuildEndingTitle(title);
+  std::filesystem::path here = title.Folder().parent_path();
+  std::filesystem::create_directory(here / "a-folder");
+  ProcessRun run = title.Play({"--headless", "--frames", "3", "--shot", "2:a-folder"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.output, "cannot write")) << run.output;
+
+  // The run ends before the frame of the shot.
+  std::ofstream(here / "input.txt") << "3 close\n";
+  run = title.Play({"--headless", "--input", "input.txt", "--shot", "10:late.png"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.output, "no shot of frame 10")) << run.output;
+}
+
 TEST(ZoltPlay, AudioOutHoldsTheMixOfTheRun) {
   E2eTitle title;
   BuildEndingTitle(title);
@@ -262,6 +323,25 @@ TEST(ZoltPlay, SecondInstanceEndsAtOnceWhileTheFirstRuns) {
   E2eTitle::Stop(first);
 }
 
+TEST(ZoltPlay, WithoutADisplayItEndsAtOnceAndSuggestsHeadless) {
+  E2eTitle title;
+  BuildEndingTitle(title);
+  ProcessRun run = title.Run(
+      "/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "timeout",
+                       "60", ZOLT_BINARY_DIR "/zolt", title.Folder().string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.output, "no display")) << run.output;
+  EXPECT_TRUE(Contains(run.output, "try --headless")) << run.output;
+}
+
+TEST(ZoltCommandLine, HelpIsAUsageOnStdout) {
+  E2eTitle title;
+  ProcessRun run = title.Tool("zolt", {"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.output.starts_with("usage: zolt")) << run.output;
+  EXPECT_TRUE(run.output.ends_with("\n")) << run.output;
+}
+
 TEST(ZoltCommandLine, RefusesWhatItCannotUse) {
   E2eTitle title;
   const struct {
@@ -273,6 +353,10 @@ TEST(ZoltCommandLine, RefusesWhatItCannotUse) {
       {{"--input", "f"}, "need --headless"},
       {{"--bogus"}, "unknown option --bogus"},
       {{"--headless", "--headless-setting", "refresh=5000"}, "refresh is 0..1000 Hz"},
+      {{"--headless", "--shot", "0:first.png"}, "--shot takes N:PATH"},
+      {{"--headless", "--frames", "3", "--shot", "5:late.png"}, "lies past the last frame"},
+      {{"--headless", "--frames", "3", "--shot", "2:none/shot.png"}, "no folder none"},
+      {{"--headless", "--audio-out", "none/mix.wav"}, "--audio-out none/mix.wav: No such file"},
   };
   for (const auto& c : cases) {
     ProcessRun run = title.Play(c.args);

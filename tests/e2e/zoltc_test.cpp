@@ -29,6 +29,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Runs a tool of the build in `dir`; stdout and stderr together.
 ToolRun Tool(const TempDir& dir, const std::string& tool, const std::string& arguments) {
@@ -107,23 +108,68 @@ TEST_F(Zoltc, ItsBytesAreThoseOfTheEnginesCompiler) {
   EXPECT_EQ(ReadFile(dir.Path() / "out" / "SCR01.CMP"), engine);
 }
 
-TEST_F(Zoltc, ErrorsNameFileAndLineAndTheOutputIsStillWritten) {
+TEST_F(Zoltc, ErrorsNameFileAndLineAndLeaveNoCompiledFile) {
   dir.Write("BAD.S", "Hello\n@BGM 1\n}\n");
+  dir.Write("BAD.CMP", "from an earlier compile");
   ToolRun run = Tool(dir, "zoltc", ".");
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.output, HasSubstr("BAD.S:2: Syntax: BGM 1\n"));
   EXPECT_THAT(run.output, HasSubstr("BAD.S:3: ブロック { } がおかしい。}\n"));
-  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "BAD.CMP"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "BAD.CMP"));
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "SCR01.CMP"));
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "_DEF.CMP"));
 }
 
-TEST_F(Zoltc, UsageAndAMissingDefinitionFile) {
-  EXPECT_EQ(Tool(dir, "zoltc", "").status, 2);
-  EXPECT_EQ(Tool(dir, "zoltc", "--cell 50=1 SCR01.S _DEF.S").status, 2);
-  ToolRun run = Tool(dir, "zoltc", "SCR01.S");
-  EXPECT_EQ(run.status, 2);
-  EXPECT_THAT(run.output, HasSubstr("no _DEF"));
+TEST_F(Zoltc, SourcesThatAreNotShiftJisAreNamedByTheirLine) {
+  dir.Write("UTF8.S", "@END\n【太郎】こんにちは\n");  // as an editor saves it
+  dir.Write("BROKEN.S", Sjis("はい\n") + "\x81\x20\n" + Sjis("いいえ\n"));
+  ToolRun run = Tool(dir, "zoltc", "UTF8.S BROKEN.S _DEF.S");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.output, HasSubstr("UTF8.S:2: the source reads as UTF-8"));
+  EXPECT_THAT(run.output, HasSubstr("BROKEN.S:2: not Shift-JIS text\n"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "UTF8.CMP"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "BROKEN.CMP"));
+}
+
+TEST_F(Zoltc, ErrorsAreCappedPerSource) {
+  std::string source;
+  for (int i = 0; i < 300; ++i) source += "}\n";
+  dir.Write("BRACES.S", source);
+  ToolRun run = Tool(dir, "zoltc", "BRACES.S _DEF.S");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.output, HasSubstr("BRACES.S:100: "));
+  EXPECT_THAT(run.output, Not(HasSubstr("BRACES.S:101: ")));
+  EXPECT_THAT(run.output, HasSubstr("BRACES.S: 200 more errors not shown\n"));
+}
+
+TEST_F(Zoltc, CommandLinesItCannotUse) {
+  dir.Write("a/X.S", "@END\n");
+  dir.Write("b/X.S", "@END\n");
+  const struct {
+    const char* arguments;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"", 2, "usage: zoltc"},
+      {"--cell 50=1 SCR01.S _DEF.S", 2, "usage: zoltc"},
+      {"SCR01.S", 2, "no _DEF"},
+      {"--def GONE.S SCR01.S", 2, "zoltc: --def GONE.S: no such file\n"},
+      {"GONE.S _DEF.S", 2, "zoltc: GONE.S: no such file\n"},
+      {"a/X.S b/X.S _DEF.S", 2, "zoltc: a/X.S and b/X.S: both compile as X\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    ToolRun run = Tool(dir, "zoltc", c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_THAT(run.output, HasSubstr(c.says));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "a/X.CMP"));
+}
+
+TEST_F(Zoltc, HelpIsAUsageOnStdout) {
+  ToolRun run = Tool(dir, "zoltc", "--help");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.output.starts_with("usage: zoltc")) << run.output;
 }
 
 TEST_F(Zoltc, DisasmShowsTheRecords) {

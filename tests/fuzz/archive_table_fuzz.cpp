@@ -10,9 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ArchiveHeader header =
       ParseArchiveHeader(std::span<const uint8_t, kArchiveHeaderSize>(data, kArchiveHeaderSize));
   for (ArchiveKind kind : {ArchiveKind::kScript, ArchiveKind::kGraphic, ArchiveKind::kMusic}) {
-    if (!ArchiveMarkAccepted(kind, header) || !ArchiveTableFits(header, kind, size, "f")) continue;
     ArchiveTable table;
     table.file_name = "f";
+    if (!ArchiveMarkAccepted(kind, header) || !ArchiveTableFits(header, kind, size, table))
+      continue;
     ParseArchiveEntries(header, kind, file.subspan(kArchiveHeaderSize), size, table);
     for (int i = 0; i < table.Count(); ++i) {
       // Every entry kept lies inside the file, and looking its name up finds an entry of it.

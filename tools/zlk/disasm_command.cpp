@@ -10,6 +10,7 @@
 #include "common/byte_reader.h"
 #include "common/sjis.h"
 #include "script/compiled_script.h"
+#include "script/expression.h"
 #include "script/opcodes.h"
 #include "zlk_command.h"
 
@@ -65,9 +66,12 @@ class BodyPrinter {
 
   void Tokens() {
     out_ += " [";
-    while (auto byte = Byte()) {
-      out_ += Hex(*byte);
-      if (*byte == 0xFF) break;
+    while (auto first = Byte()) {
+      out_ += Hex(*first);
+      for (size_t i = 1; i < ExpressionTokenLength(*first); ++i) {
+        if (auto byte = Byte()) out_ += Hex(*byte);
+      }
+      if (*first == kTokenEnd) break;
     }
     out_ += " ]";
   }
@@ -137,6 +141,7 @@ int Disassemble(std::span<char* const> args) {
     std::fputs("usage: zlk disasm FILE\n", stderr);
     return 2;
   }
+  if (!InputFound(args[0])) return 1;
   std::ifstream file(args[0], std::ios::binary);
   std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
                              std::istreambuf_iterator<char>()};

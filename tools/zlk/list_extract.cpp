@@ -12,10 +12,13 @@
 
 namespace {
 
-// Damaged entries are reported by the readers; the tool shows them as warnings.
+// Damaged entries are reported by the readers; the tool shows them and counts them.
+size_t gDamageReports = 0;
+
 void ReportToStderr() {
   SetScriptErrorHook([](int, std::string_view text) {
-    std::fprintf(stderr, "zlk: warning: %.*s\n", static_cast<int>(text.size()), text.data());
+    ++gDamageReports;
+    std::fprintf(stderr, "zlk: %.*s\n", static_cast<int>(text.size()), text.data());
   });
 }
 
@@ -44,10 +47,19 @@ std::optional<std::filesystem::path> SafeRelativePath(const std::string& engine_
 }
 
 std::unique_ptr<ZlkArchive> Open(const char* path) {
+  if (!InputFound(path)) return nullptr;
   ReportToStderr();
   auto archive = OpenZlkArchive(path);
   if (!archive) std::fprintf(stderr, "zlk: %s: not an archive zlk can read\n", path);
   return archive;
+}
+
+// 1, said on stderr, when the archive is damaged (truncated, entries outside the file): what
+// could be read was still listed or extracted.
+int DamageStatus(const char* path) {
+  if (gDamageReports == 0) return 0;
+  std::fprintf(stderr, "zlk: %s: damaged archive; only the members above could be read\n", path);
+  return 1;
 }
 
 int List(std::span<char* const> args) {
@@ -62,7 +74,7 @@ int List(std::span<char* const> args) {
     std::printf("%10llu  %s\n", static_cast<unsigned long long>(member.size),
                 HostName(member.name).c_str());
   }
-  return 0;
+  return DamageStatus(args[0]);
 }
 
 int Extract(std::span<char* const> args) {
@@ -105,7 +117,7 @@ int Extract(std::span<char* const> args) {
       status = 1;
     }
   }
-  return status;
+  return DamageStatus(args[0]) != 0 ? 1 : status;
 }
 
 const ZlkCommand kList("list", "list FILE", List);

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -21,6 +22,13 @@ int Usage(std::FILE* out) {
 }
 
 }  // namespace
+
+bool InputFound(const char* path) {
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) return true;
+  std::fprintf(stderr, "zlk: %s: not found\n", path);
+  return false;
+}
 
 ZlkCommand::ZlkCommand(std::string_view name, std::string_view usage, Run run)
     : name(name), usage(usage), run(run) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 
 #include "common/sjis.h"
@@ -30,6 +31,20 @@ std::optional<std::vector<TableArchiveEntry>> ReadPackInputs(std::span<char* con
     entries.push_back({*name, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {})});
   }
   return entries;
+}
+
+bool EntryNamesAreUnique(const std::vector<TableArchiveEntry>& entries,
+                         std::span<char* const> paths) {
+  std::map<std::string, size_t> first;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    auto [at, added] = first.emplace(ToUpperAscii(entries[i].name), i);
+    if (!added) {
+      std::fprintf(stderr, "zlk: %s and %s: both are entry %s\n", paths[at->second], paths[i],
+                   SjisToUtf8(at->first).value_or(at->first).c_str());
+      return false;
+    }
+  }
+  return true;
 }
 
 int WritePackOutput(const char* path, const std::function<std::vector<uint8_t>()>& build) {

@@ -48,6 +48,18 @@ std::vector<fs::directory_entry> FolderEntries(const fs::path& folder, const fs:
   return entries;
 }
 
+// A link is packed only when it names a file inside the folder: anything else would pack what
+// lies outside it (or, for a linked folder, leave it empty).
+bool LinkIsPackable(const fs::directory_entry& entry, const fs::path& folder) {
+  std::error_code error;
+  fs::path target = fs::canonical(entry.path(), error);
+  if (error || !fs::is_regular_file(target, error)) return false;
+  fs::path inside = fs::canonical(folder, error);
+  auto [mismatch, unused] =
+      std::mismatch(inside.begin(), inside.end(), target.begin(), target.end());
+  return !error && mismatch == inside.end();
+}
+
 // Writes the archive to `part_path`; `out_path` is only left out of the packed files.
 bool Pack(const fs::path& folder, const fs::path& out_path, const fs::path& part_path) {
   std::error_code error;
@@ -71,6 +83,11 @@ bool Pack(const fs::path& folder, const fs::path& out_path, const fs::path& part
     auto member = MemberPath(relative);
     if (!member) {
       std::fprintf(stderr, "zlk: %s: the name has no Shift-JIS form\n", entry.path().c_str());
+      return false;
+    }
+    if (entry.is_symlink(error) && !LinkIsPackable(entry, folder)) {
+      std::fprintf(stderr, "zlk: %s: a link to a folder or out of the folder is not packed\n",
+                   entry.path().c_str());
       return false;
     }
     std::vector<uint8_t> bytes;

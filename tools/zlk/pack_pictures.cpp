@@ -49,6 +49,7 @@ int PackPictures(std::span<char* const> args) {
     if (!entry) return 1;
     entries.push_back(std::move(*entry));
   }
+  if (!EntryNamesAreUnique(entries, args.subspan(1))) return 1;
   return WritePackOutput(args[0], [&] { return WriteGraphicArchive(entries); });
 }
 

@@ -3,11 +3,10 @@
 #include <string_view>
 
 #include "pack_files.h"
+#include "script/compiled_script.h"
 #include "zlk_command.h"
 
 namespace {
-
-constexpr size_t kCompiledHeaderSize = 16;
 
 int PackScripts(std::span<char* const> args) {
   bool scrambled = !args.empty() && std::string_view(args[0]) == "--scrambled";
@@ -19,11 +18,12 @@ int PackScripts(std::span<char* const> args) {
   auto entries = ReadPackInputs(args.subspan(1));
   if (!entries) return 1;
   for (size_t i = 0; i < entries->size(); ++i) {
-    if ((*entries)[i].data.size() < kCompiledHeaderSize) {
+    if (!ParseCompiledScript((*entries)[i].data)) {
       std::fprintf(stderr, "zlk: %s: not a compiled script\n", args[1 + i]);
       return 1;
     }
   }
+  if (!EntryNamesAreUnique(*entries, args.subspan(1))) return 1;
   return WritePackOutput(args[0], [&] { return WriteScriptArchive(*entries, scrambled); });
 }
 

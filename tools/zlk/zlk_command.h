@@ -15,3 +15,6 @@ struct ZlkCommand {
   std::string_view usage;
   Run run;
 };
+
+// False, with "not found" on stderr, when nothing exists at the input path.
+bool InputFound(const char* path);

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "common/script_error.h"
@@ -17,14 +19,29 @@
 #include "script/compiler_state.h"
 #include "script/script_compiler.h"
 #include "script/script_sources.h"
+#include "source_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kCompilerCells[] = {51, 93, 96};
+// Errors shown per source; a source that nests blocks thousands deep would print thousands.
+constexpr int kShownErrors = 100;
+
+constexpr const char* kUsage =
+    "usage: zoltc [--config _CONFIG.ZLK] [--def _DEF.S] [--cell N=VALUE] [-o OUTDIR] "
+    "SOURCE|FOLDER...\n"
+    "Compiles Shift-JIS script sources into *CMP files; a FOLDER stands for its *.S files.\n"
+    "A source with errors leaves no *CMP file.\n"
+    "  --config   the title's configuration record (compiler cells 51, 93 and 96)\n"
+    "  --def      the global macro file (else the _DEF source among the sources)\n"
+    "  --cell     sets configuration cell 51, 93 or 96 (after --config)\n"
+    "  -o         writes the *CMP files into OUTDIR instead of beside their sources\n"
+    "  --help     shows this text\n";
 
 struct Options {
+  bool help = false;
   std::string config;
   std::string definitions;
   std::string out_dir;
@@ -33,16 +50,21 @@ struct Options {
 };
 
 int Usage() {
-  std::fputs(
-      "usage: zoltc [--config _CONFIG.ZLK] [--def _DEF.S] [--cell N=VALUE] [-o OUTDIR] "
-      "SOURCE|FOLDER...\n"
-      "  --cell sets configuration cell 51, 93 or 96 (after --config)\n",
-      stderr);
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
-bool IsDefinitions(const fs::path& path) {
-  return ToUpperAscii(path.stem().string()) == "_DEF";
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "zoltc: %s\n", why.c_str());
+  return 2;
+}
+
+std::string NameOf(const std::string& source) {
+  return ToUpperAscii(fs::path(source).stem().string());
+}
+
+bool IsDefinitions(const std::string& source) {
+  return NameOf(source) == "_DEF";
 }
 
 // A folder stands for its "*.S" sources, in name order.
@@ -80,7 +102,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     if ((arg == "--config" || arg == "--def" || arg == "-o" || arg == "--cell") && !has_value) {
       return std::nullopt;
     }
-    if (arg == "--config") {
+    if (arg == "--help") {
+      options.help = true;
+    } else if (arg == "--config") {
       options.config = argv[++i];
     } else if (arg == "--def") {
       options.definitions = argv[++i];
@@ -96,7 +120,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       AddSources(argv[i], options.sources);
     }
   }
-  if (options.sources.empty()) return std::nullopt;
+  if (options.sources.empty() && !options.help) return std::nullopt;
   return options;
 }
 
@@ -114,46 +138,101 @@ std::string Readable(std::string_view sjis) {
   return SjisToUtf8(sjis).value_or(std::string(sjis));
 }
 
-int CompileAll(const Options& options) {
-  std::string definitions = options.definitions;
-  for (const std::string& source : options.sources) {
-    if (definitions.empty() && IsDefinitions(source)) definitions = source;
+// Every file named must be there, and no two sources may make the same compiled script: the
+// second would take the place of the first.
+std::string CheckInputs(const std::string& definitions, const std::vector<std::string>& sources) {
+  std::error_code error;
+  if (!definitions.empty() && !fs::is_regular_file(definitions, error)) {
+    return "--def " + definitions + ": no such file";
   }
-  if (definitions.empty()) {
-    std::fputs("zoltc: no _DEF: give --def _DEF.S or list a _DEF source\n", stderr);
-    return 2;
+  std::map<std::string, std::string> by_name;
+  for (const std::string& source : sources) {
+    if (!fs::is_regular_file(source, error)) return source + ": no such file";
+    auto [first, added] = by_name.emplace(NameOf(source), source);
+    if (!added) return first->second + " and " + source + ": both compile as " + first->first;
   }
-  gScriptSources.names.push_back("_DEF");
-  gScriptSources.paths.push_back(definitions);
-  std::vector<std::string> sources;
-  for (const std::string& source : options.sources) {
-    if (IsDefinitions(source)) continue;
-    AddScriptSource(source);
-    sources.push_back(source);
+  return {};
+}
+
+// The errors of one source as "file:line: message", the first kShownErrors of them.
+class SourceReports {
+ public:
+  void Start(const std::string& source) {
+    source_ = source;
+    count_ = 0;
+  }
+  void Add(int line, const std::string& message) {
+    if (++count_ <= kShownErrors) {
+      std::fprintf(stderr, "%s:%d: %s\n", source_.c_str(), line + 1, message.c_str());
+    }
+  }
+  // Says how many were not shown; true when the source had errors.
+  bool Finish() const {
+    if (count_ > kShownErrors) {
+      std::fprintf(stderr, "%s: %d more errors not shown\n", source_.c_str(),
+                   count_ - kShownErrors);
+    }
+    return count_ > 0;
   }
 
-  bool failed = false;
-  const std::string* current = nullptr;
-  SetScriptErrorHook([&](int, std::string_view text) {
-    failed = true;
-    std::fprintf(stderr, "%s:%d: %s\n", current->c_str(), gCompilerState.source_line + 1,
-                 Readable(text).c_str());
+ private:
+  std::string source_;
+  int count_ = 0;
+};
+
+void CheckText(const std::string& source, SourceReports& reports) {
+  for (const auto& [line, message] : SourceTextFaults(LoadSourceLines(source))) {
+    reports.Add(line, message);
+  }
+}
+
+// False when the source had errors (its compiled file is then removed) or cannot be written.
+bool CompileOne(const std::string& source, const Options& options, SourceReports& reports) {
+  reports.Start(source);
+  CheckText(source, reports);
+  std::string compiled = CompiledScriptPath(source);
+  if (!options.out_dir.empty()) {
+    compiled = (fs::path(options.out_dir) / fs::path(compiled).filename()).string();
+  }
+  bool compiled_ok = CompileScriptSource(NameOf(source)) == 0;
+  if (reports.Finish() || !compiled_ok) {
+    std::error_code ignored;
+    fs::remove(compiled, ignored);  // an older compiled file would be packed in its place
+    return false;
+  }
+  if (!WriteCompiledScriptFile(compiled, LoadSourceLines(source).size())) {
+    std::fprintf(stderr, "zoltc: %s: cannot be written\n", compiled.c_str());
+    return false;
+  }
+  return true;
+}
+
+int CompileAll(const Options& options) {
+  std::string definitions = options.definitions;
+  std::vector<std::string> sources;
+  for (const std::string& source : options.sources) {
+    if (!IsDefinitions(source)) {
+      sources.push_back(source);
+    } else if (definitions.empty()) {
+      definitions = source;
+    }
+  }
+  std::string refused = CheckInputs(definitions, options.sources);
+  if (!refused.empty()) return Refuse(refused);
+  if (definitions.empty()) return Refuse("no _DEF: give --def _DEF.S or list a _DEF source");
+  gScriptSources.names.push_back("_DEF");
+  gScriptSources.paths.push_back(definitions);
+  for (const std::string& source : sources) AddScriptSource(source);
+
+  SourceReports reports;
+  reports.Start(definitions);
+  CheckText(definitions, reports);
+  bool failed = reports.Finish();
+  SetScriptErrorHook([&reports](int, std::string_view text) {
+    reports.Add(gCompilerState.source_line, Readable(text));
   });
   for (const std::string& source : sources) {
-    current = &source;
-    std::string name = fs::path(source).stem().string();
-    std::string compiled = CompiledScriptPath(source);
-    int result = 1;
-    if (options.out_dir.empty()) {
-      result = CompileScriptFile(name, kCompileAlways);
-    } else if (CompileScriptSource(name) == 0) {
-      fs::path out = fs::path(options.out_dir) / fs::path(compiled).filename();
-      result = WriteCompiledScriptFile(out.string(), LoadSourceLines(source).size()) ? 0 : 1;
-    }
-    if (result != 0) {
-      std::fprintf(stderr, "zoltc: %s: cannot be compiled or written\n", source.c_str());
-      failed = true;
-    }
+    if (!CompileOne(source, options, reports)) failed = true;
   }
   SetScriptErrorHook({});
   return failed ? 1 : 0;
@@ -164,9 +243,12 @@ int CompileAll(const Options& options) {
 int main(int argc, char** argv) {
   auto options = ParseOptions(argc, argv);
   if (!options) return Usage();
+  if (options->help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (!options->config.empty() && !ReadConfig(options->config)) {
-    std::fprintf(stderr, "zoltc: %s: cannot be read\n", options->config.c_str());
-    return 2;
+    return Refuse(options->config + ": cannot be read");
   }
   for (auto [cell, value] : options->cells) gConfig[static_cast<size_t>(cell)] = value;
   return CompileAll(*options);

@@ -1,5 +1,7 @@
 #include "core/archive/archive_file.h"
 
+#include <sys/stat.h>
+
 #include "platform/title_paths.h"
 
 ArchiveFile::~ArchiveFile() {
@@ -10,7 +12,10 @@ bool ArchiveFile::Open(const std::string& name) {
   Close();
   file_ = std::fopen(HostReadPath(name).c_str(), "rb");
   if (!file_) return false;
-  off_t end = fseeko(file_, 0, SEEK_END) == 0 ? ftello(file_) : -1;
+  // A folder of the archive's name opens too, but is no archive file.
+  struct stat info;
+  bool regular = fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode);
+  off_t end = regular && fseeko(file_, 0, SEEK_END) == 0 ? ftello(file_) : -1;
   if (end < 0) {
     std::fclose(file_);
     file_ = nullptr;

@@ -13,8 +13,10 @@ size_t FieldSize(ArchiveKind kind) {
   return kind == ArchiveKind::kScript ? kScriptEntryFieldSize : kPlainEntryFieldSize;
 }
 
-void ReportArchive(const std::string& file_name, std::string_view problem) {
-  ReportScriptError(1, file_name + ": " + std::string(problem));
+// Keeps the first problem as the table's damage, and reports each.
+void NoteDamage(ArchiveTable& table, const std::string& problem) {
+  if (table.damage.empty()) table.damage = problem;
+  ReportScriptError(1, table.file_name + ": " + problem);
 }
 
 }  // namespace
@@ -50,16 +52,16 @@ bool ArchiveMarkAccepted(ArchiveKind kind, const ArchiveHeader& header) {
 }
 
 bool ArchiveTableFits(const ArchiveHeader& header, ArchiveKind kind, uint64_t file_size,
-                      const std::string& file_name) {
+                      ArchiveTable& table) {
   if (header.entry_count == 0) return true;
   if (header.entry_size < FieldSize(kind)) {
-    ReportArchive(file_name, "entry size " + std::to_string(header.entry_size) + " is too small");
+    NoteDamage(table, "entry size " + std::to_string(header.entry_size) + " is too small");
     return false;
   }
   uint64_t table_end =
       kArchiveHeaderSize + uint64_t{header.entry_count} * uint64_t{header.entry_size};
   if (table_end > file_size) {
-    ReportArchive(file_name, "entry table runs past the end of the file");
+    NoteDamage(table, "the entry table runs past the end of the file");
     return false;
   }
   return true;
@@ -76,13 +78,13 @@ void ParseArchiveEntries(const ArchiveHeader& header, ArchiveKind kind,
     std::span<const uint8_t> name_area = entry.first(entry_size - fields);
     const void* nul = std::memchr(name_area.data(), 0, name_area.size());
     if (!nul) {
-      ReportArchive(table.file_name, "entry " + std::to_string(i) + " has no name end");
+      NoteDamage(table, "entry " + std::to_string(i) + " has no name end");
       continue;
     }
     int32_t size = *ReadI32At(entry, entry_size - 8);
     int32_t offset = *ReadI32At(entry, entry_size - 4);
     if (size < 0 || offset < 0 || uint64_t(offset) + uint64_t(size) > file_size) {
-      ReportArchive(table.file_name, "entry " + std::to_string(i) + " lies outside the file");
+      NoteDamage(table, "entry " + std::to_string(i) + " lies outside the file");
       continue;
     }
     std::string_view name(reinterpret_cast<const char*>(name_area.data()),
@@ -104,17 +106,21 @@ bool ReadArchiveTable(const std::string& file_name, ArchiveKind kind, ArchiveTab
   table.present = 1;
   std::vector<uint8_t> bytes;
   if (!file.ReadAt(0, kArchiveHeaderSize, bytes)) {
-    ReportArchive(file_name, "too short for an archive header");
+    NoteDamage(table, "too short for an archive header");
     return true;
   }
   ArchiveHeader header = ParseArchiveHeader(
       std::span<const uint8_t, kArchiveHeaderSize>(bytes.data(), kArchiveHeaderSize));
-  if (!ArchiveMarkAccepted(kind, header)) return true;
-  if (!ArchiveTableFits(header, kind, file.Size(), file_name)) return true;
+  if (!ArchiveMarkAccepted(kind, header)) {
+    NoteDamage(table,
+               kind == ArchiveKind::kScript ? "not a script archive" : "not a picture archive");
+    return true;
+  }
+  if (!ArchiveTableFits(header, kind, file.Size(), table)) return true;
   if (kind == ArchiveKind::kScript) table.scrambled = header.mark[2] == 'E' ? 1 : 0;
   size_t table_size = size_t{header.entry_count} * header.entry_size;
   if (!file.ReadAt(kArchiveHeaderSize, table_size, bytes)) {
-    ReportArchive(file_name, "cannot read the entry table");
+    NoteDamage(table, "cannot read the entry table");
     return true;
   }
   ParseArchiveEntries(header, kind, bytes, file.Size(), table);
@@ -126,7 +132,7 @@ bool ReadArchiveEntry(const ArchiveTable& table, int index, std::vector<uint8_t>
   ArchiveFile file;
   if (!file.Open(table.file_name) ||
       !file.ReadAt(uint64_t(table.offsets[index]), size_t(table.sizes[index]), out)) {
-    ReportArchive(table.file_name, "cannot read entry " + table.names[index]);
+    ReportScriptError(1, table.file_name + ": cannot read entry " + table.names[index]);
     return false;
   }
   return true;

@@ -1,6 +1,8 @@
 #include "core/archive/archive_tables.h"
 
+#include "core/archive/folder_archive.h"
 #include "platform/file_services.h"
+#include "platform/title_paths.h"
 
 namespace {
 
@@ -40,4 +42,24 @@ int LoadArchiveTables() {
     gPngFolders[i] = FolderOf(png);
   }
   return 0;
+}
+
+std::vector<std::string> DamagedArchives() {
+  std::vector<std::string> lines;
+  auto table = [&lines](const ArchiveTable& archive) {
+    if (!archive.damage.empty()) lines.push_back(archive.file_name + ": " + archive.damage);
+  };
+  for (const ArchiveTable& archive : gScriptArchives) table(archive);
+  for (const ArchiveTable& archive : gGraphicArchives) table(archive);
+  table(gBgmArchive);
+  for (const char* stem : {"zt_cv", "zt_se", "zt_pg"}) {
+    for (int i = 0; i < kFolderArchiveCount; ++i) {
+      std::string name = NumberedArchiveName(stem, i);
+      FolderArchive archive;
+      if (FileExists(name) && OpenFolderArchive(archive, HostReadPath(name)) != 0) {
+        lines.push_back(name + ": not a folder archive that can be read");
+      }
+    }
+  }
+  return lines;
 }

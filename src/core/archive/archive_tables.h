@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/archive/archive_table.h"
 
@@ -29,3 +30,7 @@ std::string NumberedArchiveName(const char* stem, int index);
 
 // 0 when the tables are built, 1 when zt_scr.zlk cannot be opened (nothing else is looked at).
 int LoadArchiveTables();
+
+// One line per archive that is there but damaged: a table archive's file name and damage, and
+// each voice, sound-effect and picture folder archive that does not open as one.
+std::vector<std::string> DamagedArchives();

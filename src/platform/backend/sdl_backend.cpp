@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/back_buffer.h"
 #include "platform/input_state.h"
@@ -44,6 +45,15 @@ uint64_t NowMicros() {
 std::unique_ptr<SdlBackend> SdlBackend::Make(std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = SDL_GetError();
+    return nullptr;
+  }
+  // Without a display SDL falls back to a driver that shows nothing; a window nobody can see
+  // would run for ever. Only a driver asked for by name is taken as it is.
+  std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (!asked || driver != asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    *error = "no display to show a window on";
     return nullptr;
   }
   return std::unique_ptr<SdlBackend>(new SdlBackend());

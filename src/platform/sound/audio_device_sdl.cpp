@@ -1,9 +1,27 @@
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "platform/sound/audio_output.h"
 #include "platform/sound/mixer.h"
 
 namespace {
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card SDL's probe of ALSA makes the ALSA library print its own
+// errors; SDL's error already says why the device did not open, so ALSA is told to keep quiet.
+// The library stays loaded, so SDL's own load of it finds the handler in place.
+void SilenceAlsaErrors() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!alsa) return;
+  using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+    set(IgnoreAlsaError);
+  }
+}
 
 // Short enough that a volume step of a blocking fade is heard within about 12 ms.
 constexpr Uint16 kCallbackFrames = 512;
@@ -16,6 +34,7 @@ class SdlOutput : public AudioOutput {
   }
 
   bool Open(uint32_t rate, std::string& error) {
+    SilenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = std::string("cannot start SDL audio: ") + SDL_GetError();
       return false;

@@ -93,7 +93,7 @@ std::string SafeFolderName(std::string_view title) {
   for (char& c : name) {
     if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) c = '_';
   }
-  if (name.empty() || name.starts_with('.')) name.insert(0, "_");
+  if (name.empty() || name.starts_with('.')) name = "_" + name;
   return name;
 }
 

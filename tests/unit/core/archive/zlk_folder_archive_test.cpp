@@ -76,6 +76,35 @@ TEST(ZlkFolderArchive, PackingFailsCleanlyAndKeepsAnOlderArchive) {
   EXPECT_NE(Zlk("list " + (dir.Path() / "old.zlk").string()), 0);
 }
 
+TEST(ZlkFolderArchive, PackingFollowsOnlyLinksToFilesInsideTheFolder) {
+  TempDir dir;
+  dir.Write("secret.txt", "outside");
+  dir.Write("outside/file.txt", "outside");
+  dir.Write("title/zt_se/a.wav", "inside");
+  fs::path folder = dir.Path() / "title/zt_se";
+  fs::path archive_path = dir.Path() / "zt_se.zlk";
+  fs::create_symlink("a.wav", folder / "b.wav");
+  ASSERT_EQ(Zlk("pack-folder " + folder.string() + " " + archive_path.string()), 0);
+  FolderArchive archive;
+  ASSERT_EQ(OpenFolderArchive(archive, archive_path.string()), 0);
+  EXPECT_EQ(ReadMember(archive, "b.wav"), "inside");
+
+  const std::pair<const char*, fs::path> links[] = {
+      {"a link to a file outside", dir.Path() / "secret.txt"},
+      {"a link to a folder outside", dir.Path() / "outside"},
+      {"a link to a folder inside", folder},
+      {"a dangling link", dir.Path() / "gone"},
+  };
+  for (const auto& [what, target] : links) {
+    SCOPED_TRACE(what);
+    fs::remove(archive_path);
+    fs::create_symlink(target, folder / "link");
+    EXPECT_NE(Zlk("pack-folder " + folder.string() + " " + archive_path.string()), 0);
+    EXPECT_FALSE(fs::exists(archive_path));
+    fs::remove(folder / "link");
+  }
+}
+
 TEST(ZlkFolderArchive, ExtractRefusesNamesThatLeaveTheFolder) {
   TempDir dir;
   auto bytes = BuildFolderArchive({{"ok.txt", "fine"},

@@ -1,7 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/audio_device.h"
 #include "platform/sound_handles.h"
@@ -49,4 +54,29 @@ TEST(SdlAudio, AFailedStartLeavesPlaySilent) {
   EXPECT_FALSE(DirectSoundCreate());
   EXPECT_EQ(PlaySoundMem(sound, DX_PLAYTYPE_BACK), -1);
   EXPECT_EQ(CheckSoundMem(sound), 0);
+}
+
+// Without a sound card, ALSA's own library would print its errors while SDL probes it; the reason
+// comes back in the error text instead.
+TEST(SdlAudio, NoSoundCardLeavesStderrQuiet) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CARD", "no-such-card", 1);
+  TempDir dir;
+  std::filesystem::path captured = dir.Path() / "stderr.txt";
+  std::fflush(stderr);
+  int saved = dup(2);
+  int file = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  dup2(file, 2);
+  close(file);
+  std::string error;
+  bool started = StartSdl(error);
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  EndAudio();
+  if (started) GTEST_SKIP() << "this machine has a sound card ALSA opened";
+  EXPECT_FALSE(error.empty());
+  std::ifstream in(captured);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "");
 }

@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/sound/decode_mp3.h"
-#include "platform/sound/wav_reader.h"
+#include "platform/sound_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> bytes(data, size);

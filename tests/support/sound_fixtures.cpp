@@ -8,8 +8,8 @@
 
 #include "common/byte_writer.h"
 #include "platform/audio_device.h"
-#include "platform/sound/wav_reader.h"
 #include "platform/sound/wav_writer.h"
+#include "platform/sound_file.h"
 
 std::vector<uint8_t> WavBytes(uint32_t rate, uint16_t channels, std::span<const int16_t> samples) {
   ByteWriter w;

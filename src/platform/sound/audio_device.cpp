@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "platform/sound/audio_output.h"
-#include "platform/sound/decoded_sound.h"
 #include "platform/sound/mixer.h"
+#include "platform/sound_file.h"
 
 namespace {
 

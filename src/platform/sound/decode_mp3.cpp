@@ -1,4 +1,4 @@
-#include "platform/sound/decode_mp3.h"
+#include "platform/sound_file.h"
 
 #include <mpg123.h>
 

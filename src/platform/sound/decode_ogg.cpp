@@ -1,6 +1,8 @@
-#include "platform/sound/decode_ogg.h"
+#include "platform/sound_file.h"
 
 #include <vorbis/vorbisfile.h>
+
+#include "platform/file_ops.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/sound/decoded_sound.h"
 #include "platform/sound/sound_gain.h"
+#include "platform/sound_file.h"
 #include "platform/system/handle_table.h"
 
 // Positions are in source frames, 32.32 fixed point, so resampling to any device rate is exact

@@ -4,9 +4,6 @@
 #include <vector>
 
 #include "platform/file_ops.h"
-#include "platform/sound/decode_mp3.h"
-#include "platform/sound/decode_ogg.h"
-#include "platform/sound/wav_reader.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/audio_device.h"
-#include "platform/sound/decoded_sound.h"
 #include "platform/sound/mixer.h"
+#include "platform/sound_file.h"
 
 namespace {
 

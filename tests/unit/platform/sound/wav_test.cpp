@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "common/byte_writer.h"
-#include "platform/sound/wav_reader.h"
 #include "platform/sound/wav_writer.h"
+#include "platform/sound_file.h"
 #include "temp_dir.h"
 
 namespace {

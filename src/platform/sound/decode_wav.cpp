@@ -1,4 +1,4 @@
-#include "platform/sound/wav_reader.h"
+#include "platform/sound_file.h"
 
 #include <cstring>
 

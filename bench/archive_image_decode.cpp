@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "archive_image_encoder.h"
 #include "core/archive/archive_image.h"
+#include "core/archive/archive_image_encoder.h"
 #include "test_pictures.h"
 
 namespace {

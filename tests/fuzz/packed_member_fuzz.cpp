@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/archive/packed_member.h"
-#include "packed_member_encoder.h"
+#include "core/archive/packed_member_encoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> input(data, size);

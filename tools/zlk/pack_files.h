@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "table_archive_writer.h"
+#include "core/archive/table_archive_writer.h"
 
 // Shared by the pack commands: inputs named on the command line and the archive they make.
 

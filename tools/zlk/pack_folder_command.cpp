@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/sjis.h"
-#include "folder_archive_writer.h"
+#include "core/archive/folder_archive_writer.h"
 #include "zlk_command.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 // in the archive image codec with the stages that make it smallest.
 #include <cstdio>
 
-#include "archive_image_encoder.h"
+#include "core/archive/archive_image_encoder.h"
 #include "core/picture_loaders.h"
 #include "pack_files.h"
 #include "platform/soft_image.h"

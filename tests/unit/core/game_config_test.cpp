@@ -4,8 +4,8 @@
 #include <stdlib.h>
 
 #include "common/sjis.h"
-#include "config_writer.h"
 #include "core/config_fields.h"
+#include "core/config_writer.h"
 #include "core/heart_picture.h"
 #include "core/registry_settings.h"
 #include "platform/registry.h"

@@ -5,13 +5,13 @@
 
 #include <stdexcept>
 
-#include "config_writer.h"
+#include "core/archive/table_archive_writer.h"
+#include "core/config_writer.h"
 #include "core/frame_clock.h"
 #include "core/stage_calls.h"
 #include "core/ui_calls.h"
 #include "platform/single_instance.h"
 #include "script_assembler.h"
-#include "table_archive_writer.h"
 #include "temp_dir.h"
 
 namespace {

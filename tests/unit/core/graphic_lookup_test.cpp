@@ -4,15 +4,15 @@
 
 #include <filesystem>
 
-#include "archive_image_encoder.h"
 #include "common/script_error.h"
 #include "core/archive/archive_file_layer.h"
+#include "core/archive/archive_image_encoder.h"
 #include "core/archive/archive_tables.h"
+#include "core/archive/folder_archive_writer.h"
+#include "core/archive/table_archive_writer.h"
 #include "core/sprite_sets.h"
-#include "folder_archive_writer.h"
 #include "platform/png_writer.h"
 #include "platform/soft_image.h"
-#include "table_archive_writer.h"
 #include "temp_dir.h"
 #include "test_pictures.h"
 

@@ -13,7 +13,8 @@
 #include "common/routing.h"
 #include "common/screen_origin.h"
 #include "common/sjis.h"
-#include "config_writer.h"
+#include "core/archive/table_archive_writer.h"
+#include "core/config_writer.h"
 #include "core/extras_calls.h"
 #include "core/frame_clock.h"
 #include "core/game_config.h"
@@ -30,7 +31,6 @@
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "script_assembler.h"
-#include "table_archive_writer.h"
 #include "temp_dir.h"
 
 namespace {

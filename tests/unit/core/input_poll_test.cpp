@@ -13,6 +13,7 @@
 #include "common/sjis.h"
 #include "common/window_menu_names.h"
 #include "core/archive/archive_tables.h"
+#include "core/archive/table_archive_writer.h"
 #include "core/frame_clock.h"
 #include "core/game_config.h"
 #include "core/input_globals.h"
@@ -29,7 +30,6 @@
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "script_assembler.h"
-#include "table_archive_writer.h"
 #include "temp_dir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "common/sjis.h"
-#include "config_writer.h"
+#include "core/config_writer.h"
 #include "core/game_config.h"
 #include "temp_dir.h"
 

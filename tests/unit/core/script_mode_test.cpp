@@ -4,10 +4,11 @@
 
 #include <filesystem>
 
-#include "archive_image_encoder.h"
 #include "common/mask_image.h"
 #include "common/routing.h"
+#include "core/archive/archive_image_encoder.h"
 #include "core/archive/archive_tables.h"
+#include "core/archive/table_archive_writer.h"
 #include "core/extras_calls.h"
 #include "input_test_support.h"
 #include "platform/soft_image.h"
@@ -15,7 +16,6 @@
 #include "script/step_loop.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
-#include "table_archive_writer.h"
 #include "temp_dir.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "common/routing.h"
 #include "common/script_error.h"
 #include "core/archive/archive_tables.h"
+#include "core/archive/table_archive_writer.h"
 #include "core/extras_calls.h"
 #include "core/new_game.h"
 #include "core/script_mode.h"
@@ -22,7 +23,6 @@
 #include "script/step_loop.h"
 #include "script/variables.h"
 #include "script_assembler.h"
-#include "table_archive_writer.h"
 #include "temp_dir.h"
 
 // The trace the scripts under test leave: Mark(k) appends the digit k to D0.

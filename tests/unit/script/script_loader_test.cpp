@@ -9,13 +9,13 @@
 
 #include "common/script_error.h"
 #include "common/sjis.h"
-#include "compiled_script_writer.h"
 #include "core/archive/archive_tables.h"
+#include "core/archive/table_archive_writer.h"
 #include "core/debug_panes.h"
 #include "script/call_stack.h"
 #include "script/compiled_script.h"
+#include "script/compiled_script_writer.h"
 #include "script/script_slots.h"
-#include "table_archive_writer.h"
 #include "temp_dir.h"
 
 namespace {

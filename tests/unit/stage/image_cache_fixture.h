@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "archive_image_encoder.h"
 #include "common/script_error.h"
+#include "core/archive/archive_image_encoder.h"
 #include "core/archive/archive_tables.h"
+#include "core/archive/table_archive_writer.h"
 #include "core/stage_calls.h"
 #include "platform/soft_image.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "stage/image_cache.h"
-#include "table_archive_writer.h"
 #include "temp_dir.h"
 
 // One picture of a graphic archive: every pixel the colour (bytes blue, green, red, alpha).

@@ -7,10 +7,10 @@
 #include "common/mask_image.h"
 #include "core/archive/archive_file_layer.h"
 #include "core/archive/archive_tables.h"
-#include "folder_archive_writer.h"
+#include "core/archive/folder_archive_writer.h"
+#include "core/archive/table_archive_writer.h"
 #include "platform/file_ops.h"
 #include "platform/png_writer.h"
-#include "table_archive_writer.h"
 #include "temp_dir.h"
 #include "transition_test_support.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "common/sjis.h"
-#include "folder_archive_writer.h"
+#include "core/archive/folder_archive_writer.h"
 #include "sample_bytes.h"
 #include "temp_dir.h"
 

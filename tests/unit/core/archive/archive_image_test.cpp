@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "archive_image_encoder.h"
+#include "core/archive/archive_image_encoder.h"
 #include "test_pictures.h"
 
 namespace {

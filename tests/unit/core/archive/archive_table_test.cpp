@@ -7,9 +7,9 @@
 #include "common/byte_reader.h"
 #include "common/script_error.h"
 #include "common/sjis.h"
-#include "compiled_script_writer.h"
+#include "core/archive/table_archive_writer.h"
 #include "core/script_entry_key.h"
-#include "table_archive_writer.h"
+#include "script/compiled_script_writer.h"
 #include "temp_dir.h"
 
 namespace {

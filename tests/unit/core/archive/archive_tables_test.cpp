@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "compiled_script_writer.h"
-#include "table_archive_writer.h"
+#include "core/archive/table_archive_writer.h"
+#include "script/compiled_script_writer.h"
 #include "temp_dir.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "common/script_error.h"
 #include "core/archive/archive_tables.h"
+#include "core/archive/table_archive_writer.h"
 #include "core/stage_calls.h"
-#include "table_archive_writer.h"
 #include "temp_dir.h"
 
 namespace {

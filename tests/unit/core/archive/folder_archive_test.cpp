@@ -5,7 +5,7 @@
 #include <random>
 
 #include "common/sjis.h"
-#include "folder_archive_writer.h"
+#include "core/archive/folder_archive_writer.h"
 #include "memory_file.h"
 #include "sample_bytes.h"
 #include "temp_dir.h"

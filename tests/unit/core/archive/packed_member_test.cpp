@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "packed_member_encoder.h"
+#include "core/archive/packed_member_encoder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "common/sjis.h"
 #include "core/archive/folder_archive.h"
-#include "folder_archive_writer.h"
+#include "core/archive/folder_archive_writer.h"
 #include "sample_bytes.h"
 #include "temp_dir.h"
 

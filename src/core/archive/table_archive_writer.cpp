@@ -1,4 +1,4 @@
-#include "table_archive_writer.h"
+#include "core/archive/table_archive_writer.h"
 
 #include <algorithm>
 #include <stdexcept>

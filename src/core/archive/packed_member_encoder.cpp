@@ -1,4 +1,4 @@
-#include "packed_member_encoder.h"
+#include "core/archive/packed_member_encoder.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "config_writer.h"
+#include "core/config_writer.h"
 
 #include <charconv>
 

@@ -1,9 +1,9 @@
-#include "folder_archive_writer.h"
+#include "core/archive/folder_archive_writer.h"
 
 #include <sstream>
 
 #include "common/byte_writer.h"
-#include "packed_member_encoder.h"
+#include "core/archive/packed_member_encoder.h"
 
 namespace {
 

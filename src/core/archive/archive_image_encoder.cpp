@@ -1,4 +1,4 @@
-#include "archive_image_encoder.h"
+#include "core/archive/archive_image_encoder.h"
 
 #include <algorithm>
 #include <cstring>

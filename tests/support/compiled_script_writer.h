@@ -1,4 +1,0 @@
-#pragma once
-
-// The writer lives with the script compiler; fixtures keep including it by this name.
-#include "script/compiled_script_writer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound/decoded_sound.h"
+#include "platform/sound_file.h"
 
 // Where a track loops, in frames: from `start` up to `end` (0 = the end of the track). By default
 // the whole track loops.

@@ -5,7 +5,7 @@
 
 #include "common/byte_reader.h"
 #include "common/byte_writer.h"
-#include "platform/sound/decoded_sound.h"
+#include "platform/sound_file.h"
 
 PcmFormat WadyPcmFormat(uint16_t channels, uint32_t rate) {
   return PcmFormat{1, channels, rate, rate * 2u * channels, static_cast<uint16_t>(channels * 2u),

@@ -7,6 +7,7 @@
 
 #include "core/archive/archive_tables.h"
 #include "core/archive/bgm_archive.h"
+#include "core/archive/table_archive_writer.h"
 #include "platform/sound/sound_gain.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
@@ -14,7 +15,6 @@
 #include "stage/sound_volume.h"
 #include "stage/wady_format.h"
 #include "stage/wady_player.h"
-#include "table_archive_writer.h"
 #include "temp_dir.h"
 
 // A track of the given header fields and data bytes (data_size follows the data).

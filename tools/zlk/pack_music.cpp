@@ -9,7 +9,7 @@
 
 #include "core/archive/bgm_archive.h"
 #include "pack_files.h"
-#include "platform/sound/wav_reader.h"
+#include "platform/sound_file.h"
 #include "stage/wady_encoder.h"
 #include "stage/wady_format.h"
 #include "zlk_command.h"

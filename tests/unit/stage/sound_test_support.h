@@ -7,11 +7,12 @@
 
 #include "core/archive/archive_tables.h"
 #include "core/archive/bgm_archive.h"
+#include "core/archive/table_archive_writer.h"
 #include "core/stage_calls.h"
 #include "platform/audio_device.h"
 #include "platform/clock.h"
 #include "platform/sound/sound_gain.h"
-#include "platform/sound/wav_reader.h"
+#include "platform/sound_file.h"
 #include "report_log.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
@@ -20,7 +21,6 @@
 #include "stage/sound_update.h"
 #include "stage/sound_volume.h"
 #include "stage/wady_player.h"
-#include "table_archive_writer.h"
 #include "temp_dir.h"
 
 // Sound files of a constant level, so that the mix shows which file plays and how loud.

@@ -35,7 +35,7 @@ int Fail(const std::string& why) {
 std::string ChooseBackend(const CommandLine& command) {
   if (!command.headless) {
     std::string error;
-    std::unique_ptr<SdlBackend> window = SdlBackend::Make(&error);
+    std::unique_ptr<Backend> window = MakeSdlBackend(&error);
     if (!window) return "no window can be opened (" + error + "); try --headless";
     SetBackend(std::move(window));
     return {};

@@ -1,29 +1,34 @@
 #include "core/heart_picture.h"
 
-#include <png.h>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "platform/engine_data.h"
+#include "platform/image_file.h"
 
 namespace {
 
-constexpr uint32_t kMaxSide = 1024;
+constexpr int kMaxSide = 1024;
 
 }  // namespace
 
 bool LoadHeartPicture() {
   gHeartPicture = HeartPicture();
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, EngineDataPath("heart.png").c_str())) return false;
-  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
-    png_image_free(&image);
-    return false;
+  // An engine file, not a title's: read from disk whatever archives the title has opened.
+  std::ifstream in(EngineDataPath("heart.png"), std::ios::binary);
+  std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::optional<DecodedImage> image = DecodePng(file);
+  if (!image || image->width > kMaxSide || image->height > kMaxSide) return false;
+  std::vector<uint8_t> pixels;
+  pixels.reserve(image->pixels.size() * 3);
+  for (uint32_t argb : image->pixels) {
+    pixels.push_back(static_cast<uint8_t>(argb));
+    pixels.push_back(static_cast<uint8_t>(argb >> 8));
+    pixels.push_back(static_cast<uint8_t>(argb >> 16));
   }
-  image.format = PNG_FORMAT_BGR;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return false;
-  gHeartPicture.width = static_cast<int32_t>(image.width);
-  gHeartPicture.height = static_cast<int32_t>(image.height);
+  gHeartPicture.width = image->width;
+  gHeartPicture.height = image->height;
   gHeartPicture.pixels = std::move(pixels);
   return true;
 }

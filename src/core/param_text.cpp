@@ -1,8 +1,8 @@
 #include "core/param_text.h"
 
-#include <zlib.h>
-
 #include <optional>
+
+#include "platform/checksum.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ int32_t ParseNumber(std::string_view text) {
 }
 
 uint32_t UpdateCrc32(const uint8_t* bytes, size_t length, uint32_t crc) {
-  // zlib inverts before and after; undoing both leaves the plain table update. It also answers 0
-  // for an empty buffer, which here must leave the value alone.
+  // The standard CRC inverts before and after; undoing both leaves the plain table update. It also
+  // answers 0 for an empty buffer, which here must leave the value alone.
   if (length == 0) return crc;
-  return ~static_cast<uint32_t>(crc32_z(~crc, bytes, length));
+  return ~Crc32(~crc, bytes, length);
 }

@@ -1,75 +1,10 @@
 #pragma once
 
-#include <SDL.h>
-
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/backend.h"
-#include "platform/backend/menu_strip.h"
-#include "platform/text/menu_font.h"
 
-// The real window: SDL video, a vsync renderer presenting the back buffer scaled into the window,
-// SDL events mapped to the input model, and the window menu drawn as a strip over the picture.
-class SdlBackend : public Backend {
- public:
-  // nullptr, with the reason in `error`, when SDL video cannot start (no display).
-  static std::unique_ptr<SdlBackend> Make(std::string* error);
-  ~SdlBackend() override;
-
-  bool Start(const WindowSettings& settings) override;
-  void End() override;
-  uint64_t Now() override { return SDL_GetTicks64() - start_ticks_; }
-  void Sleep(int milliseconds) override;
-  void Present() override;
-  bool PumpEvents() override;
-  bool InputMayArrive() override { return window_ != nullptr && !closed_; }
-  int RefreshRate() override;
-  ScreenSize DesktopSize() override;
-  ScreenSize WorkAreaSize() override;
-  std::vector<DisplayMode> DisplayModes() override;
-  bool ApplyGraphMode(const WindowSettings& settings) override;
-  bool ApplyWindowMode(const WindowSettings& settings) override;
-  void ApplyWindowLayout(const WindowSettings& settings) override;
-  void ApplyTitle(const WindowSettings& settings) override;
-  double CurrentScale() override { return scale_; }
-  void SetTextInput(bool active) override;
-  void ShowMessage(const std::string& utf8) override;
-  bool OpenAddress(const std::string& address) override;
-
-  // The window's picture as the last present drew it: rows of B,G,R,A bytes, width × 4 each.
-  bool ReadWindowPixels(std::vector<uint8_t>* pixels, int* width, int* height);
-
- private:
-  SdlBackend();
-  int DisplayIndex() const;
-  ScreenSize WindowSizeFor(const WindowSettings& settings) const;
-  void Resize(const WindowSettings& settings);
-  SDL_Rect PictureRect() const;
-  bool DrawFrame();
-  void DrawMenu();
-  SDL_Texture* LabelTexture(const std::string& label, bool enabled, bool highlighted);
-  void ClearLabels();
-  void HandleEvent(const SDL_Event& event);
-  void HandleWindowEvent(const SDL_WindowEvent& event);
-  bool ToPicture(int x, int y, int* picture_x, int* picture_y) const;
-  void PaceToRefresh();
-
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* picture_ = nullptr;
-  int picture_width_ = 0;
-  int picture_height_ = 0;
-  WindowSettings settings_;
-  ScreenSize requested_size_ = {0, 0};
-  double scale_ = 1.0;
-  bool closed_ = false;
-  uint64_t start_ticks_ = 0;
-  uint64_t last_present_us_ = 0;
-  MenuFont menu_font_;
-  MenuStrip menu_;
-  std::map<std::string, SDL_Texture*> labels_;
-};
+// The real window (SDL video, a paced present of the back buffer, the window menu). nullptr, with
+// the reason in `error`, when no display can be opened.
+std::unique_ptr<Backend> MakeSdlBackend(std::string* error);

@@ -1,4 +1,4 @@
-#include "platform/sdl_backend.h"
+#include "platform/backend/sdl_backend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "platform/key_codes.h"
 #include "platform/key_input.h"
 #include "platform/open_url.h"
+#include "platform/sdl_backend.h"
 #include "platform/window.h"
 
 namespace {
@@ -57,6 +58,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Make(std::string* error) {
     return nullptr;
   }
   return std::unique_ptr<SdlBackend>(new SdlBackend());
+}
+
+std::unique_ptr<Backend> MakeSdlBackend(std::string* error) {
+  return SdlBackend::Make(error);
 }
 
 SdlBackend::SdlBackend()

@@ -11,7 +11,7 @@
 #include "platform/headless_backend.h"
 #include "platform/input_state.h"
 #include "platform/key_codes.h"
-#include "platform/sdl_backend.h"
+#include "platform/backend/sdl_backend.h"
 #include "platform/window.h"
 #include "platform/window_menu.h"
 

@@ -13,6 +13,7 @@ inline constexpr int32_t kSceneClickMap = 3;
 inline constexpr int32_t kSceneBattle = 4;
 inline constexpr int32_t kSceneView = 5;  // extras view
 inline constexpr int32_t kSceneStaffRoll = 7;
+inline constexpr int32_t kSceneBlank = 8;    // draws nothing but the letterbox
 inline constexpr int32_t kSceneSelTree = 9;  // selection tree
 inline constexpr int32_t kSceneTitle = 10;   // the title's own scene
 inline int32_t gSceneMode = kSceneHalted;

@@ -16,6 +16,16 @@ struct ExtrasCalls : LateCallTable {
   LateCall<void()> TickBattleHook{this, "TickBattleHook"};
   LateCall<void()> UpdateStaffRoll{this, "UpdateStaffRoll"};
 
+  // Drawing the frame: the scenes of the extras and the title, in place of the stage.
+  LateCall<void()> DrawBattle{this, "DrawBattle"};
+  LateCall<void()> DrawView{this, "DrawView"};
+  LateCall<void()> DrawStaffRoll{this, "DrawStaffRoll"};
+  LateCall<void()> DrawSelTree{this, "DrawSelTree"};
+  LateCall<void()> DrawTitleScene{this, "DrawTitleScene"};
+  LateCall<void()> DrawTitleOverlay{this, "DrawTitleOverlay"};
+  // The title's hook after the message window is drawn.
+  LateCall<void()> RunAfterMessageWindowHook{this, "RunAfterMessageWindowHook"};
+
   // Start-up.
   // The extras' master picture list from "_view".
   LateCall<void()> BuildCgList{this, "BuildCgList"};

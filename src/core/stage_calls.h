@@ -23,6 +23,15 @@ struct StageCalls : LateCallTable {
   // Composes the whole picture on the back buffer; sets gFramesBehind back to 0.
   LateCall<void()> DrawScreen{this, "DrawScreen"};
 
+  // Drawing the frame.
+  // While a frame animation runs: advances it and draws its frame over the game screen; false
+  // when its next frame cannot be loaded, which ends it, and the frame is composed as usual.
+  LateCall<bool()> StepFrameAnimation{this, "StepFrameAnimation"};
+  // A looping movie background that has stopped is rewound and played again.
+  LateCall<void()> RestartStoppedMovie{this, "RestartStoppedMovie"};
+  // The emotion symbols of one layer: 0 behind the characters, 1 in front.
+  LateCall<void(int layer)> DrawManpus{this, "DrawManpus"};
+
   // Start-up and rebuild.
   // Sets up the sound channels and the music streamer on the started sound device.
   LateCall<void()> InitSound{this, "InitSound"};

@@ -99,6 +99,19 @@ struct UiCalls : LateCallTable {
   LateCall<void()> EndChoice{this, "EndChoice"};
   LateCall<void()> EndClickMap{this, "EndClickMap"};
 
+  // Drawing the frame: the message window's contents and the screens in front.
+  // The page's glyphs at the window's text alpha.
+  LateCall<void(int alpha)> DrawMessageText{this, "DrawMessageText"};
+  // The quick buttons, every y moved by y_offset.
+  LateCall<void(int y_offset)> DrawQuickButtons{this, "DrawQuickButtons"};
+  LateCall<void()> DrawClickMap{this, "DrawClickMap"};
+  LateCall<void()> DrawChoices{this, "DrawChoices"};
+  LateCall<void()> DrawBacklogList{this, "DrawBacklogList"};
+  LateCall<void()> DrawConfigScreen{this, "DrawConfigScreen"};
+  LateCall<void()> DrawSaveLoadScreen{this, "DrawSaveLoadScreen"};
+  LateCall<void()> DrawConfirmDialog{this, "DrawConfirmDialog"};
+  LateCall<void()> DrawSystemPopup{this, "DrawSystemPopup"};
+
   // Script commands.
   // The interpreter waits while the message window fades.
   LateCall<bool()> IsMessageWindowFading{this, "IsMessageWindowFading"};

@@ -14,4 +14,7 @@ void BindExtrasCalls() {
   extras.CloseTitleOverlay.Bind(CloseTitleOverlay);
   extras.ClickTitleScene.Bind(ClickTitleScene);
   extras.FilterTitleImageName.Bind(FilterTitleImageName);
+  extras.DrawTitleScene.Bind(DrawTitleScene);
+  extras.DrawTitleOverlay.Bind(DrawTitleOverlay);
+  extras.RunAfterMessageWindowHook.Bind(RunAfterMessageWindowHook);
 }

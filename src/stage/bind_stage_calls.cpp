@@ -6,6 +6,7 @@
 #include "stage/background_parts.h"
 #include "stage/background_voice.h"
 #include "stage/background_zoom.h"
+#include "stage/draw_screen.h"
 #include "stage/effect_hold.h"
 #include "stage/face_layer.h"
 #include "stage/free_sprites.h"
@@ -56,6 +57,7 @@ void BindLayers(StageCalls& stage) {
 }  // namespace
 
 void BindStageCalls() {
+  gStageCalls.DrawScreen.Bind(DrawScreen);
   gStageCalls.LoadImageCached.Bind(
       [](const std::string& name) { return LoadImageCached(name, nullptr, nullptr); });
   gStageCalls.CancelTransition.Bind(EndTransition);

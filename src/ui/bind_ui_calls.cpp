@@ -3,6 +3,7 @@
 #include "core/ui_calls.h"
 #include "ui/font_atlas_file.h"
 #include "ui/hiragana_cache.h"
+#include "ui/panic_picture.h"
 
 void BindUiCalls() {
   UiCalls& calls = gUiCalls;
@@ -10,4 +11,5 @@ void BindUiCalls() {
   calls.BuildFontAtlas.Bind(BuildFontAtlas);
   calls.BuildHiraganaCache.Bind(BuildHiraganaCache);
   calls.SaveFontAtlasFile.Bind(SaveFontAtlasFile);
+  calls.DeletePanicPicture.Bind(DeletePanicPicture);
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+// The stage layers' drawers, each at the screen origin plus the shake. Those that change the draw
+// alpha put it back to 255.
+
+// The background by its mode (still picture with its parts, zoomable composite with its pan and
+// zoom step, movie), then the overlay when it lies with the background (SysOverlayLayer 1).
+void DrawBackground();
+
+// The standing characters in the draw order of SysSpriteOrder, or the freely placed slots.
+void DrawSprites();
+
+// The overlay, when it exists and SysOverlayLayer is layer.
+void DrawOverlayImage(int layer);
+
+// The script objects whose layer key is key, at their positions and alphas.
+void DrawScriptObjects(int key);
+
+// The same objects blended into gScreenCapture, for the scene drawn in memory.
+void BlendLayerObjects(int key);

@@ -1,6 +1,6 @@
 // Composition costs of the software renderer against memcpy of the same bytes, printed as
 // ratios at the end of the run. Budgets: opaque copy <= 1.5x memcpy, alpha layer <= 2x, a
-// typical scene under 2 ms.
+// typical scene under 2 ms, drawn by hand and by the engine's frame composition.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,10 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "common/message_window.h"
+#include "common/routing.h"
+#include "common/screen_origin.h"
+#include "core/game_config.h"
+#include "core/ui_calls.h"
 #include "graph_fixture.h"
 #include "platform/back_buffer.h"
 #include "platform/draw.h"
 #include "platform/graph.h"
+#include "script/system_cells.h"
+#include "script/variables.h"
+#include "stage/device_probe.h"
+#include "stage/draw_screen.h"
+#include "stage/layer_records.h"
 
 namespace {
 
@@ -112,6 +122,56 @@ void BM_TypicalScene(benchmark::State& state) {
 }
 BENCHMARK(BM_TypicalScene)->Unit(benchmark::kMicrosecond);
 
+// The same scene as the engine composes it: background, three standing characters, the window at
+// alpha 200 and a page of 200 glyphs drawn through the message-text call.
+std::vector<int> gPageGlyphs;
+
+void DrawPage(int) {
+  SetDrawBright(255, 240, 200);
+  for (int i = 0; i < 200; ++i)
+    DrawGraph(70 + (i % 40) * 28, 510 + (i / 40) * 36, gPageGlyphs[i % 20], 1);
+  SetDrawBright(255, 255, 255);
+}
+
+void BM_DrawScreenScene(benchmark::State& state) {
+  ResetState();
+  gScreenWidth = kWidth;
+  gScreenHeight = kHeight;
+  gDisplayWidth = kWidth;
+  gDisplayHeight = kHeight;
+  gSceneMode = kSceneScript;
+  gDeviceProbeGraph = MakeGraph(1, 1, 0);
+  gBackgroundImages.still.graph = MakeGraphOfPixels(kWidth, kHeight, Opaque);
+  gSpriteCount = 3;
+  for (int slot = 0; slot < 3; ++slot) {
+    gSpriteCaches.bases[slot].graph = MakeGraphOfPixels(400, 700, Character);
+    gSpriteSlots[slot].images[0] = slot;
+    gSpriteSlots[slot].image_count = 1;
+    gSpriteSlots[slot].left_x = 40 + slot * 420;
+    gSpriteSlots[slot].top_y = 20;
+    gSystemVariables[SysSpriteMotionAlpha + slot] = 255 << 8;
+  }
+  gTextWindowImages.window.graph = MakeGraphOfPixels(1200, 220, [](int x, int y) {
+    return (x < 8 || y < 8 || x >= 1192 || y >= 212 ? 0xFFu : 0xC0u) << 24 | 0x203050u;
+  });
+  gSystemVariables[SysWindowX] = 40;
+  gSystemVariables[SysWindowY] = 490;
+  gSystemVariables[SysWindowVisible] = 1;
+  gSettings[SettingWindowAlpha] = 200;
+  for (int i = 0; i < 20; ++i) {
+    gPageGlyphs.push_back(MakeGraphOfPixels(36, 46, [i](int x, int y) {
+      uint32_t level = static_cast<uint32_t>((x * 7 + y * 5 + i) % 256);
+      return level << 24 | level * 0x010101u;
+    }));
+  }
+  gUiCalls.DrawMessageText.Bind(DrawPage);
+  for (auto _ : state) {
+    DrawScreen();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DrawScreenScene)->Unit(benchmark::kMicrosecond);
+
 // Keeps each benchmark's time per iteration so the ratios can be printed after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -136,6 +196,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 time("BM_BilinearStretch") / memcpyTime);
     std::printf("  typical scene    %.2fx  = %.3f ms (budget 2 ms)\n",
                 time("BM_TypicalScene") / memcpyTime, time("BM_TypicalScene") / 1e6);
+    std::printf("  DrawScreen scene %.2fx  = %.3f ms (budget 2 ms)\n",
+                time("BM_DrawScreenScene") / memcpyTime, time("BM_DrawScreenScene") / 1e6);
   }
 
  private:

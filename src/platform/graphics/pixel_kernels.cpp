@@ -80,13 +80,14 @@ HOT_LOOP void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, ui
 }
 
 HOT_LOOP void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t param) {
-  Lanes factor = (Lanes){} + static_cast<uint16_t>(param);
+  // round(alpha x param / 255) in one multiply, since ((x + 128) x 257) >> 16 is Div255(x) for
+  // every product of two bytes; param 255 leaves the alpha as it is.
+  uint32_t scale = param * 257;
   int i = 0;
   for (; i + kStep <= count; i += kStep) {
     Pixels source = Load(src + i);
-    Pixels alpha = source >> 24;
-    if (param != 255) alpha = (Pixels)Div255Lanes((Lanes)alpha * factor);
-    Store(dst + i, BlendVector(source, Load(dst + i), PairUp(alpha)));
+    Pixels weight = ((source >> 24) * scale + 128 * 257) >> 16;
+    Store(dst + i, BlendVector(source, Load(dst + i), PairUp(weight)));
   }
   for (; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], Div255((src[i] >> 24) * param));
 }

@@ -12,10 +12,12 @@
 #include "platform/clock.h"
 #include "platform/date_time.h"
 #include "platform/headless_backend.h"
+#include "platform/soft_image.h"
 #include "stage/draw_screen.h"
 #include "stage/effect_hold.h"
 #include "stage/layer_drawing.h"
 #include "stage/message_window_drawing.h"
+#include "stage/screen_capture.h"
 
 // The drawers' arithmetic: the window fade, the shake, the zoom and scale rectangles, the
 // character order, the click-wait icon, the letterbox, and what a lost graph costs.
@@ -337,6 +339,24 @@ TEST(ScriptObjects, OnlyTheirKeyAtTheirAlphaThenFullAlpha) {
   EXPECT_EQ(ScreenPixel(9, 8), kBlack);
   DrawGraph(12, 12, gObjects[4].picture.graph, 1);
   EXPECT_EQ(ScreenPixel(12, 12), kRed);  // the draw alpha is back at 255
+}
+
+// The scene drawn in memory takes the objects of one key at their positions, at the pictures'
+// own alpha.
+TEST(ScriptObjects, BlendedIntoTheCaptureByKey) {
+  gScreenCapture = MakeARGB8ColorSoftImage(8, 8);
+  FillSoftImage(gScreenCapture, 0, 0, 0, 0);
+  int picture = MakeARGB8ColorSoftImage(2, 2);
+  FillSoftImage(picture, 255, 0, 0, 255);
+  PlaceObject(7, 3, 5, 6, -1);
+  gObjects[7].picture.image = picture;
+  PlaceObject(8, 2, 0, 0, -1);
+  gObjects[8].picture.image = picture;
+  BlendLayerObjects(3);
+  const uint32_t* pixels = GetSoftImagePixels(gScreenCapture, nullptr, nullptr);
+  EXPECT_EQ(pixels[6 * 8 + 5] & 0xFFFFFFu, 0xFE0000u);  // the in-memory blend rule
+  EXPECT_EQ(pixels[7 * 8 + 6] & 0xFFFFFFu, 0xFE0000u);
+  EXPECT_EQ(pixels[0], 0u);
 }
 
 // --- Click-wait icon ---

@@ -2,10 +2,12 @@
 
 #include "extras/bind_extras_calls.h"
 #include "stage/bind_stage_calls.h"
+#include "stage/stage_commands.h"
 #include "ui/bind_ui_calls.h"
 
 void BindLateCalls() {
   BindStageCalls();
   BindUiCalls();
   BindExtrasCalls();
+  BindStageCommands();
 }

@@ -1,4 +1,5 @@
 #pragma once
 
-// Binds the calls that lower subsystems make into higher ones, for every subsystem linked in.
+// Binds the calls that lower subsystems make into higher ones, and the script commands to their
+// handlers, for every subsystem linked in.
 void BindLateCalls();

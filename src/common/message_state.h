@@ -20,8 +20,15 @@ inline int32_t gReadSkip = 0;
 inline int32_t gSkipKeyHeld = 0;
 // A click tag in the page: 0 idle, 1 waiting for a click, 2 clicked.
 inline int32_t gClickTagState = 0;
+// The name of the voice CV started last.
+inline std::string gLastVoice;
 
 // The speaker's name plate: 0 hidden, 1 shown, 2 shown until the next text line clears it.
 inline int32_t gNamePlateState = 0;
 // The speaker's name shown on the plate.
 inline std::string gSpeakerName;
+
+// What the backlog records with the current page: its speaker (set by the speaker lines) and its
+// voice names joined by ",".
+inline std::string gBacklogSpeaker;
+inline std::string gBacklogVoices;

@@ -9,3 +9,5 @@
 inline int32_t gAnimRate = 0;
 // The movie background's graph; -1 when no movie plays.
 inline int32_t gMovieGraph = -1;
+// BG_ANIM's loop flag: non-zero, the movie background restarts whenever it stops.
+inline int32_t gMovieLoop = 0;

@@ -71,6 +71,11 @@ struct ExtrasCalls : LateCallTable {
   // Script commands.
   // Ends a scene replay and goes back to the extras page.
   LateCall<void()> ReturnToView{this, "ReturnToView"};
+  // The staff roll: a text line added to the roll, the roll held still for a SLEEP, and the
+  // picture behind it.
+  LateCall<void(const std::string& text)> AddStaffRollLine{this, "AddStaffRollLine"};
+  LateCall<void()> FreezeStaffRoll{this, "FreezeStaffRoll"};
+  LateCall<void(const std::string& name)> SetStaffRollBackground{this, "SetStaffRollBackground"};
 };
 
 inline ExtrasCalls gExtrasCalls;

@@ -124,6 +124,7 @@ bool PollKeys() {
 
 bool PollInput() {
   if (gPollInputTestHook) return gPollInputTestHook();
+  if (gInputHeldBack > 0) return false;
   if (GetDragFileNum() > 0) {
     StartDroppedScript();
     DragFileInfoClear();

@@ -83,6 +83,11 @@ struct StageCalls : LateCallTable {
   LateCall<void(const std::string& name, int slot, int restore)> SetManpu{this, "SetManpu"};
   // Shows the named movie as the background, or stops the movie background for the empty name.
   LateCall<void(const std::string& name)> SetMovieBackground{this, "SetMovieBackground"};
+  // ANIM: starts the named frame sequence at gAnimRate frames a second.
+  LateCall<void(const std::string& name)> StartFrameAnimation{this, "StartFrameAnimation"};
+  // SCROLL: pans the picture across the screen (direction 0..3, speed 0..5) until it ends.
+  LateCall<void(const std::string& name, int direction, int speed)> ScrollImage{this,
+                                                                                "ScrollImage"};
 
   // Music archive: the streamed-music player (the archive's file name, the stream's offset in it).
   LateCall<void(const std::string& file_name, int32_t offset)> PlayWady{this, "PlayWady"};

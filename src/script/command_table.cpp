@@ -55,12 +55,12 @@ CommandHandler ControlHandler(uint8_t opcode) {
   }
 }
 
-int ReportNotBuilt(const InstructionRecord& record) {
+}  // namespace
+
+int EndNotBuilt(const InstructionRecord& record) {
   ReportScriptError(1, Sjis("未実装の命令: ") + std::to_string(record.Opcode()));
   return EndGoOn(record.Slot());
 }
-
-}  // namespace
 
 bool BindCommandHandler(OpcodeOwner binder, uint8_t opcode, CommandHandler handler) {
   if (!BindsHandlers(binder) || kOpcodeTable[opcode].owner != binder) return false;
@@ -72,5 +72,5 @@ int DispatchInstruction(InstructionRecord& record) {
   uint8_t opcode = record.Opcode();
   if (!BindsHandlers(kOpcodeTable[opcode].owner)) return ControlHandler(opcode)(record);
   CommandHandler handler = BoundHandlers()[opcode];
-  return handler ? handler(record) : ReportNotBuilt(record);
+  return handler ? handler(record) : EndNotBuilt(record);
 }

@@ -15,6 +15,10 @@ using CommandHandler = int (*)(InstructionRecord& record);
 // for the unused ones.
 bool BindCommandHandler(OpcodeOwner binder, uint8_t opcode, CommandHandler handler);
 
+// A command whose work belongs to a part of the engine not built yet: reported as not built
+// ("未実装の命令: " and the opcode), and the script goes on after it.
+int EndNotBuilt(const InstructionRecord& record);
+
 // Carries out the fetched record. A command whose handler is not bound yet is reported as not
 // built, and the script goes on after it.
 int DispatchInstruction(InstructionRecord& record);

@@ -199,6 +199,33 @@ TEST_F(InputPollTest, ADroppedScriptStartsAfreshAndOtherFilesChangeNothing) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), "EndBattle"), calls.end());
 }
 
+TEST_F(InputPollTest, HeldBackInputWaitsForThePollAfterTheHold) {
+  TempDir dir;
+  std::filesystem::current_path(dir.Path());
+  ScriptAssembler script;
+  script.End();
+  dir.Write("zt_scr.zlk", WriteScriptArchive({{"CHAPTER2", script.Build()}}, false));
+  ASSERT_EQ(LoadArchiveTables(), 0);
+  gSceneMode = 9;
+  Start(
+      "0 press left 5 5\n"
+      "0 drop /home/p/chapter2.s\n");
+  {
+    InputHoldBack hold;
+    EXPECT_FALSE(Poll(0));
+    EXPECT_FALSE(Poll(1));
+    EXPECT_TRUE(RecordedCalls().empty());
+    EXPECT_EQ(gMouseButtons, 0);
+    EXPECT_EQ(GetDragFileNum(), 1);
+  }
+  EXPECT_EQ(gInputHeldBack, 0);
+  EXPECT_TRUE(Poll(1));  // the drop first, then the press
+  EXPECT_EQ(gScriptSlots[0].name, "CHAPTER2");
+  EXPECT_EQ(gSceneMode, 1);
+  Poll(1);
+  EXPECT_EQ(gMouseButtons, 1);
+}
+
 TEST_F(InputPollTest, WindowMenuChoicesInWindowMode) {
   struct Case {
     std::string item;

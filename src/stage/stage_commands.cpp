@@ -1,0 +1,8 @@
+#include "stage/stage_commands.h"
+
+void BindStageCommands() {
+  BindLayerCommands();
+  BindSpriteCommands();
+  BindObjectCommands();
+  BindSoundCommands();
+}

@@ -9,8 +9,9 @@
 
 #include "../core/frame_test_support.h"
 #include "common/routing.h"
-#include "core/input_poll.h"
 #include "core/archive/archive_tables.h"
+#include "core/archive/table_archive_writer.h"
+#include "core/input_poll.h"
 #include "script/instruction.h"
 #include "script/interpreter.h"
 #include "script/script_loader.h"
@@ -19,7 +20,6 @@
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "script_assembler.h"
-#include "table_archive_writer.h"
 
 // The operands of one command record, in order.
 class Operands {

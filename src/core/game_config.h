@@ -20,9 +20,14 @@ inline std::array<int32_t, kConfigCellCount> gConfig{};
 inline constexpr int CfgMessageFace = 14;   // 0 Mincho, 1 Gothic
 inline constexpr int CfgPreferMeiryo = 15;  // non-zero: Meiryo when installed
 inline constexpr int CfgBaseFontSize = 16;
-inline constexpr int CfgCharPitch = 17;           // of the message window, kind 0
-inline constexpr int CfgTextAreaWidth = 25;       // of the message window, kind 0
+inline constexpr int CfgCharPitch = 17;          // of the message window, kind 0
+inline constexpr int CfgTextAreaWidth = 25;      // of the message window, kind 0
+inline constexpr int CfgSeparateNameBox = 41;    // the speaker name has a box of its own
+inline constexpr int CfgCentreSpeakerName = 42;  // centred in the name image
+inline constexpr int CfgNameImageWidth = 47;
 inline constexpr int CfgSpeakerBracketMode = 51;  // the compiler's speaker brackets
+// Quote indent: message text starts 2 columns in, except a line opening with a bracket.
+inline constexpr int CfgQuoteIndent = 91;
 // Auto wait accumulates; the compiler's alternative page waits (2: a page end after text).
 inline constexpr int CfgAutoWaitAccumulates = 93;
 // 0 resizable and shrunk to fit a low work area, 1 fixed size, other resizable without the fit.

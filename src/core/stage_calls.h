@@ -89,6 +89,15 @@ struct StageCalls : LateCallTable {
   LateCall<void(const std::string& name, int direction, int speed)> ScrollImage{this,
                                                                                 "ScrollImage"};
 
+  // Message text events.
+  // 0 when the voice plays; non-zero when it was not played (missing, muted, switched off).
+  LateCall<int(const std::string& name)> PlayVoice{this, "PlayVoice"};
+  // A voice, else a sound effect, of that name in a text-sound slot.
+  LateCall<void(const std::string& name)> PlayTextSound{this, "PlayTextSound"};
+  LateCall<void(const std::string& name, int transition)> LoadBackground{this, "LoadBackground"};
+  // Puts the picture name into the character slot, then lays out the standing characters.
+  LateCall<void(int slot, const std::string& name, int transition)> PutSprite{this, "PutSprite"};
+
   // Music archive: the streamed-music player (the archive's file name, the stream's offset in it).
   LateCall<void(const std::string& file_name, int32_t offset)> PlayWady{this, "PlayWady"};
 

@@ -59,6 +59,8 @@ struct UiCalls : LateCallTable {
   LateCall<void(int action)> RunQuickButtonAction{this, "RunQuickButtonAction"};
   // The empty release hook of the script scene.
   LateCall<void()> IgnoreFrameHook{this, "IgnoreFrameHook"};
+  // Makes the page glyphs' graphs again from their soft images after a lost device.
+  LateCall<void()> RebuildPageGlyphGraphs{this, "RebuildPageGlyphGraphs"};
   // Shows a page still being revealed at once.
   LateCall<void()> CompleteMessageReveal{this, "CompleteMessageReveal"};
   LateCall<void()> RevealAllGlyphs{this, "RevealAllGlyphs"};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/stage_calls.h"
+#include "stage/background_layer.h"
 #include "stage/background_parts.h"
 #include "stage/background_voice.h"
 #include "stage/background_zoom.h"
@@ -12,6 +13,7 @@
 #include "stage/free_sprites.h"
 #include "stage/image_cache.h"
 #include "stage/init_sound.h"
+#include "stage/layer_records.h"
 #include "stage/loop_sounds.h"
 #include "stage/music.h"
 #include "stage/name_variant.h"
@@ -21,6 +23,8 @@
 #include "stage/sound_channels.h"
 #include "stage/sound_update.h"
 #include "stage/sprite_caches.h"
+#include "stage/standing_sprites.h"
+#include "stage/text_sounds.h"
 #include "stage/wady_player.h"
 
 namespace {
@@ -39,6 +43,8 @@ void BindSound(StageCalls& stage) {
   stage.PlayBgm.Bind(PlayBgm);
   stage.StopLoopSound.Bind(StopLoopSound);
   stage.PlayWady.Bind(PlayWady);
+  stage.PlayVoice.Bind(PlayVoice);
+  stage.PlayTextSound.Bind(PlayTextSound);
 }
 
 // The layers, and the flushes of their picture caches that the image cache asks for.
@@ -52,6 +58,11 @@ void BindLayers(StageCalls& stage) {
   stage.DeleteScriptObject.Bind(DeleteScriptObject);
   stage.LoadFace.Bind(LoadFace);
   stage.ApplyNameVariant.Bind(ApplyNameVariant);
+  stage.LoadBackground.Bind(LoadBackground);
+  stage.PutSprite.Bind([](int slot, const std::string& name, int trans) {
+    gCharacterNames[static_cast<size_t>(slot)] = name;
+    ShowSprites(trans);
+  });
 }
 
 }  // namespace

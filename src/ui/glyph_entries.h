@@ -24,6 +24,10 @@ struct GlyphEntries {
   Field graph{};       // -1 none
 };
 extern GlyphEntries gGlyphEntries;
+// Entries in use, filled from 0 up.
+inline int32_t gGlyphCount = 0;
+// The first entry the reveal still walks; a new-page event moves it past the entries before it.
+inline int32_t gRevealCursor = 0;
 
 // Every entry back to a glyph (kind 0) without a picture (soft image and graph -1).
 void ResetGlyphEntryPictures();

@@ -2,8 +2,8 @@
 
 #include "platform/graph.h"
 #include "platform/soft_image.h"
-#include "ui/font_atlas.h"
 #include "ui/glyph_entries.h"
+#include "ui/glyph_images.h"
 
 HiraganaCache gHiraganaCache = [] {
   HiraganaCache cache;
@@ -11,25 +11,6 @@ HiraganaCache gHiraganaCache = [] {
   cache.graphs.fill(-1);
   return cache;
 }();
-
-namespace {
-
-// A cell-sized picture of the slot: white glyph grey as colour, the outline as alpha.
-int MakeHiraganaImage(uint16_t code) {
-  int width = gFontAtlas.CellWidth();
-  int height = gFontAtlas.CellHeight();
-  const uint8_t* grey = FontAtlasPlanes(FontAtlasSlot(code));
-  int image = MakeARGB8ColorSoftImage(width, height);
-  uint32_t* pixels = GetSoftImagePixels(image, nullptr, nullptr);
-  if (!grey || !pixels) return image;
-  const uint8_t* outline = grey + static_cast<size_t>(width) * static_cast<size_t>(height);
-  for (size_t i = 0; i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i) {
-    pixels[i] = grey[i] * 0x010101u | static_cast<uint32_t>(outline[i]) << 24;
-  }
-  return image;
-}
-
-}  // namespace
 
 void BuildHiraganaCache(int mode) {
   if (mode == 0) ResetGlyphEntryPictures();
@@ -39,7 +20,7 @@ void BuildHiraganaCache(int mode) {
     if (mode >= 1) DeleteGraph(graph);
     if (mode == 2) DeleteSoftImage(image);
     if (mode == 0 || mode == 2)
-      image = MakeHiraganaImage(static_cast<uint16_t>(kFirstCachedHiragana + k));
+      image = MakeAtlasGlyphImage(static_cast<uint16_t>(kFirstCachedHiragana + k));
     graph = CreateGraphFromSoftImage(image);
   }
 }

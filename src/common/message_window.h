@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/image_pair.h"
 
@@ -19,6 +20,9 @@ struct TextWindowImages {
   int32_t click_wait_frame_height = 0;
 };
 inline TextWindowImages gTextWindowImages;
+
+// The picture of window kind 2, named by the script.
+inline std::string gCustomWindowImage;
 
 // Of the current window kind.
 struct TextWindowSize {

@@ -68,6 +68,9 @@ struct ExtrasCalls : LateCallTable {
   // A picture has been shown: its bit among the extras' seen pictures.
   LateCall<void(const std::string& name)> MarkCgSeen{this, "MarkCgSeen"};
 
+  // The title's action behind quick button 12.
+  LateCall<void()> RunTitleSystemAction{this, "RunTitleSystemAction"};
+
   // Script commands.
   // Ends a scene replay and goes back to the extras page.
   LateCall<void()> ReturnToView{this, "ReturnToView"};

@@ -13,6 +13,8 @@ struct TextSpeedOptions {
   std::array<int32_t, 5> values{};
 };
 inline TextSpeedOptions gTextSpeedOptions;
+// The auto-speed choices likewise: SettingAutoSpeed picks one when count is not 0.
+inline TextSpeedOptions gAutoSpeedOptions;
 
 // The settings item of the text-speed slider.
 inline constexpr int kTextSpeedSliderItem = 81;

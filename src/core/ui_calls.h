@@ -54,6 +54,9 @@ struct UiCalls : LateCallTable {
   LateCall<void(int context)> UpdateMenuItemStates{this, "UpdateMenuItemStates"};
   // Message window, quick buttons and the page.
   LateCall<void(int duration_ms)> StartWindowFadeIn{this, "StartWindowFadeIn"};
+  LateCall<void(int duration_ms)> StartWindowFadeOut{this, "StartWindowFadeOut"};
+  // Makes the quick buttons' graphs again from their pictures after a lost device.
+  LateCall<void()> RebuildQuickButtonGraphs{this, "RebuildQuickButtonGraphs"};
   // True when a quick button under the pointer took the press.
   LateCall<bool(int buttons)> ClickQuickButton{this, "ClickQuickButton"};
   LateCall<void(int action)> RunQuickButtonAction{this, "RunQuickButtonAction"};
@@ -78,7 +81,11 @@ struct UiCalls : LateCallTable {
   LateCall<void(int buttons)> ClickConfigScreen{this, "ClickConfigScreen"};
   LateCall<void(int buttons)> ReleaseConfigScreen{this, "ReleaseConfigScreen"};
   LateCall<void()> HoverConfigScreen{this, "HoverConfigScreen"};
-  // Save/load; mode 1 save, 0 load.
+  // Save/load. True when the quick save saved (it refuses while saving is not allowed).
+  LateCall<bool()> QuickSave{this, "QuickSave"};
+  // Loads the newest quick save.
+  LateCall<void()> QuickLoad{this, "QuickLoad"};
+  // Mode 1 save, 0 load.
   LateCall<void(int mode, int no_transition)> OpenSaveLoadScreen{this, "OpenSaveLoadScreen"};
   LateCall<void(int buttons)> ClickSaveLoadScreen{this, "ClickSaveLoadScreen"};
   LateCall<void()> HoverSaveLoadScreen{this, "HoverSaveLoadScreen"};

@@ -17,4 +17,5 @@ void BindExtrasCalls() {
   extras.DrawTitleScene.Bind(DrawTitleScene);
   extras.DrawTitleOverlay.Bind(DrawTitleOverlay);
   extras.RunAfterMessageWindowHook.Bind(RunAfterMessageWindowHook);
+  extras.RunTitleSystemAction.Bind(RunTitleSystemAction);
 }

@@ -8,7 +8,32 @@
 #include "ui/message_reveal.h"
 #include "ui/page_glyphs.h"
 #include "ui/panic_picture.h"
+#include "ui/quick_button_actions.h"
+#include "ui/quick_buttons.h"
 #include "ui/speaker_name.h"
+#include "ui/system_parts.h"
+#include "ui/text_window_kind.h"
+#include "ui/window_fade.h"
+
+namespace {
+
+// The message window and its quick buttons.
+void BindMessageWindow(UiCalls& calls) {
+  calls.LoadSystemParts.Bind(LoadSystemParts);
+  calls.SetTextWindowKind.Bind(SetTextWindowKind);
+  calls.StartWindowFadeIn.Bind(StartWindowFadeIn);
+  calls.StartWindowFadeOut.Bind(StartWindowFadeOut);
+  calls.IsMessageWindowFading.Bind(IsMessageWindowFading);
+  calls.HitTestQuickButtons.Bind(HitTestQuickButtons);
+  calls.ClickQuickButton.Bind(ClickQuickButton);
+  calls.RunQuickButtonAction.Bind(RunQuickButtonAction);
+  calls.DrawQuickButtons.Bind(DrawQuickButtons);
+  calls.RebuildQuickButtonGraphs.Bind(RebuildQuickButtonGraphs);
+  // A release in the script scene does nothing.
+  calls.IgnoreFrameHook.Bind([] {});
+}
+
+}  // namespace
 
 void BindUiCalls() {
   UiCalls& calls = gUiCalls;
@@ -24,4 +49,5 @@ void BindUiCalls() {
   calls.CompleteMessageReveal.Bind(CompleteMessageReveal);
   calls.RevealAllGlyphs.Bind(RevealAllGlyphs);
   calls.ClearPendingNamePlate.Bind(ClearPendingNamePlate);
+  BindMessageWindow(calls);
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+#include "common/image_pair.h"
+
+// The message window's and the system screens' pictures, loaded by name (missing ones stay -1).
+
+// Frees both halves of the pair; they become -1.
+void FreeImagePair(ImagePair& pair);
+// The graph made again from the soft image (-1 without one).
+void RemakeGraph(ImagePair& pair);
+// The pair holds the named picture, what it held freed first; its graph is made when asked for,
+// else -1. False when no archive holds the picture.
+bool LoadImagePair(ImagePair& pair, std::string_view name, bool make_graph);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../stage/image_cache_fixture.h"
+#include "common/message_state.h"
+#include "common/message_window.h"
+#include "common/routing.h"
+#include "core/extras_calls.h"
+#include "core/game_config.h"
+#include "core/ui_calls.h"
+#include "script/system_cells.h"
+#include "script/variables.h"
+#include "ui/quick_buttons.h"
+
+// A title whose graphic archive holds the given pictures, in the script scene with the window
+// shown. The screens the quick buttons open are recorded by name (with their arguments).
+class MessageWindowTest : public ImageCacheTest {
+ protected:
+  void StartWindow(const std::vector<FlatPicture>& pictures) {
+    Start(pictures);
+    gSceneMode = kSceneScript;
+    gSystemVariables[SysWindowVisible] = 1;
+    gSystemVariables[SysPlayState] = 1;
+    opened().clear();
+    quick_save_saves() = true;
+    gUiCalls.OpenConfirmDialog.Bind([](const std::string& text, int kind) {
+      opened().push_back("dialog " + std::to_string(kind) + " " + text);
+    });
+    gUiCalls.OpenBacklogList.Bind([] { opened().push_back("backlog"); });
+    gUiCalls.OpenSaveLoadScreen.Bind([](int mode, int no_transition) {
+      opened().push_back("save/load " + std::to_string(mode) + " " + std::to_string(no_transition));
+    });
+    gUiCalls.OpenConfigScreen.Bind(
+        [](int no_transition) { opened().push_back("config " + std::to_string(no_transition)); });
+    gUiCalls.QuickSave.Bind([] {
+      opened().push_back("quick save");
+      return quick_save_saves();
+    });
+    gUiCalls.QuickLoad.Bind([] { opened().push_back("quick load"); });
+    gExtrasCalls.RunTitleSystemAction.Bind([] { opened().push_back("title action"); });
+  }
+
+  static std::vector<std::string>& opened() {
+    static std::vector<std::string> names;
+    return names;
+  }
+  static bool& quick_save_saves() {
+    static bool saves = true;
+    return saves;
+  }
+};

@@ -4,10 +4,12 @@
 #include "stage/bind_stage_calls.h"
 #include "stage/stage_commands.h"
 #include "ui/bind_ui_calls.h"
+#include "ui/ui_commands.h"
 
 void BindLateCalls() {
   BindStageCalls();
   BindUiCalls();
   BindExtrasCalls();
   BindStageCommands();
+  BindUiCommands();
 }

@@ -45,8 +45,10 @@ int LoadScriptFromArchive(std::string_view name, int slot) {
       ReportScriptError(1, Sjis("スクリプト") + std::string(name) + Sjis("が壊れている"));
       return kDamaged;
     }
-    if (slot == 0) gReadFlagBase = archive.read_flag_bases[static_cast<size_t>(index)];
+    int32_t read_flag_base = archive.read_flag_bases[static_cast<size_t>(index)];
+    if (slot == 0) gReadFlagBase = read_flag_base;
     StoreCompiledScript(gScriptSlots[static_cast<size_t>(slot)], *script);
+    gScriptSlots[static_cast<size_t>(slot)].read_flag_base = read_flag_base;
     return kLoaded;
   }
   return kNotFound;

@@ -21,6 +21,9 @@ struct ScriptSlot {
   std::array<int32_t, kMaxScriptLabels> label_offsets{};
   std::string name;         // upper-cased
   int32_t source_line = 0;  // of the instruction being executed
+  // Added to a text line's source line for its read flag; negative: lines are not tracked. A
+  // CALL2 sub-script marks its own lines, not its caller's.
+  int32_t read_flag_base = -1;
 };
 
 inline std::array<ScriptSlot, kScriptSlotCount> gScriptSlots;
@@ -28,7 +31,8 @@ inline std::array<ScriptSlot, kScriptSlotCount> gScriptSlots;
 // The offset being read while an instruction or an expression is decoded, shared by all slots.
 inline int32_t gWorkingPc = 0;
 
-// Read-flag base of the script last loaded into slot 0; negative: its lines are not tracked.
+// Read-flag base of the script last loaded into slot 0 (its read_flag_base); negative: its lines
+// are not tracked.
 inline int32_t gReadFlagBase = 0;
 
 struct CompiledScriptView;

@@ -92,17 +92,22 @@ TEST_F(ScriptLoader, ScrambledAndPlainEntriesLoadAlike) {
   }
 }
 
+// Each slot keeps its own script's base; the global one is slot 0's.
 TEST_F(ScriptLoader, OnlySlot0TakesTheReadFlagBaseEvenANegativeOne) {
   Pack("zt_scr.zlk", {Entry("a", Script("a", 40)), Entry("b", Script("b"))});
   Index();
   gReadFlagBase = 123;
-  ASSERT_EQ(LoadScript("b", 1), 0);
+  ASSERT_EQ(LoadScript("b", 2), 0);
   EXPECT_EQ(gReadFlagBase, 123);
+  EXPECT_EQ(gScriptSlots[2].read_flag_base, 40);
   ASSERT_EQ(LoadScript("b", 0), 0);
   EXPECT_EQ(gReadFlagBase, 40);  // after the 40 source lines of "a"
+  EXPECT_EQ(gScriptSlots[0].read_flag_base, 40);
   gScriptArchives[0].read_flag_bases[0] = -1;
   ASSERT_EQ(LoadScript("a", 0), 0);
   EXPECT_EQ(gReadFlagBase, -1);
+  EXPECT_EQ(gScriptSlots[0].read_flag_base, -1);
+  EXPECT_EQ(gScriptSlots[2].read_flag_base, 40);
 }
 
 TEST_F(ScriptLoader, AFailedLoadReportsAndKeepsThePreviousScript) {

@@ -1,0 +1,5 @@
+#include "ui/ui_commands.h"
+
+void BindUiCommands() {
+  BindWaitCommands();
+}

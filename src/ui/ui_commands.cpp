@@ -2,4 +2,5 @@
 
 void BindUiCommands() {
   BindWaitCommands();
+  BindMessageCommands();
 }

@@ -6,4 +6,5 @@
 void BindUiCommands();
 
 // By topic, called by BindUiCommands.
-void BindWaitCommands();  // waits, skipping's stop, window fades, frame ends
+void BindWaitCommands();     // waits, skipping's stop, window fades, frame ends
+void BindMessageCommands();  // text and speaker lines, page and click waits, the page clear

@@ -79,7 +79,10 @@ TEST(ZoltPlay, SampleTitlePlaysAndEnds) {
       "/bin/bash", {ZOLT_SOURCE_DIR "/demo/build.sh", ZOLT_BINARY_DIR, title.Folder().string()});
   ASSERT_EQ(build.status, 0) << build.output;
   title.SwitchLogsOn();
-  ProcessRun run = title.Play({"--headless", "--frames", "60"});
+  // A click for each of the opening's two pages.
+  std::ofstream(title.Folder() / "../pages.txt")
+      << "20 click left 400 300\n40 click left 400 300\n";
+  ProcessRun run = title.Play({"--headless", "--frames", "60", "--input", "pages.txt"});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(title.LogLines("_LOG_SEQ.TXT"),
             (std::vector<std::string>{"_start", "_START→OPENING", "_START", "ENDING"}));

@@ -8,9 +8,12 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "common/sjis.h"
+#include "golden_frame.h"
+#include "platform/png_writer.h"
 
 extern char** environ;
 
@@ -56,7 +59,7 @@ int ExitStatus(pid_t pid) {
 }  // namespace
 
 E2eTitle::E2eTitle() : title_(root_.Path() / "title") {
-  for (const char* folder : {"title", "config/zolt", "runtime", "data", "scripts"}) {
+  for (const char* folder : {"title", "config/zolt", "runtime", "data", "scripts", "pictures"}) {
     std::filesystem::create_directories(root_.Path() / folder);
   }
   std::filesystem::permissions(root_.Path() / "runtime", std::filesystem::perms::owner_all);
@@ -91,6 +94,53 @@ void E2eTitle::PackScripts() {
   args.insert(args.end(), scripts_.begin(), scripts_.end());
   ProcessRun pack = Tool("zlk", args);
   if (pack.status != 0) throw std::runtime_error("pack-scripts: " + pack.output);
+}
+
+void E2eTitle::AddPicture(const std::string& name, int width, int height,
+                          std::span<const uint8_t> bgra) {
+  std::string file = "pictures/" + name + ".png";
+  if (bgra.size() != static_cast<size_t>(width) * height * 4 ||
+      !WritePng((root_.Path() / file).string(), {bgra.data(), width, height, width * 4}, true)) {
+    throw std::runtime_error("cannot write " + file);
+  }
+  pictures_.push_back(file);
+}
+
+void E2eTitle::AddFlatPicture(const std::string& name, int width, int height, uint32_t rgb) {
+  std::vector<uint8_t> bgra;
+  bgra.reserve(static_cast<size_t>(width) * height * 4);
+  for (int i = 0; i < width * height; ++i) {
+    bgra.insert(bgra.end(), {static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8),
+                             static_cast<uint8_t>(rgb >> 16), 255});
+  }
+  AddPicture(name, width, height, bgra);
+}
+
+void E2eTitle::PackPictures() {
+  std::vector<std::string> args = {"pack-pictures", "title/zt_gra.zlk"};
+  args.insert(args.end(), pictures_.begin(), pictures_.end());
+  ProcessRun pack = Tool("zlk", args);
+  if (pack.status != 0) throw std::runtime_error("pack-pictures: " + pack.output);
+}
+
+void E2eTitle::WriteInput(const std::string& lines) const {
+  std::ofstream(root_.Path() / "input.txt") << lines;
+}
+
+DecodedImage E2eTitle::Shot(const std::string& name) const {
+  std::ifstream in(root_.Path() / name, std::ios::binary);
+  std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+  std::optional<DecodedImage> shot = DecodeImageFile(bytes);
+  if (!shot) throw std::runtime_error("no readable shot " + name);
+  return *shot;
+}
+
+std::string E2eTitle::CompareShot(const std::string& shot, const std::string& golden) const {
+  DecodedImage picture = Shot(shot);
+  // Decoded pixels are 0xAARRGGBB words: B, G, R, A bytes on this little-endian machine.
+  PixelView view{reinterpret_cast<const uint8_t*>(picture.pixels.data()), picture.width,
+                 picture.height, picture.width * 4};
+  return CompareWithGolden(GoldenPath(golden), view);
 }
 
 void E2eTitle::SetRegistry(const std::string& section, const std::string& lines) {
@@ -175,4 +225,9 @@ std::vector<std::string> E2eTitle::LogLines(const std::string& utf8_name) const 
   }
   if (start < text.size()) lines.push_back(text.substr(start) + " (no CR LF)");
   return lines;
+}
+
+uint32_t ShotPixel(const DecodedImage& shot, int x, int y) {
+  if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) return 0xDEADBEEF;
+  return shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF;
 }

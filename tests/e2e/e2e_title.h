@@ -2,10 +2,13 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/image_file.h"
 #include "temp_dir.h"
 
 // What a run of a tool or of the engine left.
@@ -32,6 +35,22 @@ class E2eTitle {
   // compiles the sources with `zoltc` and packs them into "zt_scr.zlk" with `zlk pack-scripts`.
   void AddSource(const std::string& name, const std::string& utf8_source);
   void PackScripts();
+
+  // A picture for the graphic archive, written as PNG from rows of B, G, R, A bytes (alpha kept);
+  // AddFlatPicture() is one opaque colour (0xRRGGBB). PackPictures() packs every picture added
+  // into "zt_gra.zlk" with `zlk pack-pictures`, under its name.
+  void AddPicture(const std::string& name, int width, int height, std::span<const uint8_t> bgra);
+  void AddFlatPicture(const std::string& name, int width, int height, uint32_t rgb);
+  void PackPictures();
+
+  // The scripted input (`--input input.txt`) of the next runs.
+  void WriteInput(const std::string& lines) const;
+  // A `--shot` PNG a run wrote (names are relative to the title's parent folder), decoded;
+  // throws when it is missing or unreadable.
+  DecodedImage Shot(const std::string& name) const;
+  // The shot compared exactly with the reviewed tests/golden/<golden>.png: empty when equal,
+  // otherwise why not (see CompareWithGolden).
+  std::string CompareShot(const std::string& shot, const std::string& golden) const;
 
   // Adds "NAME=VALUE" lines to a section of the registry file.
   void SetRegistry(const std::string& section, const std::string& lines);
@@ -60,5 +79,9 @@ class E2eTitle {
   TempDir root_;
   std::filesystem::path title_;
   std::vector<std::string> scripts_;
+  std::vector<std::string> pictures_;
   std::string registry_;
 };
+
+// The colour (0xRRGGBB) of a pixel of a shot; 0xDEADBEEF outside it.
+uint32_t ShotPixel(const DecodedImage& shot, int x, int y);

@@ -12,7 +12,6 @@
 
 #include "e2e_title.h"
 #include "platform/image_file.h"
-#include "platform/png_writer.h"
 #include "platform/sound_file.h"
 #include "sound_fixtures.h"
 
@@ -42,16 +41,6 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
              static_cast<std::streamsize>(bytes.size()));
 }
 
-// A picture of one opaque colour (0xRRGGBB) as PNG.
-void WriteFlatPng(const fs::path& path, int width, int height, uint32_t rgb) {
-  std::vector<uint8_t> pixels;
-  for (int i = 0; i < width * height; ++i) {
-    pixels.insert(pixels.end(), {static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8),
-                                 static_cast<uint8_t>(rgb >> 16), 255});
-  }
-  ASSERT_TRUE(WritePng(path.string(), {pixels.data(), width, height, width * 4}));
-}
-
 std::vector<int16_t> Level(int16_t level, double seconds) {
   return std::vector<int16_t>(static_cast<size_t>(seconds * kRate), level);
 }
@@ -65,10 +54,10 @@ class CommandTitle {
                        "text_window = 24, 30, 20, 3, 600, 120, 100, 40, 560, 100, 20, 10\n"
                        "default_volumes = 255, 255, 255, 255, 255\n"
                        "default_voice_volumes = 255\n");
-    WriteFlatPng(work / "BG01.png", 800, 600, kBackground1);
-    WriteFlatPng(work / "BG02.png", 800, 600, kBackground2);
-    WriteFlatPng(work / "CH01.png", kCharacterWidth, kCharacterHeight, kCharacter);
-    Pack({"pack-pictures", "title/zt_gra.zlk", "BG01.png", "BG02.png", "CH01.png"});
+    title_.AddFlatPicture("BG01", 800, 600, kBackground1);
+    title_.AddFlatPicture("BG02", 800, 600, kBackground2);
+    title_.AddFlatPicture("CH01", kCharacterWidth, kCharacterHeight, kCharacter);
+    title_.PackPictures();
     fs::create_directories(work / "voices");
     WriteBytes(work / "voices/V01.ogg", WavBytes(kRate, 1, Level(kVoice1Level, 3)));
     WriteBytes(work / "voices/V02.ogg", WavBytes(kRate, 1, Level(kVoice2Level, 1)));
@@ -80,16 +69,6 @@ class CommandTitle {
   E2eTitle& operator*() { return title_; }
   E2eTitle* operator->() { return &title_; }
 
-  // A shot of the run, read back.
-  DecodedImage Shot(const std::string& name) const {
-    auto picture = DecodeImageFile(ReadBytes(title_.Folder().parent_path() / name));
-    EXPECT_TRUE(picture) << name;
-    return picture.value_or(DecodedImage{});
-  }
-  void WriteInput(const std::string& lines) const {
-    std::ofstream(title_.Folder().parent_path() / "input.txt") << lines;
-  }
-
  private:
   void Pack(const std::vector<std::string>& args) {
     ProcessRun run = title_.Tool("zlk", args);
@@ -99,17 +78,12 @@ class CommandTitle {
   E2eTitle title_;
 };
 
-uint32_t Pixel(const DecodedImage& picture, int x, int y) {
-  if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return 0xDEADBEEF;
-  return picture.pixels[static_cast<size_t>(y * picture.width + x)] & 0xFFFFFF;
-}
-
 // Pixels neither the background nor the character: the message text.
 int TextPixels(const DecodedImage& picture, uint32_t background) {
   int count = 0;
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
-      uint32_t p = Pixel(picture, x, y);
+      uint32_t p = ShotPixel(picture, x, y);
       if (p != background && p != kCharacter) ++count;
     }
   }
@@ -153,27 +127,27 @@ TEST(ScriptCommandsPlay, PagesVoicesMusicAndAJump) {
                    "@JMP second\n");
   title->AddSource("second", "@BG BG02,0\n次のスクリプト。\n");
   title->PackScripts();
-  title.WriteInput("30 click left 400 300\n170 click left 400 300\n");
+  title->WriteInput("30 click left 400 300\n170 click left 400 300\n");
   ProcessRun run =
       title->Play({"--headless", "--frames", "200", "--input", "input.txt", "--audio-out",
                    "mix.wav", "--shot", "20:page1.png", "--shot", "100:between.png", "--shot",
                    "140:page2.png", "--shot", "195:second.png"});
   ASSERT_EQ(run.status, 0) << run.output;
 
-  DecodedImage page1 = title.Shot("page1.png");
-  EXPECT_EQ(Pixel(page1, 5, 5), kBackground1);
+  DecodedImage page1 = title->Shot("page1.png");
+  EXPECT_EQ(ShotPixel(page1, 5, 5), kBackground1);
   // The character stands at the layout cell SET_SPR wrote, on the bottom of the screen.
-  EXPECT_EQ(Pixel(page1, 250 - kCharacterWidth / 2, 599), kCharacter);
-  EXPECT_EQ(Pixel(page1, 250 + kCharacterWidth / 2 - 1, 600 - kCharacterHeight), kCharacter);
-  EXPECT_EQ(Pixel(page1, 250 - kCharacterWidth / 2 - 1, 599), kBackground1);
-  EXPECT_EQ(Pixel(page1, 250, 600 - kCharacterHeight - 1), kBackground1);
+  EXPECT_EQ(ShotPixel(page1, 250 - kCharacterWidth / 2, 599), kCharacter);
+  EXPECT_EQ(ShotPixel(page1, 250 + kCharacterWidth / 2 - 1, 600 - kCharacterHeight), kCharacter);
+  EXPECT_EQ(ShotPixel(page1, 250 - kCharacterWidth / 2 - 1, 599), kBackground1);
+  EXPECT_EQ(ShotPixel(page1, 250, 600 - kCharacterHeight - 1), kBackground1);
   EXPECT_GT(TextPixels(page1, kBackground1), 100);
-  EXPECT_EQ(TextPixels(title.Shot("between.png"), kBackground1), 0)
+  EXPECT_EQ(TextPixels(title->Shot("between.png"), kBackground1), 0)
       << "page two waits for the second voice";
-  EXPECT_GT(TextPixels(title.Shot("page2.png"), kBackground1), 100);
-  DecodedImage second = title.Shot("second.png");
-  EXPECT_EQ(Pixel(second, 5, 5), kBackground2);
-  EXPECT_EQ(Pixel(second, 250, 599), kBackground2) << "the jump cleared the characters";
+  EXPECT_GT(TextPixels(title->Shot("page2.png"), kBackground1), 100);
+  DecodedImage second = title->Shot("second.png");
+  EXPECT_EQ(ShotPixel(second, 5, 5), kBackground2);
+  EXPECT_EQ(ShotPixel(second, 250, 599), kBackground2) << "the jump cleared the characters";
   EXPECT_EQ(title->LogLines("_LOG_SEQ.TXT"), (std::vector<std::string>{"_start", "SECOND"}));
 
   auto mix = DecodeWav(ReadBytes(title->Folder().parent_path() / "mix.wav"));
@@ -210,17 +184,17 @@ TEST(ScriptCommandsPlay, AFileDroppedDuringAMoveIsTakenAfterIt) {
                    "続き。\n");
   title->AddSource("dropped", "@SPR CH01,0\n落とされたスクリプト。\n");
   title->PackScripts();
-  title.WriteInput("1 drop /home/p/scripts/dropped.s\n");
+  title->WriteInput("1 drop /home/p/scripts/dropped.s\n");
   ProcessRun run = title->Play({"--headless", "--frames", "10", "--input", "input.txt", "--shot",
                                 "1:moved.png", "--shot", "8:dropped.png"});
   ASSERT_EQ(run.status, 0) << run.output;
-  DecodedImage moved = title.Shot("moved.png");
-  EXPECT_EQ(Pixel(moved, 5, 5), kBackground1);
-  EXPECT_EQ(Pixel(moved, 400 + 200, 599), kCharacter) << "the move ended before the drop";
-  EXPECT_EQ(Pixel(moved, 400, 599), kBackground1);
-  DecodedImage dropped = title.Shot("dropped.png");
-  EXPECT_EQ(Pixel(dropped, 5, 5), kBackground1) << "BG02 after the move never shown";
-  EXPECT_EQ(Pixel(dropped, 400, 599), kCharacter) << "the dropped script ran from its start";
+  DecodedImage moved = title->Shot("moved.png");
+  EXPECT_EQ(ShotPixel(moved, 5, 5), kBackground1);
+  EXPECT_EQ(ShotPixel(moved, 400 + 200, 599), kCharacter) << "the move ended before the drop";
+  EXPECT_EQ(ShotPixel(moved, 400, 599), kBackground1);
+  DecodedImage dropped = title->Shot("dropped.png");
+  EXPECT_EQ(ShotPixel(dropped, 5, 5), kBackground1) << "BG02 after the move never shown";
+  EXPECT_EQ(ShotPixel(dropped, 400, 599), kCharacter) << "the dropped script ran from its start";
   EXPECT_EQ(title->LogLines("_LOG_SEQ.TXT"), (std::vector<std::string>{"_start", "DROPPED"}));
 }
 

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds with the sanitizer preset and runs every test.
+# Sets up the machine, builds with the sanitizer preset and runs every test, one per process and
+# then all in one process.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan -j "$(nproc)"
+# The same tests in one process, in order: no test may lean on another's leftovers.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  build/asan/zolt_tests --gtest_brief=1

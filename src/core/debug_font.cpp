@@ -18,13 +18,6 @@ constexpr int kDebugGlyphSlots = kSingleByteSlots + kLeadCount * kTrailsPerLead;
 constexpr int kDebugFontPixels = 12;
 constexpr int kHalfColumn = 8;
 
-// One grey byte per pixel (0 transparent) for every slot a code can reach, the font it is rendered
-// in, and which slots hold their glyph yet: a glyph is rendered the first time it is drawn, which
-// gives the same pixels as rendering them all at start-up.
-std::vector<uint8_t> gDebugFontAtlas;
-std::vector<bool> gSlotRendered;
-TFont gDebugFont;
-
 int LeadIndex(uint8_t lead) {
   if (lead >= 0x81 && lead <= 0x9F) return lead - 0x81;
   if (lead >= 0xE0 && lead <= 0xEF) return lead - 0xE0 + 31;

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
+
+#include "platform/font.h"
 
 // The debug font: a small 16 x 16 font of single- and double-byte characters with which menus and
 // panels write text straight into 32-bit soft images. Each glyph is rendered once, when it is
@@ -9,6 +12,13 @@
 
 inline constexpr int kDebugGlyphSize = 16;
 inline constexpr int kDebugGlyphBytes = kDebugGlyphSize * kDebugGlyphSize;
+
+// One grey byte per pixel (0 transparent) for every slot a code can reach, which slots hold their
+// glyph yet, and the font they are rendered in: a glyph is rendered the first time it is drawn,
+// which gives the same pixels as rendering them all at start-up. Empty until the atlas is set up.
+inline std::vector<uint8_t> gDebugFontAtlas;
+inline std::vector<bool> gSlotRendered;
+inline TFont gDebugFont;
 
 // The atlas slot of a code (a byte, or lead << 8 | trail): single bytes 32..223, and lead bytes
 // 0x81..0x9F and 0xE0..0xEF with trail bytes 0x40..0xFC. -1 for any other code.

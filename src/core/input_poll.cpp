@@ -27,9 +27,6 @@ namespace {
 
 constexpr int kKeyCount = 256;
 
-// The key state as the handlers were last told, per key.
-std::array<char, kKeyCount> gDeliveredKeys{};
-
 // The file's name without its folder and extension.
 std::string ScriptNameOfPath(const std::string& path) {
   size_t slash = FindLastAsciiByte(path, '/');

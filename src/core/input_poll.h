@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+
+// The key state as the screens were last told, per key code.
+inline std::array<char, 256> gDeliveredKeys{};
 
 // Reads every input source once per frame, in a fixed order — a dropped file; then, while the
 // window is active, the window menu, the window size, the pointer, button presses then releases,

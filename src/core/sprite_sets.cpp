@@ -18,8 +18,6 @@ constexpr size_t kMaxParts = 300;
 // expansion would only eat memory.
 constexpr uint64_t kMaxDefinitions = 100000;
 
-bool gSpriteRunDone = false;
-
 struct Element {
   std::string name;
   std::string file;

@@ -16,6 +16,8 @@ struct NameVariants {
   std::vector<std::vector<std::string>> bodies;  // one list per prefix
 };
 inline NameVariants gNameVariants;
+// A sprite rule file has been expanded (the background rules expect it first).
+inline bool gSpriteRunDone = false;
 
 inline constexpr int kSpriteSetSprites = 0;
 inline constexpr int kSpriteSetBackgrounds = 1;

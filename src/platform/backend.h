@@ -77,5 +77,6 @@ class Backend {
 
 // The backend in use.
 Backend& CurrentBackend();
-// Replaces the backend (before the library start).
+// Replaces the backend: the window and the input model start over (library not started, default
+// settings, nothing held).
 void SetBackend(std::unique_ptr<Backend> backend);

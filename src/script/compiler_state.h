@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "script/choice_table.h"
 #include "script/script_slots.h"
 
 inline constexpr int kMaxOpenBlocks = 9;

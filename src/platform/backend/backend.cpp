@@ -1,5 +1,6 @@
 #include "platform/backend.h"
 
+#include "platform/backend/machine_state.h"
 #include "platform/headless_backend.h"
 
 namespace {
@@ -17,4 +18,6 @@ Backend& CurrentBackend() {
 
 void SetBackend(std::unique_ptr<Backend> backend) {
   Current() = std::move(backend);
+  ResetWindowState();
+  ResetInputState();
 }

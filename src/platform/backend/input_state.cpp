@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/sjis.h"
+#include "platform/backend/machine_state.h"
 #include "platform/key_input.h"
 
 namespace {
@@ -23,6 +24,10 @@ struct InputState {
 InputState gInput;
 
 }  // namespace
+
+void ResetInputState() {
+  gInput = {};
+}
 
 int GetMousePoint(int* x, int* y) {
   if (x) *x = gInput.mouse_x;

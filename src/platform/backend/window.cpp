@@ -4,6 +4,7 @@
 
 #include "common/sjis.h"
 #include "platform/back_buffer.h"
+#include "platform/backend/machine_state.h"
 #include "platform/input_state.h"
 
 namespace {
@@ -36,6 +37,11 @@ int ApplyLayout(const WindowSettings& settings) {
 }
 
 }  // namespace
+
+void ResetWindowState() {
+  gSettings = {};
+  gStarted = gEnded = gClosed = false;
+}
 
 int DxLib_Init() {
   if (gStarted) return gEnded ? -1 : 0;

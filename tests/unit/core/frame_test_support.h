@@ -20,8 +20,9 @@ inline std::vector<std::string>& FrameCallLog() {
   return log;
 }
 
-// Binds every call the frame loop makes to a recorder; the queries answer false.
+// Binds every call the frame loop makes to a recorder, with an empty log; the queries answer false.
 inline void RecordFrameCalls() {
+  FrameCallLog().clear();
   gStageCalls.UpdateSound.Bind([] { FrameCallLog().push_back("UpdateSound"); });
   gPollInputTestHook = [] {
     FrameCallLog().push_back("PollInput");

@@ -16,11 +16,17 @@
 
 namespace {
 
+std::vector<std::string>& Saves() {
+  static std::vector<std::string> saves;
+  return saves;
+}
+
 // A title whose "_start" ends at once, in the current folder, with its own registry and runtime
 // folders.
 class GameMainTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Saves().clear();
     setenv("XDG_CONFIG_HOME", (dir_.Path() / "config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", dir_.Path().c_str(), 1);
     ConfigWriter config;
@@ -35,11 +41,6 @@ class GameMainTest : public ::testing::Test {
 
   TempDir dir_;
 };
-
-std::vector<std::string>& Saves() {
-  static std::vector<std::string> saves;
-  return saves;
-}
 
 }  // namespace
 

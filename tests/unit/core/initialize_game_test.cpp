@@ -46,8 +46,9 @@ void Record(const std::string& call) {
   Recorded().push_back(call);
 }
 
-// Every call that start-up makes into the subsystems above the core, recorded in order.
+// Every call that start-up makes into the subsystems above the core, recorded in order from now.
 void RecordStartupCalls() {
+  Recorded().clear();
   gUiCalls.LoadGame.Bind([](int slot) {
     Record("LoadGame " + std::to_string(slot) +
            (std::filesystem::is_directory("save") ? " (save folder made)" : ""));

@@ -68,7 +68,10 @@ void Record(std::function<R(Args...)>& test_hook) {
 
 #define RECORD(table, member) Record<#member>(table.member)
 
+// Starts a new record: nothing called yet, every answer false.
 inline void RecordScreenCalls() {
+  RecordedCalls().clear();
+  Answers().clear();
   UiCalls& ui = gUiCalls;
   RECORD(ui, ClickConfirmDialog);
   RECORD(ui, HoverConfirmDialog);

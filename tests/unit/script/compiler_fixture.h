@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +32,15 @@ inline Bytes Cat(const std::vector<Bytes>& parts) {
   Bytes out;
   for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
   return out;
+}
+
+// count bytes of code from `from` (counted from the end when negative); what lies outside the code
+// is left out, so a short result fails a comparison instead of reading past the end.
+inline Bytes Slice(const Bytes& code, std::ptrdiff_t from, size_t count) {
+  auto size = static_cast<std::ptrdiff_t>(code.size());
+  std::ptrdiff_t begin = std::clamp<std::ptrdiff_t>(from < 0 ? size + from : from, 0, size);
+  std::ptrdiff_t end = std::min<std::ptrdiff_t>(begin + static_cast<std::ptrdiff_t>(count), size);
+  return Bytes(code.begin() + begin, code.begin() + end);
 }
 
 // Compiles sources written from UTF-8 text (converted to Shift-JIS) in a temporary folder.

@@ -51,6 +51,7 @@ class InterpreterTest : public ::testing::Test {
   void SetUp() override {
     std::filesystem::current_path(dir.Path());
     SetScriptErrorHook([this](int, std::string_view text) { reports.emplace_back(text); });
+    OutwardCalls().clear();
     UiCalls& ui = gUiCalls;
     ui.StartChoice.Bind([] { OutwardCalls().push_back("StartChoice"); });
     ui.StartClickMap.Bind(

@@ -299,7 +299,7 @@ TEST_F(CompilerTest, NineBlocksNestAndTheTenthIsReported) {
   for (int i = 0; i < 9; ++i) source += "}\n";
   Bytes code = Compile(source);
   EXPECT_THAT(reports, ElementsAre("ブロックネストが10段を超えた。{"));
-  EXPECT_EQ(Bytes(code.begin() + 9 * 7, code.begin() + 9 * 7 + 4), Rec(9, {0}));
+  EXPECT_EQ(Slice(code, 9 * 7, 4), Rec(9, {0}));
 }
 
 struct ReportCase {
@@ -343,9 +343,9 @@ TEST_F(CompilerTest, LabelsDuplicatesAndThe257th) {
   Bytes code = Compile(source);
   EXPECT_THAT(reports, ElementsAre("重複定義a", "ラベル数が256超L256"));
   EXPECT_EQ(gCompilerState.label_names.size(), 256u);
-  EXPECT_EQ(Bytes(code.begin(), code.begin() + 10), Cat({Rec(0, {7, 0}), Rec(1, {7, 0})}));
+  EXPECT_EQ(Slice(code, 0, 10), Cat({Rec(0, {7, 0}), Rec(1, {7, 0})}));
   EXPECT_EQ(gCompilerState.label_offsets[0], 5);
-  EXPECT_EQ(Bytes(code.end() - 9, code.end()), Cat({Rec(257, {0}), Rec(258, {31}), {0}}));
+  EXPECT_EQ(Slice(code, -9, 9), Cat({Rec(257, {0}), Rec(258, {31}), {0}}));
 }
 
 TEST_F(CompilerTest, AnOverlongBodyBecomesANoOp) {
@@ -362,7 +362,7 @@ TEST_F(CompilerTest, CodeBeyondTheCapacityIsDroppedAndTheScriptStillLoads) {
   Bytes code = Compile(source);
   EXPECT_THAT(reports, ElementsAre("コードが60000バイトを超えた"));
   EXPECT_LE(code.size(), 60000u);
-  EXPECT_EQ(code.back(), 0);
+  EXPECT_EQ(Slice(code, -1, 1), Bytes{0});
   EXPECT_TRUE(ParseCompiledScript(WriteCompiledScript({code, gCompilerState.strings, {}, 7000})));
 }
 
@@ -372,7 +372,7 @@ TEST_F(CompilerTest, TooManyOptionsAreReportedAndTheChoiceDoesNothing) {
   source += "}";
   Bytes code = Compile(source);
   EXPECT_THAT(reports, ElementsAre("選択肢が30を超えた@SELECT"));
-  EXPECT_EQ(Bytes(code.begin(), code.begin() + 4), Rec(0, {0}));
+  EXPECT_EQ(Slice(code, 0, 4), Rec(0, {0}));
 }
 
 TEST_F(CompilerTest, ACompiledFileHasTheEngineLayout) {

@@ -23,6 +23,8 @@ void RecordPlay(const std::string& file, int32_t offset) {
 class BgmArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    gPlayedFile.clear();
+    gPlayedOffset = -1;
     std::filesystem::current_path(dir.Path());
     dir.Write("zt_scr.zlk", WriteScriptArchive({}, false));
     dir.Write("ZT_BGM.ZLK", WriteMusicArchive({{"M07", {'W', 'A', 'D', 'Y'}},

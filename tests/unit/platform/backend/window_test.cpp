@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/headless_backend.h"
 #include "platform/input_state.h"
+#include "platform/key_codes.h"
 
 namespace {
 
@@ -131,4 +132,21 @@ TEST(Window, WindowScaleFollowsTheSetter) {
   EXPECT_EQ(GetWindowSizeExtendRate(), 0.75);
   SetWindowSizeExtendRate(1.5);
   EXPECT_EQ(GetWindowSizeExtendRate(), 1.5);
+}
+
+TEST(Window, ANewBackendStartsTheWindowAndTheInputOver) {
+  UseHeadless("0 keydown Left Shift\n0 press left 5 6\n");
+  ASSERT_EQ(SetGraphMode(800, 600, 32, 60), 0);
+  ASSERT_EQ(DxLib_Init(), 0);
+  ASSERT_EQ(CheckHitKey(kKeyLeftShift), 1);
+  DxLib_End();
+  EXPECT_EQ(DxLib_Init(), -1);
+
+  HeadlessBackend& fresh = UseHeadless();
+  EXPECT_EQ(CheckHitKey(kKeyLeftShift), 0);
+  EXPECT_EQ(GetMouseInput(), 0);
+  ASSERT_EQ(DxLib_Init(), 0);
+  EXPECT_EQ(GetBackBufferView().width, 640);
+  EXPECT_EQ(ProcessMessage(), 0);
+  EXPECT_EQ(fresh.Frame(), 1);
 }

@@ -1,0 +1,246 @@
+// Every global the engine's headers declare, with the value it had when the tests began.
+#include "engine_globals.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "common/confirm_texts.h"
+#include "common/late_call.h"
+#include "common/mask_image.h"
+#include "common/message_state.h"
+#include "common/moving_pictures.h"
+#include "common/routing.h"
+#include "common/screen_origin.h"
+#include "core/archive/archive_tables.h"
+#include "core/debug_font.h"
+#include "core/debug_panes.h"
+#include "core/extras_calls.h"
+#include "core/frame_clock.h"
+#include "core/frame_loop.h"
+#include "core/game_config.h"
+#include "core/glyph_canvas.h"
+#include "core/heart_picture.h"
+#include "core/initialize_game.h"
+#include "core/input_globals.h"
+#include "core/input_poll.h"
+#include "core/library_settings.h"
+#include "core/message_font_setup.h"
+#include "core/new_game.h"
+#include "core/registry_settings.h"
+#include "core/screen_mode.h"
+#include "core/script_mode.h"
+#include "core/sound_device.h"
+#include "core/sprite_sets.h"
+#include "core/stage_calls.h"
+#include "core/text_speed.h"
+#include "core/ui_calls.h"
+#include "script/call_stack.h"
+#include "script/choice_table.h"
+#include "script/compiler_state.h"
+#include "script/interpreter.h"
+#include "script/script_slots.h"
+#include "script/script_sources.h"
+#include "script/step_loop.h"
+#include "script/variables.h"
+#include "stage/image_cache.h"
+#include "stage/screen_transition.h"
+
+namespace {
+
+struct KeptGlobal {
+  std::string name;
+  std::function<void()> restore;
+};
+
+template <typename T>
+requires(!std::is_base_of_v<LateCallTable, T>) KeptGlobal Keep(const char* name, T& global) {
+  return {name, [&global, initial = global] { global = initial; }};
+}
+
+template <typename T, size_t N>
+KeptGlobal Keep(const char* name, T (&global)[N]) {
+  std::array<T, N> initial;
+  std::copy(global, global + N, initial.begin());
+  return {name, [&global, initial] { std::copy(initial.begin(), initial.end(), global); }};
+}
+
+// Nothing is bound before the tests begin.
+KeptGlobal Keep(const char* name, LateCallTable& table) {
+  return {name, [&table] { table.UnbindAll(); }};
+}
+
+// Made by an engine call, never at start.
+template <typename T>
+KeptGlobal Keep(const char* name, std::unique_ptr<T>& global) {
+  return {name, [&global] { global.reset(); }};
+}
+
+#define KEEP(global) kept.push_back(Keep(#global, global))
+
+std::vector<KeptGlobal>& Kept() {
+  static std::vector<KeptGlobal> kept = [] {
+    std::vector<KeptGlobal> kept;
+    KEEP(gConfirmTexts);
+    KEEP(gMaskImageName);
+    KEEP(gMaskImage);
+    KEEP(gTextState);
+    KEEP(gAutoMode);
+    KEEP(gAutoWait);
+    KEEP(gSkipMode);
+    KEEP(gReadSkip);
+    KEEP(gSkipKeyHeld);
+    KEEP(gClickTagState);
+    KEEP(gAnimRate);
+    KEEP(gMovieGraph);
+    KEEP(gSceneMode);
+    KEEP(gOverlayScreen);
+    KEEP(gConfirmKind);
+    KEEP(gPopupKind);
+    KEEP(gWaitState);
+    KEEP(gEffectRunning);
+    KEEP(gManpuHold);
+    KEEP(gScreenOriginX);
+    KEEP(gScreenOriginY);
+    KEEP(gScriptArchives);
+    KEEP(gGraphicArchives);
+    KEEP(gBgmArchive);
+    KEEP(gVoiceFolders);
+    KEEP(gSoundEffectFolders);
+    KEEP(gPngFolders);
+    KEEP(gVoiceArchivePresent);
+    KEEP(gPngArchivePresent);
+    KEEP(gUseWadyBgm);
+    KEEP(gDebugFontAtlas);
+    KEEP(gSlotRendered);
+    KEEP(gDebugFont);
+    KEEP(gDebugPanes);
+    KEEP(gErrorLogLines);
+    KEEP(gSequenceLogLines);
+    KEEP(gExtrasCalls);
+    KEEP(gFrameStartTime);
+    KEEP(gFrameCounter);
+    KEEP(gFramesBehind);
+    KEEP(gRefreshRate);
+    KEEP(gQuitRequested);
+    KEEP(gFrameMode);
+    KEEP(gWaitTimer);
+    KEEP(gPreviousOverlayScreen);
+    KEEP(gStaffRollNeedsLine);
+    KEEP(gSystemDataLoaded);
+    KEEP(gConfig);
+    KEEP(gConfigTexts);
+    KEEP(gGameName);
+    KEEP(gWindowTitle);
+    KEEP(gRegistryKey);
+    KEEP(gRegistrySection);
+    KEEP(gScreenWidth);
+    KEEP(gScreenHeight);
+    KEEP(gScreenSizePreset);
+    KEEP(gBgmLoopPositions);
+    KEEP(gFaceConfig);
+    KEEP(gRubyLayout);
+    KEEP(gRightClickVariant);
+    KEEP(gSoundSwitchLitValue);
+    KEEP(gVolumeSetMode);
+    KEEP(gReplayButtonStyle);
+    KEEP(gQuickButtonGrowLimit);
+    KEEP(gLoopSeFollowsSeVolume);
+    KEEP(gSpriteXTableMode);
+    KEEP(gSpriteXTable);
+    KEEP(gVoicePrefixes);
+    KEEP(gVoicePrefixFactors);
+    KEEP(gOptionVariables);
+    KEEP(gSliderArrowOffsets);
+    KEEP(gKeyDisable);
+    KEEP(gConfigRects);
+    KEEP(gWorkBitmap);
+    KEEP(gHeartPicture);
+    KEEP(gRandomSeed);
+    KEEP(gCurrentDir);
+    KEEP(gSaveFolder);
+    KEEP(gStartupFailure);
+    KEEP(gMouseX);
+    KEEP(gMouseY);
+    KEEP(gRawMouseX);
+    KEEP(gRawMouseY);
+    KEEP(gMouseButtons);
+    KEEP(gWheelDelta);
+    KEEP(gCtrlHeld);
+    KEEP(gNormalSizeItemShown);
+    KEEP(gDeliveredKeys);
+    KEEP(gPollInputTestHook);
+    KEEP(gWindowScale);
+    KEEP(gFontList);
+    KEEP(gResetSpritePositionsTestHook);
+    KEEP(gScreenMode);
+    KEEP(gFullScreenSize);
+    KEEP(gFontSettings);
+    KEEP(gFontMetrics);
+    KEEP(gAnimSafeDelay);
+    KEEP(gNamesChanged);
+    KEEP(gSetScreenModeTestHook);
+    KEEP(gLeaveMaximizedWindowTestHook);
+    KEEP(gRestoreScreenStateTestHook);
+    KEEP(gSoundDeviceConfig);
+    KEEP(gSpriteDefs);
+    KEEP(gBackgroundDefs);
+    KEEP(gNameVariants);
+    KEEP(gSpriteRunDone);
+    KEEP(gStageCalls);
+    KEEP(gTextSpeed);
+    KEEP(gTextSpeedOptions);
+    KEEP(gUiCalls);
+    KEEP(gCallFrames);
+    KEEP(gCallDepth);
+    KEEP(gChoiceTables);
+    KEEP(gChoiceEnabled);
+    KEEP(gChoiceCancelTarget);
+    KEEP(gCompilerState);
+    KEEP(gBlockNest);
+    KEEP(gIfSkip);
+    KEEP(gJustLoaded);
+    KEEP(gCall2Target);
+    KEEP(gScriptSlots);
+    KEEP(gWorkingPc);
+    KEEP(gReadFlagBase);
+    KEEP(gScriptSources);
+    KEEP(gStepAgain);
+    KEEP(gStopStepping);
+    KEEP(gVarV);
+    KEEP(gVarB);
+    KEEP(gGameFlags);
+    KEEP(gGlobalFlags);
+    KEEP(gVarD);
+    KEEP(gVarR);
+    KEEP(gSystemVariables);
+    KEEP(gVarL);
+    KEEP(gSettings);
+    KEEP(gReadFlags);
+    KEEP(gSeenFlags);
+    KEEP(gImageCache);
+    KEEP(gTransition);
+    return kept;
+  }();
+  return kept;
+}
+
+}  // namespace
+
+void KeepEngineGlobals() {
+  Kept();
+}
+
+void RestoreEngineGlobals() {
+  for (const KeptGlobal& global : Kept()) global.restore();
+}
+
+std::vector<std::string> KeptEngineGlobalNames() {
+  std::vector<std::string> names;
+  for (const KeptGlobal& global : Kept()) names.push_back(global.name);
+  return names;
+}

@@ -13,6 +13,7 @@
 #include "common/late_call.h"
 #include "common/mask_image.h"
 #include "common/message_state.h"
+#include "common/message_window.h"
 #include "common/moving_pictures.h"
 #include "common/routing.h"
 #include "common/screen_origin.h"
@@ -47,8 +48,26 @@
 #include "script/script_sources.h"
 #include "script/step_loop.h"
 #include "script/variables.h"
+#include "stage/background_voice.h"
+#include "stage/background_zoom.h"
+#include "stage/device_probe.h"
 #include "stage/image_cache.h"
+#include "stage/layer_names.h"
+#include "stage/layer_records.h"
+#include "stage/loop_sounds.h"
+#include "stage/music.h"
+#include "stage/screen_capture.h"
 #include "stage/screen_transition.h"
+#include "stage/shake_state.h"
+#include "stage/sound_channels.h"
+#include "stage/sound_volume.h"
+#include "stage/text_sounds.h"
+#include "stage/voice_rules.h"
+#include "stage/wady_player.h"
+#include "ui/font_atlas.h"
+#include "ui/gaiji.h"
+#include "ui/glyph_entries.h"
+#include "ui/hiragana_cache.h"
 
 namespace {
 
@@ -58,8 +77,16 @@ struct KeptGlobal {
 };
 
 template <typename T>
-requires(!std::is_base_of_v<LateCallTable, T>) KeptGlobal Keep(const char* name, T& global) {
+requires(!std::is_base_of_v<LateCallTable, T> && std::is_copy_assignable_v<T>) KeptGlobal
+    Keep(const char* name, T& global) {
   return {name, [&global, initial = global] { global = initial; }};
+}
+
+// Holds what cannot be copied (a file mapping): empty at start.
+template <typename T>
+requires(!std::is_base_of_v<LateCallTable, T> && !std::is_copy_assignable_v<T>) KeptGlobal
+    Keep(const char* name, T& global) {
+  return {name, [&global] { global = T{}; }};
 }
 
 template <typename T, size_t N>
@@ -224,6 +251,62 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gSeenFlags);
     KEEP(gImageCache);
     KEEP(gTransition);
+    KEEP(gShake);
+    KEEP(gBackgroundImages);
+    KEEP(gBackgroundName);
+    KEEP(gBackgroundPartList);
+    KEEP(gBackgroundVoiceFactor);
+    KEEP(gBackgroundVoiceHandles);
+    KEEP(gBackgroundVoiceName);
+    KEEP(gBgmFadeCounter);
+    KEEP(gBgmFadeRate);
+    KEEP(gBgmSoundHandle);
+    KEEP(gBgmStreamState);
+    KEEP(gCharacterNames);
+    KEEP(gColorBackgroundImage);
+    KEEP(gCrossfadeChannel);
+    KEEP(gDeviceProbeGraph);
+    KEEP(gDirectSoundReady);
+    KEEP(gDisplayHeight);
+    KEEP(gDisplayWidth);
+    KEEP(gFaceState);
+    KEEP(gFontAtlas);
+    KEEP(gGaiji);
+    KEEP(gGlyphEntries);
+    KEEP(gHiraganaCache);
+    KEEP(gLastSprLine);
+    KEEP(gLayerNames);
+    KEEP(gLetterboxFlags);
+    KEEP(gLoopSoundHandles);
+    KEEP(gLoopSoundLevels);
+    KEEP(gLoopSoundName);
+    KEEP(gLoopSoundSteps);
+    KEEP(gNamePlateState);
+    KEEP(gObjects);
+    KEEP(gOverlayGraph);
+    KEEP(gPanicGraph);
+    KEEP(gScreenCapture);
+    KEEP(gSoundActive);
+    KEEP(gSoundEffectHandle);
+    KEEP(gSpeakerName);
+    KEEP(gSpriteCaches);
+    KEEP(gSpriteCount);
+    KEEP(gSpriteSlots);
+    KEEP(gSystemSoundNext);
+    KEEP(gSystemSoundRing);
+    KEEP(gTextSoundHandles);
+    KEEP(gTextWindowImages);
+    KEEP(gTextWindowSize);
+    KEEP(gVoiceFilterNames);
+    KEEP(gVoiceFilterX);
+    KEEP(gVoiceFilterY);
+    KEEP(gVoiceHandle);
+    KEEP(gVoiceSet2Discarded);
+    KEEP(gVoiceVolumeFactor);
+    KEEP(gVolumeSetOfCategory);
+    KEEP(gWadyLoopPassed);
+    KEEP(gWindowFade);
+    KEEP(gZoomBaseCache);
     return kept;
   }();
   return kept;

@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -59,10 +61,13 @@ std::set<std::string> DeclaredGlobals() {
 
 // A global missing here would carry one test's changes into the next when the binary runs whole.
 TEST(EngineGlobals, EveryDeclaredGlobalIsPutBackBeforeEachTest) {
-  std::vector<std::string> kept = KeptEngineGlobalNames();
+  std::vector<std::string> names = KeptEngineGlobalNames();
+  std::set<std::string> kept(names.begin(), names.end());
   std::set<std::string> declared = DeclaredGlobals();
   ASSERT_FALSE(declared.empty());
-  EXPECT_THAT(declared, ::testing::IsSubsetOf(std::set<std::string>(kept.begin(), kept.end())));
+  std::vector<std::string> missing;
+  std::ranges::set_difference(declared, kept, std::back_inserter(missing));
+  EXPECT_THAT(missing, ::testing::IsEmpty());
 }
 
 TEST(EngineGlobals, RestoringPutsBackTheStartingValues) {

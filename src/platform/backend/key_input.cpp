@@ -19,7 +19,7 @@ struct KeyInputField {
   int state = 0;
 };
 
-HandleTable<KeyInputField> gFields;
+HandleTable<KeyInputField> gFields{HandleKind::kKeyInput};
 int gActive = -1;
 
 KeyInputField* ActiveField() {

@@ -10,7 +10,7 @@
 
 namespace {
 
-HandleTable<GraphRecord> gGraphs;
+HandleTable<GraphRecord> gGraphs{HandleKind::kGraph};
 
 bool AllOpaque(const PixelSurface& surface) {
   uint32_t all = 0xFF000000u;

@@ -11,7 +11,7 @@
 
 namespace {
 
-HandleTable<SoftImageRecord> gSoftImages;
+HandleTable<SoftImageRecord> gSoftImages{HandleKind::kSoftImage};
 
 int MakeSoftImage(int width, int height, SoftImageFormat format) {
   if (!IsAcceptedImageSize(width, height)) return -1;

@@ -55,7 +55,7 @@ class Mixer {
   static constexpr size_t kBlockFrames = 1024;
   void RenderBlock(int16_t* out, size_t frames, uint32_t rate);
 
-  HandleTable<MixVoice> voices_;
+  HandleTable<MixVoice> voices_{HandleKind::kSound};
   std::vector<MixStream*> streams_;
   int32_t accumulator_[2 * kBlockFrames];
 };

@@ -5,14 +5,20 @@
 #include <utility>
 #include <vector>
 
+// The kinds of objects behind handles. Each table tags its handles with its kind, so a handle of
+// one kind given where another is expected names nothing.
+enum class HandleKind : uint32_t { kGraph = 1, kSoftImage, kSound, kKeyInput };
+
 // Objects behind the int handles of the platform layer (graphs, sounds, ...). A handle carries
-// its slot and the slot's generation, so a deleted or never-made handle finds nothing, and a
-// handle value is never given out twice in a run: a slot whose generations are used up retires.
-// Generations start at 1, so -1 and 0 are never handles. Not thread-safe: the owner locks when
-// another thread shares the table.
+// its slot, its table's kind and the slot's generation, so a deleted or never-made handle finds
+// nothing, and a handle value is never given out twice in a run: a slot whose generations are
+// used up retires. Generations start at 1, so -1 and 0 are never handles. Not thread-safe: the
+// owner locks when another thread shares the table.
 template <typename T>
 class HandleTable {
  public:
+  explicit HandleTable(HandleKind kind) : tag_(static_cast<uint32_t>(kind) << kIndexBits) {}
+
   // The new object's handle, or -1 when every slot is taken or retired.
   int Add(T value) {
     uint32_t index;
@@ -27,7 +33,7 @@ class HandleTable {
     }
     Slot& slot = slots_[index];
     slot.value.emplace(std::move(value));
-    return static_cast<int>((slot.generation << kIndexBits) | index);
+    return HandleOf(index);
   }
 
   // nullptr for -1, a deleted handle or one never made.
@@ -61,8 +67,10 @@ class HandleTable {
 
  private:
   static constexpr uint32_t kIndexBits = 20;
+  static constexpr uint32_t kKindBits = 3;
+  static constexpr uint32_t kGenerationShift = kIndexBits + kKindBits;
   static constexpr uint32_t kMaxSlots = 1u << kIndexBits;
-  static constexpr uint32_t kMaxGeneration = (1u << (31 - kIndexBits)) - 1;
+  static constexpr uint32_t kMaxGeneration = (1u << (31 - kGenerationShift)) - 1;
 
   struct Slot {
     std::optional<T> value;
@@ -70,19 +78,22 @@ class HandleTable {
   };
 
   int HandleOf(size_t index) const {
-    return static_cast<int>((slots_[index].generation << kIndexBits) | index);
+    return static_cast<int>((slots_[index].generation << kGenerationShift) | tag_ | index);
   }
 
   Slot* Find(int handle) {
     if (handle < 0) return nullptr;
     uint32_t bits = static_cast<uint32_t>(handle);
     uint32_t index = bits & (kMaxSlots - 1);
-    if (index >= slots_.size()) return nullptr;
+    if (index >= slots_.size() || (bits & kKindMask) != tag_) return nullptr;
     Slot& slot = slots_[index];
-    if (!slot.value || slot.generation != bits >> kIndexBits) return nullptr;
+    if (!slot.value || slot.generation != bits >> kGenerationShift) return nullptr;
     return &slot;
   }
 
+  static constexpr uint32_t kKindMask = ((1u << kKindBits) - 1) << kIndexBits;
+
+  uint32_t tag_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 TEST(HandleTable, StaleAndUnknownHandlesFindNothing) {
-  HandleTable<std::string> table;
+  HandleTable<std::string> table(HandleKind::kGraph);
   int a = table.Add("a");
   ASSERT_GT(a, 0);
   ASSERT_NE(table.Get(a), nullptr);
@@ -26,7 +26,7 @@ TEST(HandleTable, StaleAndUnknownHandlesFindNothing) {
 }
 
 TEST(HandleTable, NoHandleValueIsGivenTwice) {
-  HandleTable<int> table;
+  HandleTable<int> table(HandleKind::kSound);
   std::set<int> seen;
   int keep = table.Add(7);
   seen.insert(keep);
@@ -41,7 +41,7 @@ TEST(HandleTable, NoHandleValueIsGivenTwice) {
 }
 
 TEST(HandleTable, ForEachAndClearVisitLiveObjectsOnly) {
-  HandleTable<int> table;
+  HandleTable<int> table(HandleKind::kSound);
   int a = table.Add(1);
   int b = table.Add(2);
   int c = table.Add(3);
@@ -56,4 +56,16 @@ TEST(HandleTable, ForEachAndClearVisitLiveObjectsOnly) {
   EXPECT_EQ(table.Get(a), nullptr);
   EXPECT_EQ(table.Get(c), nullptr);
   table.ForEach([](int, int&) { ADD_FAILURE(); });
+}
+
+TEST(HandleTable, KindsNeverShareAHandle) {
+  HandleTable<int> graphs(HandleKind::kGraph);
+  HandleTable<int> sounds(HandleKind::kSound);
+  int graph = graphs.Add(1);
+  int sound = sounds.Add(2);
+  EXPECT_NE(graph, sound);
+  EXPECT_EQ(graphs.Get(sound), nullptr);
+  EXPECT_EQ(sounds.Get(graph), nullptr);
+  EXPECT_FALSE(sounds.Remove(graph));
+  EXPECT_EQ(*graphs.Get(graph), 1);
 }

@@ -1,5 +1,10 @@
 #include "platform/registry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -140,9 +145,32 @@ bool ReplaceFile(const std::filesystem::path& path, const std::string& content) 
   return writer.Write(content) && writer.Commit();
 }
 
+// Writers of the file, in this process or another, take turns for the whole read, change and
+// replace, so none writes back a copy that misses another's value. The lock is on the folder, as
+// the file itself is replaced by every write.
+class WriterTurn {
+ public:
+  explicit WriterTurn(const std::filesystem::path& registry) {
+    std::error_code error;
+    std::filesystem::create_directories(registry.parent_path(), error);
+    fd_ = open(registry.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd_ != -1 && flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~WriterTurn() {
+    if (fd_ != -1) close(fd_);
+  }
+  WriterTurn(const WriterTurn&) = delete;
+  WriterTurn& operator=(const WriterTurn&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 bool WriteRaw(std::string_view key, std::string_view section, std::string_view name,
               const std::string& escaped_value) {
   std::filesystem::path path = RegistryFilePath();
+  WriterTurn turn(path);
   std::vector<std::string> lines = ReadLines(path);
   std::string section_name = SectionName(key, section);
   std::string escaped_name = Escape(name, true);

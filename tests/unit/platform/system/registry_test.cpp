@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "common/sjis.h"
 #include "temp_dir.h"
@@ -127,3 +131,26 @@ TEST_F(RegistryTest, UnwritableLocationFailsAndChangesNothing) {
 }
 
 }  // namespace
+
+TEST_F(RegistryTest, ConcurrentWritersKeepEveryValue) {
+  constexpr int kWriters = 8, kValues = 40;
+  std::vector<std::thread> writers;
+  std::atomic<int> failures = 0;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([w, &failures] {
+      RegIniFile registry("Maker");
+      for (int i = 0; i < kValues; ++i)
+        if (!registry.WriteInteger("Title", "W" + std::to_string(w) + "_" + std::to_string(i), i))
+          ++failures;
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_EQ(failures, 0);
+  RegIniFile registry("Maker");
+  int kept = 0;
+  for (int w = 0; w < kWriters; ++w)
+    for (int i = 0; i < kValues; ++i)
+      kept +=
+          registry.ReadInteger("Title", "W" + std::to_string(w) + "_" + std::to_string(i), -1) == i;
+  EXPECT_EQ(kept, kWriters * kValues);
+}

@@ -27,6 +27,8 @@ class OfflineAudio {
   uint64_t Now() const { return now_; }
   // Moves the clock and renders up to it.
   void AdvanceTo(uint64_t ms);
+  // Moves the clock only: the device renders up to it at the next sound call.
+  void MoveClockTo(uint64_t ms) { now_ = ms; }
   // Ends the device and returns the whole mix, interleaved stereo.
   std::vector<int16_t> Finish();
   // A file in the temp folder, for sounds the test loads.

@@ -30,6 +30,7 @@ SoundStreamBuffer::SoundStreamBuffer(std::unique_ptr<MixStream> stream)
 }
 
 SoundStreamBuffer::~SoundStreamBuffer() {
+  SyncAudio();  // what it played up to now is still heard
   LockMixer().mixer.RemoveStream(stream_.get());
 }
 

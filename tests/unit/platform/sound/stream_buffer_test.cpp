@@ -163,3 +163,16 @@ TEST(StreamBuffer, NothingToCreateWithoutADevice) {
   EXPECT_FALSE(DirectSoundCreate());
   EXPECT_FALSE(CreateSoundBuffer(Stereo16(), kBufferBytes));
 }
+
+TEST(StreamBuffer, DeletingHearsWhatItPlayedUpToThen) {
+  OfflineAudio audio;
+  auto buffer = FilledBuffer(100);
+  ASSERT_TRUE(buffer->Play(true));
+  audio.AdvanceTo(1000);
+  audio.MoveClockTo(1100);
+  buffer.reset();
+  std::vector<int16_t> mix = audio.Finish();
+  ASSERT_EQ(mix.size(), 2u * 1100 * kRate / 1000);
+  EXPECT_EQ(mix[2 * 1050 * kRate / 1000], 100);
+  EXPECT_EQ(mix.back(), 100);
+}

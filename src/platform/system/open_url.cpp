@@ -1,5 +1,6 @@
 #include "platform/open_url.h"
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "platform/backend.h"
+
+extern char** environ;
 
 namespace {
 
@@ -40,18 +43,15 @@ bool OpenUrl(std::string_view address) {
 
 bool LaunchViewer(const char* address) {
   // The viewer is left to run on its own: an intermediate child starts it and ends at once, so
-  // nothing is left to reap later.
+  // nothing is left to reap later; its exit status tells whether the viewer could be started.
   pid_t child = fork();
   if (child < 0) return false;
   if (child == 0) {
-    if (fork() == 0) {
-      char program[] = "xdg-open";
-      char* argv[] = {program, const_cast<char*>(address), nullptr};
-      execvp(program, argv);
-      _exit(127);
-    }
-    _exit(0);
+    char program[] = "xdg-open";
+    char* argv[] = {program, const_cast<char*>(address), nullptr};
+    pid_t viewer;
+    _exit(posix_spawnp(&viewer, program, nullptr, nullptr, argv, environ) == 0 ? 0 : 127);
   }
   int status = 0;
-  return waitpid(child, &status, 0) == child && WIFEXITED(status);
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -1,8 +1,16 @@
 #include "platform/open_url.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "platform/headless_backend.h"
+#include "temp_dir.h"
 
 TEST(OpenUrl, OnlyPlainHttpAddressesPass) {
   for (const char* good : {"http://example.com", "https://example.com/a/b?x=1&y=2#top",
@@ -23,4 +31,23 @@ TEST(OpenUrl, HeadlessRecordsInsteadOfOpening) {
   EXPECT_FALSE(OpenUrl("file:///etc/passwd"));
   EXPECT_EQ(CurrentHeadlessBackend()->OpenedAddresses(),
             std::vector<std::string>{"https://example.com/"});
+}
+
+// The viewer is looked up on PATH; a folder holding a stand-in shows what it was given.
+TEST(OpenUrl, TheViewerStartsOnlyWhenItExists) {
+  TempDir dir;
+  std::filesystem::path opened = dir.Path() / "opened.txt";
+  setenv("PATH", dir.Path().c_str(), 1);
+  EXPECT_FALSE(LaunchViewer("https://example.com/"));
+
+  dir.Write("xdg-open", "#!/bin/sh\necho \"$1\" > \"" + opened.string() + ".part\"\n/bin/mv \"" +
+                            opened.string() + ".part\" \"" + opened.string() + "\"\n");
+  std::filesystem::permissions(dir.Path() / "xdg-open", std::filesystem::perms::owner_all);
+  EXPECT_TRUE(LaunchViewer("https://example.com/"));
+  for (int wait = 0; wait < 500 && !std::filesystem::exists(opened); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream in(opened);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "https://example.com/");
 }

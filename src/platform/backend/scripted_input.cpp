@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "platform/key_codes.h"
 
@@ -84,6 +85,8 @@ std::string ReadArguments(std::string_view verb, LineReader& line, ScriptedEvent
     return "unknown verb \"" + std::string(verb) + "\"";
   }
   if (!line.AtEnd()) return "too many arguments";
+  if (release && event.frame == std::numeric_limits<int64_t>::max())
+    return std::string(verb) + " releases a frame later, past the last frame";
   if (release) {
     release->frame = event.frame + 1;
     release->down = false;

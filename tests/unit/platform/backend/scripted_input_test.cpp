@@ -52,6 +52,13 @@ TEST(ScriptedInput, ReadsEveryVerb) {
   EXPECT_EQ((*events)[12].scale, 1.5);
 }
 
+TEST(ScriptedInput, TheLastFrameTakesEventsThatNeedNoRelease) {
+  std::string error;
+  auto events = ParseScriptedInput("9223372036854775807 press left 1 2\n", &error);
+  ASSERT_TRUE(events) << error;
+  EXPECT_EQ(events->at(0).frame, INT64_MAX);
+}
+
 TEST(ScriptedInput, ReportsTheFirstBadLine) {
   struct Case {
     const char* text;
@@ -69,6 +76,10 @@ TEST(ScriptedInput, ReportsTheFirstBadLine) {
            Case{"0 text\n", "line 1: text needs an argument"},
            Case{"0 wheel up\n", "line 1: wheel needs a number of notches"},
            Case{"0 resize 0\n", "line 1: resize needs a factor above 0"},
+           Case{"9223372036854775807 click left 1 2\n",
+                "line 1: click releases a frame later, past the last frame"},
+           Case{"9223372036854775807 key Space\n",
+                "line 1: key releases a frame later, past the last frame"},
        }) {
     std::string error;
     EXPECT_FALSE(ParseScriptedInput(c.text, &error)) << c.text;

@@ -17,7 +17,8 @@ inline constexpr const char* kUsage =
     "  --headless-setting NAME=VALUE\n"
     "                     a setting of the headless machine: desktop=WxH, work-area=WxH,\n"
     "                     modes=WxHxBITS,..., fail=graph-mode,window-mode,library-start,\n"
-    "                     sound-start,close@FRAME (repeatable)\n"
+    "                     sound-start,close@FRAME, date=YYYY-MM-DDTHH:MM:SS (the date at\n"
+    "                     the start, 2000-01-01T00:00:00 unless set) (repeatable)\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/date_time.h"
+
 struct DisplayMode {
   int width;
   int height;
@@ -45,6 +47,8 @@ class Backend {
   virtual uint64_t Now() = 0;
   // What one reading of the clock by the engine costs in time (nothing on a real clock).
   virtual void ChargeReading() {}
+  // The date and time of day.
+  virtual DateData DateTime() { return SystemDateTime(); }
   virtual void Sleep(int milliseconds) = 0;
 
   // Shows the back buffer and waits for the next retrace.

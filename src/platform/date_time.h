@@ -11,10 +11,13 @@ struct DateData {
   int Sec;
 };
 
-// The local date and time, or the fixed one a test set. 0.
+// The date and time of the machine under the library (the local time; headless, its own start
+// moved on by the virtual clock), or the fixed one a test set. 0.
 int GetDateTime(DateData* date);
-// Fixes what GetDateTime gives; nullptr goes back to the system clock.
+// Fixes what GetDateTime gives; nullptr goes back to the machine's.
 void SetFixedDateTime(const DateData* date);
+// The system's local date and time.
+DateData SystemDateTime();
 
 // A seedable random generator with the C run time's contract: the same seed gives the same
 // sequence, values 0..kRandomMax, seed 1 when never seeded.

@@ -26,18 +26,21 @@ struct HeadlessOptions {
                                     {1280, 720, 32}, {1280, 1024, 32}, {1366, 768, 32},
                                     {1600, 900, 32}, {1920, 1080, 32}};
   HeadlessFailures failures;
+  DateData start_date = {2000, 1, 1, 0, 0, 0};  // the date at the clock's start
 };
 
 // Applies one "name=value" setting, as the executable's options give them:
 //   refresh=HZ  input=FILE  desktop=WxH  work-area=WxH  modes=WxHxBITS,...
 //   fail=NAME,...  with the names graph-mode, window-mode, library-start, sound-start, close@FRAME.
+//   date=YYYY-MM-DDTHH:MM:SS
 // Returns an empty text, or why the setting was refused.
 std::string ApplyHeadlessSetting(std::string_view setting, HeadlessOptions& options);
 
 // No window: a virtual clock kept in microseconds (a present moves it to the next retrace of the
 // configured rate; Sleep moves it by its argument; every reading by the engine costs a few
-// microseconds, so a loop that only reads the clock still ends), input from the scripted events,
-// and the configured desktop, modes and failures.
+// microseconds, so a loop that only reads the clock still ends), a date that starts at a set
+// moment and follows that clock, input from the scripted events, and the configured desktop,
+// modes and failures. Two runs with the same settings and input see the same times.
 class HeadlessBackend : public Backend {
  public:
   explicit HeadlessBackend(HeadlessOptions options);
@@ -46,6 +49,7 @@ class HeadlessBackend : public Backend {
   void End() override {}
   uint64_t Now() override { return now_us_ / 1000; }
   void ChargeReading() override { now_us_ += kReadingChargeUs; }
+  DateData DateTime() override;
   void Sleep(int milliseconds) override;
   void Present() override;
   bool PumpEvents() override;

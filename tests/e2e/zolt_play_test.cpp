@@ -370,3 +370,58 @@ TEST(ZoltCommandLine, RefusesWhatItCannotUse) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_TRUE(Contains(missing.output, "cannot enter no-such-title")) << missing.output;
 }
+
+namespace {
+
+// What a run of a title that takes eight random turns left: its sequence log (one call per turn,
+// to "heads" or "tails"), its mix and its last frame.
+struct RandomRun {
+  std::vector<std::string> log;
+  std::string wav;
+  std::string shot;
+};
+
+RandomRun PlayRandomTurns(const std::vector<std::string>& settings) {
+  E2eTitle title;
+  title.WriteConfig();
+  std::string start;
+  for (int turn = 0; turn < 8; ++turn)
+    start += "!V1=Q2\n@IF V1==0 @CALL heads\n@IF V1==1 @CALL tails\n";
+  title.AddSource("_start", start + "@END\n");
+  title.AddSource("heads", "@END\n");
+  title.AddSource("tails", "@END\n");
+  title.PackScripts();
+  title.SwitchLogsOn();
+  std::filesystem::path here = title.Folder().parent_path();
+  std::vector<std::string> args = {"--headless", "--frames", "20",         "--audio-out",
+                                   "mix.wav",    "--shot",   "10:shot.png"};
+  for (const std::string& setting : settings) {
+    args.push_back("--headless-setting");
+    args.push_back(setting);
+  }
+  ProcessRun run = title.Play(args);
+  EXPECT_EQ(run.status, 0) << run.output;
+  auto read = [&](const char* name) {
+    std::ifstream in(here / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  return {title.LogLines("_LOG_SEQ.TXT"), read("mix.wav"), read("shot.png")};
+}
+
+}  // namespace
+
+TEST(ZoltPlay, RunsWithTheSameInputAndDateAreTheSame) {
+  RandomRun first = PlayRandomTurns({});
+  ASSERT_EQ(first.log.size(), 17u) << ::testing::PrintToString(first.log);
+  ASSERT_FALSE(first.wav.empty());
+  ASSERT_FALSE(first.shot.empty());
+  RandomRun second = PlayRandomTurns({});
+  EXPECT_EQ(second.log, first.log);
+  EXPECT_EQ(second.wav, first.wav);
+  EXPECT_EQ(second.shot, first.shot);
+
+  // The date seeds the random turns.
+  RandomRun set = PlayRandomTurns({"date=2001-02-03T04:05:06"});
+  EXPECT_EQ(PlayRandomTurns({"date=2001-02-03T04:05:06"}).log, set.log);
+  EXPECT_NE(PlayRandomTurns({"date=2001-02-03T04:05:07"}).log, set.log);
+}

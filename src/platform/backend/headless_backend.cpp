@@ -1,6 +1,7 @@
 #include "platform/headless_backend.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -61,6 +62,27 @@ std::string ApplyFailures(std::string_view names, HeadlessFailures& failures) {
   return {};
 }
 
+// "YYYY-MM-DDTHH:MM:SS", a real date and time of day.
+bool ParseDate(std::string_view text, DateData* date) {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':')
+    return false;
+  int64_t fields[6];
+  const size_t starts[6] = {0, 5, 8, 11, 14, 17};
+  for (int i = 0; i < 6; ++i) {
+    size_t width = i == 0 ? 4 : 2;
+    if (!ParseInt(text.substr(starts[i], width), &fields[i]) || fields[i] < 0) return false;
+  }
+  using namespace std::chrono;
+  year_month_day day{year(static_cast<int>(fields[0])), month(static_cast<unsigned>(fields[1])),
+                     std::chrono::day(static_cast<unsigned>(fields[2]))};
+  if (fields[0] < 1 || !day.ok() || fields[3] > 23 || fields[4] > 59 || fields[5] > 59)
+    return false;
+  *date = {static_cast<int>(fields[0]), static_cast<int>(fields[1]), static_cast<int>(fields[2]),
+           static_cast<int>(fields[3]), static_cast<int>(fields[4]), static_cast<int>(fields[5])};
+  return true;
+}
+
 std::string LoadInput(const std::string& path, std::vector<ScriptedEvent>& events) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return "cannot read the input file " + path;
@@ -102,6 +124,8 @@ std::string ApplyHeadlessSetting(std::string_view setting, HeadlessOptions& opti
     }
   } else if (name == "fail") {
     return ApplyFailures(value, options.failures);
+  } else if (name == "date") {
+    if (!ParseDate(value, &options.start_date)) return "date is YYYY-MM-DDTHH:MM:SS";
   } else {
     return "unknown setting \"" + std::string(name) + "\"";
   }
@@ -115,6 +139,23 @@ bool HeadlessBackend::Start(const WindowSettings& settings) {
   scale_ = settings.scale;
   ApplyDueEvents();
   return true;
+}
+
+DateData HeadlessBackend::DateTime() {
+  using namespace std::chrono;
+  const DateData& start = options_.start_date;
+  sys_seconds now = sys_days(year(start.Year) / start.Mon / start.Day) + hours(start.Hour) +
+                    minutes(start.Min) + seconds(start.Sec) +
+                    seconds(static_cast<int64_t>(now_us_ / kMicrosPerSecond));
+  sys_days today = floor<days>(now);
+  year_month_day date(today);
+  hh_mm_ss time(now - today);
+  return {static_cast<int>(date.year()),
+          static_cast<int>(unsigned(date.month())),
+          static_cast<int>(unsigned(date.day())),
+          static_cast<int>(time.hours().count()),
+          static_cast<int>(time.minutes().count()),
+          static_cast<int>(time.seconds().count())};
 }
 
 void HeadlessBackend::Sleep(int milliseconds) {

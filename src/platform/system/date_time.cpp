@@ -3,6 +3,8 @@
 #include <ctime>
 #include <optional>
 
+#include "platform/backend.h"
+
 namespace {
 
 std::optional<DateData> gFixedDate;
@@ -11,16 +13,16 @@ uint32_t gRandomState = 1;
 }  // namespace
 
 int GetDateTime(DateData* date) {
-  if (gFixedDate) {
-    *date = *gFixedDate;
-    return 0;
-  }
+  *date = gFixedDate ? *gFixedDate : CurrentBackend().DateTime();
+  return 0;
+}
+
+DateData SystemDateTime() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  *date = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-           local.tm_hour,        local.tm_min,     local.tm_sec};
-  return 0;
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 void SetFixedDateTime(const DateData* date) {

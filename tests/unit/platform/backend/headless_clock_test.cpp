@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 
 #include "platform/clock.h"
+#include "platform/date_time.h"
 #include "platform/headless_backend.h"
 
 namespace {
@@ -67,4 +69,31 @@ TEST(HeadlessClock, CountWrapsLikeA32BitCounter) {
   Sleep(3);  // 2^32 + 1 ms
   EXPECT_EQ(GetNowCount(), 1);
   EXPECT_EQ(GetNowMillis(), (uint64_t{1} << 32) + 1);
+}
+
+TEST(HeadlessClock, TheDateStartsWhereSetAndFollowsTheClock) {
+  HeadlessOptions options;
+  options.start_date = {2024, 2, 28, 23, 59, 58};
+  SetBackend(std::make_unique<HeadlessBackend>(options));
+  DateData date{};
+  GetDateTime(&date);
+  EXPECT_EQ(date.Year, 2024);
+  EXPECT_EQ(date.Mon, 2);
+  EXPECT_EQ(date.Day, 28);
+  EXPECT_EQ(date.Sec, 58);
+  Sleep(1999);
+  GetDateTime(&date);
+  EXPECT_EQ(date.Sec, 59);
+  Sleep(86400 * 1000 + 1);  // past midnight, one day on: the leap day, then March
+  GetDateTime(&date);
+  EXPECT_EQ((std::array{date.Mon, date.Day, date.Hour, date.Min, date.Sec}),
+            (std::array{3, 1, 0, 0, 0}));
+}
+
+TEST(HeadlessClock, TheDateStartsAtTheTurnOfTheCenturyUnlessSet) {
+  UseHeadless(60);
+  DateData date{};
+  GetDateTime(&date);
+  EXPECT_EQ((std::array{date.Year, date.Mon, date.Day, date.Hour, date.Min, date.Sec}),
+            (std::array{2000, 1, 1, 0, 0, 0}));
 }

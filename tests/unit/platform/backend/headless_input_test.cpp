@@ -131,6 +131,7 @@ TEST(HeadlessSettings, ParseAndRefuse) {
   EXPECT_EQ(ApplyHeadlessSetting("work-area=1366x728", options), "");
   EXPECT_EQ(ApplyHeadlessSetting("modes=800x600x32,1365x768x16", options), "");
   EXPECT_EQ(ApplyHeadlessSetting("fail=graph-mode,sound-start,close@9", options), "");
+  EXPECT_EQ(ApplyHeadlessSetting("date=2024-02-29T23:59:58", options), "");
   EXPECT_EQ(options.refresh_rate, 144);
   EXPECT_EQ(options.desktop.width, 1366);
   EXPECT_EQ(options.work_area.height, 728);
@@ -141,10 +142,15 @@ TEST(HeadlessSettings, ParseAndRefuse) {
   EXPECT_TRUE(options.failures.sound_start);
   EXPECT_FALSE(options.failures.window_mode);
   EXPECT_EQ(options.failures.close_at_frame, 9);
+  EXPECT_EQ(options.start_date.Year, 2024);
+  EXPECT_EQ(options.start_date.Day, 29);
+  EXPECT_EQ(options.start_date.Sec, 58);
 
   for (const char* bad :
        {"refresh=-1", "refresh=fast", "desktop=1366", "desktop=0x768", "modes=800x600",
-        "fail=everything", "fail=close@", "colour=red", "refresh", "input=/no/such/file"}) {
+        "fail=everything", "fail=close@", "colour=red", "refresh", "input=/no/such/file",
+        "date=2023-02-29T00:00:00", "date=2024-01-01T24:00:00", "date=2024-01-01 00:00:00",
+        "date=2024-1-01T00:00:00", "date=+024-01-01T00:00:00", "date=0000-01-01T00:00:00"}) {
     EXPECT_NE(ApplyHeadlessSetting(bad, options), "") << bad;
   }
 }

@@ -12,9 +12,15 @@ TEST(DateTime, FixedDateWinsOverTheClock) {
   EXPECT_EQ(read.Sec, 58);
   SetFixedDateTime(nullptr);
   GetDateTime(&read);
-  EXPECT_GE(read.Year, 2024);
-  EXPECT_GE(read.Mon, 1);
-  EXPECT_LE(read.Mon, 12);
+  EXPECT_EQ(read.Year, 2000);  // the headless machine's own date
+}
+
+TEST(DateTime, SystemDateIsTheLocalTime) {
+  DateData now = SystemDateTime();
+  EXPECT_GE(now.Year, 2024);
+  EXPECT_GE(now.Mon, 1);
+  EXPECT_LE(now.Mon, 12);
+  EXPECT_LE(now.Hour, 23);
 }
 
 TEST(DateTime, RandomRepeatsForASeedAndStaysInRange) {

@@ -55,6 +55,7 @@
 #include "stage/layer_names.h"
 #include "stage/layer_records.h"
 #include "stage/loop_sounds.h"
+#include "stage/message_window_drawing.h"
 #include "stage/music.h"
 #include "stage/screen_capture.h"
 #include "stage/screen_transition.h"
@@ -307,6 +308,15 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gWadyLoopPassed);
     KEEP(gWindowFade);
     KEEP(gZoomBaseCache);
+    KEEP(gBackgroundShakeOffset);
+    KEEP(gBacklogSpeaker);
+    KEEP(gBacklogVoices);
+    KEEP(gChoiceWaits);
+    KEEP(gClickWaitAnim);
+    KEEP(gInputHeldBack);
+    KEEP(gLastVoice);
+    KEEP(gMovieLoop);
+    KEEP(gShakeOffset);
     return kept;
   }();
   return kept;

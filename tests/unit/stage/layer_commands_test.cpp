@@ -27,6 +27,7 @@ std::vector<std::string>& Calls() {
 class LayerCommandsTest : public LayerTest {
  protected:
   void SetUp() override {
+    Calls().clear();
     StartLayers({{"RED", 64, 48, 0xFFFF0000u},
                  {"BLUE", 64, 48, 0xFF0000FFu},
                  {"A", 10, 20, 0xFF00FF00u},

@@ -11,8 +11,8 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libvorbis-dev libmpg123-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   libswresample-dev
-  # fonts the logical face names map to
-  fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont-gothic
+  # fonts the logical face names map to; simplified Chinese for the GBK texts
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont-gothic fonts-noto-cjk
   # display server for the windowed smoke tests, tools that make test media
   xvfb xauth sox vorbis-tools lame ffmpeg
 )

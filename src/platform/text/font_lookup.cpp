@@ -32,12 +32,15 @@ const FcChar8* Fc(const std::string& text) {
   return reinterpret_cast<const FcChar8*>(text.c_str());
 }
 
-// fontconfig's choice for a family, optionally asking for Japanese coverage.
-Pattern BestMatch(const std::string& family, bool japanese) {
+constexpr const char* kJapanese = "ja";
+constexpr const char* kSimplifiedChinese = "zh-cn";
+
+// fontconfig's choice for a family, optionally asking for a language's coverage.
+Pattern BestMatch(const std::string& family, const char* language) {
   Pattern pattern(FcPatternCreate());
   FcPatternAddString(pattern.get(), FC_FAMILY, Fc(family));
   FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-  if (japanese) FcPatternAddString(pattern.get(), FC_LANG, Fc("ja"));
+  if (language) FcPatternAddString(pattern.get(), FC_LANG, Fc(language));
   FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result;
@@ -52,10 +55,10 @@ bool HasFamily(const FcPattern& font, const std::string& family) {
   return false;
 }
 
-bool ShowsJapanese(const FcPattern& font) {
+bool Shows(const FcPattern& font, const char* language) {
   FcLangSet* languages;
   if (FcPatternGetLangSet(&font, FC_LANG, 0, &languages) != FcResultMatch) return false;
-  return FcLangSetHasLang(languages, Fc("ja")) == FcLangEqual;
+  return FcLangSetHasLang(languages, Fc(language)) == FcLangEqual;
 }
 
 std::optional<FontFile> ToFontFile(const FcPattern& font) {
@@ -69,9 +72,16 @@ std::optional<FontFile> ToFontFile(const FcPattern& font) {
                   reinterpret_cast<const char*>(family)};
 }
 
-std::optional<FontFile> InstalledFamily(const std::string& family) {
-  Pattern font = BestMatch(family, false);
+std::optional<FontFile> InstalledFamily(const std::string& family, const char* language) {
+  Pattern font = BestMatch(family, nullptr);
   if (!font || !HasFamily(*font, family)) return std::nullopt;
+  if (language && !Shows(*font, language)) return std::nullopt;
+  return ToFontFile(*font);
+}
+
+std::optional<FontFile> BestFontFor(const std::string& family, const char* language) {
+  Pattern font = BestMatch(family, language);
+  if (!font || !Shows(*font, language)) return std::nullopt;
   return ToFontFile(*font);
 }
 
@@ -91,18 +101,21 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 #endif
 
-std::optional<FontFile> LookUpFontFile(std::string_view name) {
+std::optional<FontFile> LookUpFontFile(std::string_view name, FontCharset charset) {
   std::string family = SjisToUtf8(name).value_or(std::string());
+  if (charset == FontCharset::kGb2312) {
+    std::optional<FontFile> installed;
+    if (!family.empty()) installed = InstalledFamily(family, kSimplifiedChinese);
+    return installed ? installed : BestFontFor(family, kSimplifiedChinese);
+  }
   if (!family.empty()) {
-    if (auto installed = InstalledFamily(family)) return installed;
+    if (auto installed = InstalledFamily(family, nullptr)) return installed;
   }
   for (const LogicalFace& face : kLogicalFaces) {
     if (family != face.name) continue;
     for (const char* stand_in : face.families) {
-      if (auto installed = InstalledFamily(stand_in)) return installed;
+      if (auto installed = InstalledFamily(stand_in, nullptr)) return installed;
     }
   }
-  Pattern font = BestMatch(family, true);
-  if (!font || !ShowsJapanese(*font)) return std::nullopt;
-  return ToFontFile(*font);
+  return BestFontFor(family, kJapanese);
 }

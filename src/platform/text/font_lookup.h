@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/font.h"
+
 // Where an installed font lives, as fontconfig reports it.
 struct FontFile {
   std::string path;
@@ -16,5 +18,8 @@ struct FontFile {
 // "ＭＳ 明朝", "メイリオ" and their proportional forms) map to the Japanese fonts the setup
 // script installs; any other name gets fontconfig's best Japanese match. The name itself is
 // never changed: callers keep storing what the title gave. std::nullopt when no installed
-// font can show Japanese.
-std::optional<FontFile> LookUpFontFile(std::string_view name);
+// font can show Japanese. Text in the GB2312 charset (the engine's few GBK texts) needs simplified
+// Chinese, which the Japanese fonts lack: it gets the named family when that covers it, else
+// fontconfig's best simplified-Chinese match.
+std::optional<FontFile> LookUpFontFile(std::string_view name,
+                                       FontCharset charset = FontCharset::kShiftJis);

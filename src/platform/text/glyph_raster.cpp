@@ -47,19 +47,21 @@ Face* OpenFace(const FontFile& file) {
   return &face;
 }
 
-Face* FindFace(std::string_view name) {
-  static auto* by_name = new std::map<std::string, Face*, std::less<>>();
-  auto found = by_name->find(name);
+Face* FindFace(std::string_view name, FontCharset charset) {
+  static auto* by_name = new std::map<std::pair<std::string, FontCharset>, Face*>();
+  std::pair<std::string, FontCharset> key(name, charset);
+  auto found = by_name->find(key);
   if (found != by_name->end()) return found->second;
-  std::optional<FontFile> file = LookUpFontFile(name);
+  std::optional<FontFile> file = LookUpFontFile(name, charset);
   Face* face = file ? OpenFace(*file) : nullptr;
-  by_name->emplace(std::string(name), face);
+  by_name->emplace(std::move(key), face);
   return face;
 }
 
-Face* FaceAtSize(std::string_view name, int em_pixels) {
+Face* FaceAtSize(std::string_view name, int em_pixels,
+                 FontCharset charset = FontCharset::kShiftJis) {
   if (em_pixels < 1) return nullptr;
-  Face* face = FindFace(name);
+  Face* face = FindFace(name, charset);
   if (!face) return nullptr;
   em_pixels = std::min(em_pixels, kMaxEmPixels);
   if (face->em_pixels != em_pixels) {
@@ -108,7 +110,7 @@ void Embolden(FT_GlyphSlot slot, int em_pixels) {
 }  // namespace
 
 std::optional<GlyphImage> RasterizeChar(const FontRequest& font, uint32_t code) {
-  Face* face = FaceAtSize(font.name, font.em_pixels);
+  Face* face = FaceAtSize(font.name, font.em_pixels, font.charset);
   if (!face) return std::nullopt;
   std::optional<char32_t> character = DecodeChar(code, font.charset);
   if (!character) return std::nullopt;

@@ -7,13 +7,15 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/sjis.h"
 
 namespace {
 
-std::optional<std::string> FindMenuFace() {
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
+// The file and the face within it that fontconfig picks for a pattern.
+std::optional<std::pair<std::string, int>> FindMenuFace(const char* pattern_text) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(pattern_text));
   if (!pattern) return std::nullopt;
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
@@ -21,12 +23,24 @@ std::optional<std::string> FindMenuFace() {
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
   FcPatternDestroy(pattern);
   if (!match) return std::nullopt;
-  std::optional<std::string> path;
+  std::optional<std::pair<std::string, int>> found;
   FcChar8* file = nullptr;
-  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-    path = std::string(reinterpret_cast<char*>(file));
+  int index = 0;
+  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    found.emplace(reinterpret_cast<char*>(file), index);
+  }
   FcPatternDestroy(match);
-  return path;
+  return found;
+}
+
+FT_Face OpenSizedFace(FT_Library library, const char* pattern_text, int pixel_size) {
+  auto found = FindMenuFace(pattern_text);
+  FT_Face face = nullptr;
+  if (!found || FT_New_Face(library, found->first.c_str(), found->second, &face) != 0)
+    return nullptr;
+  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_size));
+  return face;
 }
 
 std::u32string CodePoints(std::string_view utf8) {
@@ -45,18 +59,23 @@ std::u32string CodePoints(std::string_view utf8) {
 }  // namespace
 
 MenuFont::MenuFont(int pixel_size) {
-  std::optional<std::string> path = FindMenuFace();
-  if (!path || FT_Init_FreeType(&library_) != 0) return;
-  if (FT_New_Face(library_, path->c_str(), 0, &face_) != 0) {
-    face_ = nullptr;
+  if (FT_Init_FreeType(&library_) != 0) {
+    library_ = nullptr;
     return;
   }
-  FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixel_size));
+  face_ = OpenSizedFace(library_, "sans-serif:lang=ja", pixel_size);
+  if (face_) chinese_face_ = OpenSizedFace(library_, "sans-serif:lang=zh-cn", pixel_size);
 }
 
 MenuFont::~MenuFont() {
+  if (chinese_face_) FT_Done_Face(chinese_face_);
   if (face_) FT_Done_Face(face_);
   if (library_) FT_Done_FreeType(library_);
+}
+
+FT_Face MenuFont::FaceFor(char32_t point) const {
+  if (FT_Get_Char_Index(face_, point) != 0 || !chinese_face_) return face_;
+  return FT_Get_Char_Index(chinese_face_, point) != 0 ? chinese_face_ : face_;
 }
 
 TextBitmap MenuFont::Render(std::string_view utf8) const {
@@ -67,14 +86,16 @@ TextBitmap MenuFont::Render(std::string_view utf8) const {
   bitmap.height =
       static_cast<int>((face_->size->metrics.ascender - face_->size->metrics.descender) >> 6);
   for (char32_t point : points) {
-    if (FT_Load_Char(face_, point, FT_LOAD_DEFAULT) == 0)
-      bitmap.width += static_cast<int>(face_->glyph->advance.x >> 6);
+    FT_Face face = FaceFor(point);
+    if (FT_Load_Char(face, point, FT_LOAD_DEFAULT) == 0)
+      bitmap.width += static_cast<int>(face->glyph->advance.x >> 6);
   }
   bitmap.coverage.assign(static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.height), 0);
   int pen = 0;
   for (char32_t point : points) {
-    if (FT_Load_Char(face_, point, FT_LOAD_RENDER) != 0) continue;
-    const FT_GlyphSlot glyph = face_->glyph;
+    FT_Face face = FaceFor(point);
+    if (FT_Load_Char(face, point, FT_LOAD_RENDER) != 0) continue;
+    const FT_GlyphSlot glyph = face->glyph;
     for (unsigned row = 0; row < glyph->bitmap.rows; ++row) {
       int y = ascent - glyph->bitmap_top + static_cast<int>(row);
       if (y < 0 || y >= bitmap.height) continue;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "common/sjis.h"
+#include "platform/text/glyph_raster.h"
 
 namespace {
 
@@ -46,5 +47,19 @@ TEST(FontLookup, UnknownOrUnreadableNamesStillGetAJapaneseFont) {
     std::optional<FontFile> file = LookUpFontFile(name);
     ASSERT_TRUE(file.has_value()) << name;
     EXPECT_TRUE(kJapanese.count(file->family)) << name << " -> " << file->family;
+  }
+}
+
+// The window menu's and the dialogs' GBK texts are drawn in a face that has their characters.
+TEST(FontLookup, SimplifiedChineseTextGetsAFaceThatDrawsIt) {
+  std::optional<FontFile> file = LookUpFontFile(Sjis("ＭＳ ゴシック"), FontCharset::kGb2312);
+  ASSERT_TRUE(file.has_value());
+  std::string text = Gbk("结束游戏载入设定返回标题");
+  for (size_t i = 0; i + 1 < text.size(); i += 2) {
+    uint32_t code = static_cast<uint8_t>(text[i]) << 8 | static_cast<uint8_t>(text[i + 1]);
+    std::optional<GlyphImage> glyph =
+        RasterizeChar({Sjis("ＭＳ ゴシック"), 16, false, FontCharset::kGb2312}, code);
+    ASSERT_TRUE(glyph.has_value()) << std::hex << code;
+    EXPECT_NE(glyph->coverage, nullptr) << std::hex << code << " in " << file->family;
   }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/message_window.h"
@@ -122,6 +123,45 @@ void BM_TypicalScene(benchmark::State& state) {
 }
 BENCHMARK(BM_TypicalScene)->Unit(benchmark::kMicrosecond);
 
+// A standing character with soft edges drawn bilinearly (as the engine draws with bilinear on),
+// zoomed, rotated, as a quad and at its own size through the stretch call, against the plain
+// copy of the same character.
+void DrawCharacter(benchmark::State& state, void (*draw)(int character)) {
+  ResetState();
+  int character = MakeGraphOfPixels(400, 700, Character);
+  for (auto _ : state) {
+    draw(character);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_CharacterDraw(benchmark::State& state) {
+  DrawCharacter(state, [](int character) { DrawGraph(100, 10, character, 1); });
+}
+BENCHMARK(BM_CharacterDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_CharacterExtendOneToOne(benchmark::State& state) {
+  DrawCharacter(state, [](int character) { DrawExtendGraph(100, 10, 500, 710, character, 1); });
+}
+BENCHMARK(BM_CharacterExtendOneToOne)->Unit(benchmark::kMicrosecond);
+
+void BM_CharacterExtend(benchmark::State& state) {
+  DrawCharacter(state, [](int character) { DrawExtendGraph(100, 0, 580, 840, character, 1); });
+}
+BENCHMARK(BM_CharacterExtend)->Unit(benchmark::kMicrosecond);
+
+void BM_CharacterRota(benchmark::State& state) {
+  DrawCharacter(state, [](int character) { DrawRotaGraph(640, 360, 1.1, 0.1, character, 1, 0); });
+}
+BENCHMARK(BM_CharacterRota)->Unit(benchmark::kMicrosecond);
+
+void BM_CharacterModi(benchmark::State& state) {
+  DrawCharacter(state, [](int character) {
+    DrawModiGraph(100, 10, 520, 40, 500, 700, 80, 690, character, 1);
+  });
+}
+BENCHMARK(BM_CharacterModi)->Unit(benchmark::kMicrosecond);
+
 // The same scene as the engine composes it: background, three standing characters, the window at
 // alpha 200 and a page of 200 glyphs drawn through the message-text call.
 std::vector<int> gPageGlyphs;
@@ -172,20 +212,38 @@ void BM_DrawScreenScene(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawScreenScene)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration so the ratios can be printed after the run.
+// Keeps each benchmark's time per iteration so the ratios can be printed after the run: with
+// repetitions, their median.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime() * Scale(run.time_unit);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      double nanoseconds = run.GetAdjustedRealTime() * Scale(run.time_unit);
+      std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median") medians_[name] = nanoseconds;
+      } else {
+        nanoseconds_[name] = nanoseconds;
+      }
+    }
   }
 
   void PrintRatios() const {
-    auto time = [this](const char* name) {
-      auto found = nanoseconds_.find(name);
-      return found == nanoseconds_.end() ? 0.0 : found->second;
-    };
+    PrintMemcpyRatios();
+    PrintCharacterRatios();
+  }
+
+ private:
+  double Time(const char* name) const {
+    if (auto median = medians_.find(name); median != medians_.end()) return median->second;
+    auto found = nanoseconds_.find(name);
+    return found == nanoseconds_.end() ? 0.0 : found->second;
+  }
+
+  void PrintMemcpyRatios() const {
+    auto time = [this](const char* name) { return Time(name); };
     double memcpyTime = time("BM_Memcpy");
     if (memcpyTime <= 0) return;
     std::printf("\nRatios to memcpy of %d x %d x 4 bytes (%.1f us):\n", kWidth, kHeight,
@@ -200,7 +258,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 time("BM_DrawScreenScene") / memcpyTime, time("BM_DrawScreenScene") / 1e6);
   }
 
- private:
+  void PrintCharacterRatios() const {
+    auto time = [this](const char* name) { return Time(name); };
+    double plain = time("BM_CharacterDraw");
+    if (plain <= 0) return;
+    std::printf(
+        "\nBilinear draws of a 400 x 700 character with alpha, to its 1:1 copy (%.3f ms):\n",
+        plain / 1e6);
+    for (auto [label, name] : {std::pair{"1:1 stretch    ", "BM_CharacterExtendOneToOne"},
+                               std::pair{"zoom 1.2       ", "BM_CharacterExtend"},
+                               std::pair{"rotate, 1.1    ", "BM_CharacterRota"},
+                               std::pair{"quad           ", "BM_CharacterModi"}})
+      std::printf("  %s %6.2fx  = %.3f ms\n", label, time(name) / plain, time(name) / 1e6);
+  }
+
   static double Scale(benchmark::TimeUnit unit) {
     switch (unit) {
       case benchmark::kSecond:
@@ -215,6 +286,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, double> nanoseconds_;
+  std::map<std::string, double> medians_;
 };
 
 }  // namespace

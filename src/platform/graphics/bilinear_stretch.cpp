@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics/pixel_kernels.h"
+#include "platform/graphics/texture_sampler.h"
 
 namespace {
 
@@ -15,12 +16,14 @@ int ClampIndex(int64_t value, int size) {
 BilinearStretch::BilinearStretch(const PixelSurface& texture, int64_t uFirst, int64_t uStep,
                                  int count)
     : texture_(texture), count_(count), left_(count), right_(count), fraction_(count) {
+  constexpr int kDropped = kPositionBits - 8;  // to 256ths of a pixel
   for (int i = 0; i < count; ++i) {
-    int64_t s = uFirst + uStep * i - 32768;
-    int64_t column = s >> 16;
+    int64_t s = uFirst + uStep * i - kPositionOne / 2;
+    int64_t column = s >> kPositionBits;
     left_[i] = ClampIndex(column, texture.width);
     right_[i] = ClampIndex(column + 1, texture.width);
-    fraction_[i] = static_cast<uint32_t>(((s & 0xFFFF) + 128) >> 8);
+    fraction_[i] = static_cast<uint32_t>(
+        ((s & (kPositionOne - 1)) + (int64_t{1} << (kDropped - 1))) >> kDropped);
   }
   for (ResampledRow& row : rows_) {
     row.blueRed.resize(count);
@@ -43,9 +46,9 @@ BilinearStretch::ResampledRow* BilinearStretch::Load(int sourceRow, const Resamp
 }
 
 void BilinearStretch::SampleRow(int64_t v, uint32_t* out) {
-  int64_t s = v - 32768;
-  int64_t line = s >> 16;
-  uint32_t f = static_cast<uint32_t>((s & 0xFFFF) >> 4);
+  int64_t s = v - kPositionOne / 2;
+  int64_t line = s >> kPositionBits;
+  uint32_t f = static_cast<uint32_t>((s & (kPositionOne - 1)) >> (kPositionBits - 12));
   int topRow = ClampIndex(line, texture_.height), bottomRow = ClampIndex(line + 1, texture_.height);
   ResampledRow* top = Find(topRow);
   ResampledRow* bottom = Find(bottomRow);

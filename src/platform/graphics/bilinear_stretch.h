@@ -11,10 +11,10 @@
 // SampleBilinear within one level.
 class BilinearStretch {
  public:
-  // Output column i samples the source at u = uFirst + i x uStep (16.16 fixed point).
+  // Output column i samples the source at u = uFirst + i x uStep (positions of texture_sampler.h).
   BilinearStretch(const PixelSurface& texture, int64_t uFirst, int64_t uStep, int count);
 
-  // The output row at source position v (16.16 fixed point) into out (count pixels).
+  // The output row at source position v into out (count pixels).
   void SampleRow(int64_t v, uint32_t* out);
 
  private:

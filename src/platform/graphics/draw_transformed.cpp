@@ -26,7 +26,7 @@ struct AffineMap {
 };
 
 int64_t ToFixed(double value) {
-  return static_cast<int64_t>(std::llround(value * 65536.0));
+  return static_cast<int64_t>(std::llround(value * static_cast<double>(kPositionOne)));
 }
 
 TexturePosition FixedAt(const AffineMap& map, int x, int y) {
@@ -53,7 +53,7 @@ void DrawMappedRow(const GraphRecord& graph, const AffineMap& map, int y, int xB
   CompositeRow(BackBufferSurface().Row(y) + xBegin, samples, count, alpha);
 }
 
-// Draws the pixels whose centres map inside the graph, searched within the given bounds.
+// Draws the pixels whose centres map inside the graph, found within the given bounds.
 void DrawInsideMap(const GraphRecord& graph, const AffineMap& map, double left, double top,
                    double right, double bottom, bool trans) {
   const PixelSurface& screen = BackBufferSurface();
@@ -63,19 +63,24 @@ void DrawInsideMap(const GraphRecord& graph, const AffineMap& map, double left, 
   int x1 = static_cast<int>(std::clamp(std::ceil(right), 0.0, double(screen.width)));
   int y0 = static_cast<int>(std::clamp(std::floor(top), 0.0, double(screen.height)));
   int y1 = static_cast<int>(std::clamp(std::ceil(bottom), 0.0, double(screen.height)));
-  int64_t width = int64_t{graph.surface.width} << 16, height = int64_t{graph.surface.height} << 16;
+  int64_t width = int64_t{graph.surface.width} << kPositionBits;
+  int64_t height = int64_t{graph.surface.height} << kPositionBits;
   TexturePosition step = FixedStep(map);
   for (int y = y0; y < y1; ++y) {
     TexturePosition at = FixedAt(map, x0, y);
-    int first = -1, last = -1;
-    for (int x = x0; x < x1; ++x, at.u += step.u, at.v += step.v) {
-      if (at.u >= 0 && at.u < width && at.v >= 0 && at.v < height) {
-        if (first < 0) first = x;
-        last = x;
-      }
-    }
-    if (first >= 0) DrawMappedRow(graph, map, y, first, last + 1, trans);
+    StepRange across = StepsWithin(at.u, step.u, width, x1 - x0);
+    StepRange down = StepsWithin(at.v, step.v, height, x1 - x0);
+    int64_t first = std::max(across.first, down.first), end = std::min(across.end, down.end);
+    if (first < end)
+      DrawMappedRow(graph, map, y, x0 + static_cast<int>(first), x0 + static_cast<int>(end), trans);
   }
+}
+
+// A draw that maps every pixel onto one pixel of the screen, at whole-pixel offsets, is a copy:
+// the sampling would give back each pixel as it is, only slower.
+bool IsWholePixelShift(double dx, double dy) {
+  return dx == std::floor(dx) && dy == std::floor(dy) && std::abs(dx) < kCoordinateLimit &&
+         std::abs(dy) < kCoordinateLimit;
 }
 
 int DrawRotated(double x, double y, double centerX, double centerY, double scale, double angle,
@@ -83,6 +88,9 @@ int DrawRotated(double x, double y, double centerX, double centerY, double scale
   const GraphRecord* record = FindGraph(graph);
   if (!record) return -1;
   if (!(scale >= kMinimumScale) || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
+  if (scale == 1 && angle == 0 && !turnFlag && IsWholePixelShift(x - centerX, y - centerY))
+    return DrawGraph(static_cast<int>(x - centerX), static_cast<int>(y - centerY), graph,
+                     transFlag);
   double c = std::cos(angle), s = std::sin(angle);
   double mirror = turnFlag ? -1.0 : 1.0;
   // Screen offset d from (x, y): u = cx + mirror (dx cos + dy sin) / scale,
@@ -151,21 +159,22 @@ void DrawTriangle(const GraphRecord& graph, Vertex p0, Vertex p1, Vertex p2, boo
   const Vertex* edges[3][2] = {{&p0, &p1}, {&p1, &p2}, {&p2, &p0}};
   bool ties[3];
   for (int e = 0; e < 3; ++e) ties[e] = OwnsTies(*edges[e][0], *edges[e][1]);
-  auto inside = [&](int64_t x, int64_t y) {
-    for (int e = 0; e < 3; ++e) {
-      int64_t value = EdgeAt(*edges[e][0], *edges[e][1], x, y);
-      if (value < 0 || (value == 0 && !ties[e])) return false;
-    }
-    return true;
-  };
+  // Along a row each edge function moves by a fixed step, so the pixels inside all three edges
+  // form one run, found from the edges' values at its start.
+  constexpr int64_t kNoLimit = int64_t{1} << 62;
   for (int64_t y = y0; y < y1; ++y) {
-    int64_t first = x0;
-    while (first < x1 && !inside(first, y)) ++first;
-    if (first == x1) continue;
-    int64_t last = x1 - 1;
-    while (!inside(last, y)) --last;
-    DrawMappedRow(graph, map, static_cast<int>(y), static_cast<int>(first),
-                  static_cast<int>(last + 1), trans);
+    int64_t first = 0, end = x1 - x0;
+    for (int e = 0; e < 3; ++e) {
+      const Vertex& a = *edges[e][0];
+      const Vertex& b = *edges[e][1];
+      int64_t least = ties[e] ? 0 : 1;
+      StepRange run = StepsWithin(EdgeAt(a, b, x0, y) - least, -2 * (b.y - a.y), kNoLimit, end);
+      first = std::max(first, run.first);
+      end = std::min(end, run.end);
+    }
+    if (first < end)
+      DrawMappedRow(graph, map, static_cast<int>(y), static_cast<int>(x0 + first),
+                    static_cast<int>(x0 + end), trans);
   }
 }
 
@@ -175,6 +184,8 @@ int DrawExtendGraph(int x1, int y1, int x2, int y2, int graph, int transFlag) {
   const GraphRecord* record = FindGraph(graph);
   if (!record) return -1;
   if (x1 == x2 || y1 == y2) return 0;
+  if (int64_t{x2} - x1 == record->surface.width && int64_t{y2} - y1 == record->surface.height)
+    return DrawGraph(x1, y1, graph, transFlag);
   AffineMap map{};
   map.ux = double(record->surface.width) / (double(x2) - x1);
   map.u0 = -map.ux * x1;
@@ -222,6 +233,9 @@ int DrawModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
   if (!record) return -1;
   for (int value : {x1, y1, x2, y2, x3, y3, x4, y4})
     if (value > kCoordinateLimit || value < -kCoordinateLimit) return 0;
+  bool upright = y1 == y2 && x2 == x3 && y3 == y4 && x4 == x1;
+  if (upright && x2 - x1 == record->surface.width && y4 - y1 == record->surface.height)
+    return DrawGraph(x1, y1, graph, transFlag);
   double w = record->surface.width, h = record->surface.height;
   Vertex topLeft{x1, y1, 0, 0}, topRight{x2, y2, w, 0};
   Vertex bottomRight{x3, y3, w, h}, bottomLeft{x4, y4, 0, h};

@@ -1,6 +1,7 @@
 #include "platform/graphics/pixel_kernels.h"
 
 #include <cstring>
+#include <type_traits>
 
 // The kernels work on 16 pixels at a time in GCC vector types, which each clone below compiles
 // for its instruction set (AVX-512, AVX2, or the baseline's SSE2), and finish a row's last few
@@ -178,5 +179,74 @@ HOT_LOOP void MixResampledRows(uint32_t* dst, const uint32_t* topBlueRed,
   for (; i < count; ++i) {
     dst[i] = MixLanes(topBlueRed[i], bottomBlueRed[i], fraction) |
              MixLanes(topGreenAlpha[i], bottomGreenAlpha[i], fraction) << 8;
+  }
+}
+
+namespace {
+
+using Floats = float __attribute__((vector_size(64)));
+using Ints = int32_t __attribute__((vector_size(64)));
+using Fractions = uint16_t __attribute__((vector_size(32)));
+
+constexpr float kFractionUnit = 1.0f / 4096;
+
+template <typename Word, typename Real>
+VECTOR_HELPER Real ChannelOf(Word pixel, int shift) {
+  if constexpr (std::is_same_v<Real, float>)
+    return static_cast<float>((pixel >> shift) & 0xFFu);
+  else
+    return __builtin_convertvector((pixel >> shift) & 0xFFu, Real);
+}
+
+// The alpha-weighted mix of one set of corners, in floating point, for 16 pixels or one: colour
+// is the sum of weight x alpha x colour over the sum of weight x alpha, alpha the sum of
+// weight x alpha, each rounded to the nearest level.
+template <typename Word, typename Real, typename Whole>
+VECTOR_HELPER Word MixByAlpha(const Word (&corners)[4], Real fx, Real fy) {
+  Real gx = 1.0f - fx, gy = 1.0f - fy;
+  const Real weights[4] = {gx * gy, fx * gy, gx * fy, fx * fy};
+  Real alpha = {}, blue = {}, green = {}, red = {};
+  for (int k = 0; k < 4; ++k) {
+    Real share = weights[k] * ChannelOf<Word, Real>(corners[k], 24);
+    alpha += share;
+    blue += share * ChannelOf<Word, Real>(corners[k], 0);
+    green += share * ChannelOf<Word, Real>(corners[k], 8);
+    red += share * ChannelOf<Word, Real>(corners[k], 16);
+  }
+  Real inverse = 1.0f / (alpha + 1e-20f);
+  auto level = [](Real value) {
+    if constexpr (std::is_same_v<Real, float>)
+      return static_cast<Word>(value + 0.5f);
+    else
+      return (Word) __builtin_convertvector(value + 0.5f, Whole);
+  };
+  Word result = level(alpha) << 24 | level(red * inverse) << 16 | level(green * inverse) << 8 |
+                level(blue * inverse);
+  // Corners with no alpha at all leave nothing, colour included.
+  if constexpr (std::is_same_v<Real, float>)
+    return alpha > 0.0f ? result : 0;
+  else
+    return result & (Word)(alpha > 0.0f);
+}
+
+}  // namespace
+
+HOT_LOOP void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
+                                const uint16_t* fy, int count) {
+  int i = 0;
+  for (; i + kStep <= count; i += kStep) {
+    const Pixels pixels[4] = {Load(corners[0] + i), Load(corners[1] + i), Load(corners[2] + i),
+                              Load(corners[3] + i)};
+    Fractions x, y;
+    std::memcpy(&x, fx + i, sizeof x);
+    std::memcpy(&y, fy + i, sizeof y);
+    Store(dst + i, MixByAlpha<Pixels, Floats, Ints>(
+                       pixels, __builtin_convertvector(x, Floats) * kFractionUnit,
+                       __builtin_convertvector(y, Floats) * kFractionUnit));
+  }
+  for (; i < count; ++i) {
+    const uint32_t pixels[4] = {corners[0][i], corners[1][i], corners[2][i], corners[3][i]};
+    dst[i] =
+        MixByAlpha<uint32_t, float, int32_t>(pixels, fx[i] * kFractionUnit, fy[i] * kFractionUnit);
   }
 }

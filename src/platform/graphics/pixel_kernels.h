@@ -33,3 +33,10 @@ void ResampleRow(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* pixels
 void MixResampledRows(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* topGreenAlpha,
                       const uint32_t* bottomBlueRed, const uint32_t* bottomGreenAlpha,
                       uint32_t fraction, int count);
+
+// Bilinear samples of pictures with alpha: output i mixes its four corners (top left, top right,
+// bottom left, bottom right), the right ones weighted fx[i] / 4096 and the bottom ones
+// fy[i] / 4096, colour in proportion to alpha so that transparent corners lend no colour. Within
+// one level of the exact rounding.
+void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
+                       const uint16_t* fy, int count);

@@ -1,11 +1,19 @@
 #include "platform/graphics/texture_sampler.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "platform/graphics/pixel_kernels.h"
 
 namespace {
 
 constexpr int kFractionBits = 12;
 constexpr uint32_t kOne = 1u << kFractionBits;
+
+int64_t FloorDivide(int64_t a, int64_t b) {
+  int64_t quotient = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? quotient - 1 : quotient;
+}
 
 int ClampIndex(int64_t value, int size) {
   return static_cast<int>(std::clamp<int64_t>(value, 0, size - 1));
@@ -17,8 +25,8 @@ struct Corners {
 };
 
 Corners FetchCorners(const PixelSurface& texture, TexturePosition at) {
-  int64_t su = at.u - 32768, sv = at.v - 32768;
-  int64_t x0 = su >> 16, y0 = sv >> 16;
+  int64_t su = at.u - kPositionOne / 2, sv = at.v - kPositionOne / 2;
+  int64_t x0 = su >> kPositionBits, y0 = sv >> kPositionBits;
   int left = ClampIndex(x0, texture.width), right = ClampIndex(x0 + 1, texture.width);
   const uint32_t* top = texture.Row(ClampIndex(y0, texture.height));
   const uint32_t* bottom = texture.Row(ClampIndex(y0 + 1, texture.height));
@@ -26,8 +34,8 @@ Corners FetchCorners(const PixelSurface& texture, TexturePosition at) {
           top[right],
           bottom[left],
           bottom[right],
-          static_cast<uint32_t>(su >> (16 - kFractionBits)) & (kOne - 1),
-          static_cast<uint32_t>(sv >> (16 - kFractionBits)) & (kOne - 1)};
+          static_cast<uint32_t>(su >> (kPositionBits - kFractionBits)) & (kOne - 1),
+          static_cast<uint32_t>(sv >> (kPositionBits - kFractionBits)) & (kOne - 1)};
 }
 
 uint32_t Channel(uint32_t pixel, int shift) {
@@ -46,49 +54,110 @@ uint32_t MixDirect(const Corners& c) {
   return result;
 }
 
-// Colour weighted by alpha: each corner counts by its share of the coverage.
-uint32_t MixByAlpha(const Corners& c) {
-  const uint32_t pixels[4] = {c.p00, c.p01, c.p10, c.p11};
-  const uint64_t weights[4] = {uint64_t{kOne - c.fx} * (kOne - c.fy),
-                               uint64_t{c.fx} * (kOne - c.fy), uint64_t{kOne - c.fx} * c.fy,
-                               uint64_t{c.fx} * c.fy};
-  uint64_t alpha = 0, colour[3] = {0, 0, 0};
-  for (int i = 0; i < 4; ++i) {
-    uint64_t share = weights[i] * (pixels[i] >> 24);
-    alpha += share;
-    for (int k = 0; k < 3; ++k) colour[k] += share * Channel(pixels[i], 8 * k);
+// The corners and fractions of a row of samples, gathered for the mixing kernel.
+class GatheredRow {
+ public:
+  std::vector<uint32_t> corners[4];
+  std::vector<uint16_t> fx, fy;
+
+  void Fill(const PixelSurface& texture, TexturePosition start, TexturePosition step, int count) {
+    for (auto* part : {&corners[0], &corners[1], &corners[2], &corners[3]})
+      if (part->size() < static_cast<size_t>(count)) part->resize(count);
+    if (fx.size() < static_cast<size_t>(count)) {
+      fx.resize(count);
+      fy.resize(count);
+    }
+    // Where all four corners lie in the picture, none on its repeated edge, the reads need no
+    // clamping.
+    int64_t half = kPositionOne / 2;
+    StepRange across =
+        StepsWithin(start.u - half, step.u, int64_t{texture.width - 1} << kPositionBits, count);
+    StepRange down =
+        StepsWithin(start.v - half, step.v, int64_t{texture.height - 1} << kPositionBits, count);
+    int first = static_cast<int>(std::min<int64_t>(count, std::max(across.first, down.first)));
+    int end = std::max(first, static_cast<int>(std::min(across.end, down.end)));
+    FillClamped(texture, start, step, 0, first);
+    FillInside(texture, start, step, first, end);
+    FillClamped(texture, start, step, end, count);
   }
-  if (alpha == 0) return 0;
-  uint32_t result = static_cast<uint32_t>((alpha + (1u << 23)) >> 24) << 24;
-  for (int k = 0; k < 3; ++k)
-    result |= static_cast<uint32_t>((colour[k] + alpha / 2) / alpha) << (8 * k);
-  return result;
-}
+
+ private:
+  void FillClamped(const PixelSurface& texture, TexturePosition start, TexturePosition step,
+                   int from, int to) {
+    for (int i = from; i < to; ++i) {
+      Corners c = FetchCorners(texture, {start.u + step.u * i, start.v + step.v * i});
+      Store(i, c.p00, c.p01, c.p10, c.p11, c.fx, c.fy);
+    }
+  }
+
+  void FillInside(const PixelSurface& texture, TexturePosition start, TexturePosition step,
+                  int from, int to) {
+    const uint32_t* pixels = texture.Row(0);
+    size_t pitch = static_cast<size_t>(texture.width);
+    int64_t su = start.u - kPositionOne / 2 + step.u * from;
+    int64_t sv = start.v - kPositionOne / 2 + step.v * from;
+    for (int i = from; i < to; ++i, su += step.u, sv += step.v) {
+      const uint32_t* top = pixels + static_cast<size_t>(sv >> kPositionBits) * pitch +
+                            static_cast<size_t>(su >> kPositionBits);
+      Store(i, top[0], top[1], top[pitch], top[pitch + 1],
+            static_cast<uint32_t>(su >> (kPositionBits - kFractionBits)) & (kOne - 1),
+            static_cast<uint32_t>(sv >> (kPositionBits - kFractionBits)) & (kOne - 1));
+    }
+  }
+
+  void Store(int i, uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t x,
+             uint32_t y) {
+    corners[0][i] = p00;
+    corners[1][i] = p01;
+    corners[2][i] = p10;
+    corners[3][i] = p11;
+    fx[i] = static_cast<uint16_t>(x);
+    fy[i] = static_cast<uint16_t>(y);
+  }
+};
 
 }  // namespace
+
+StepRange StepsWithin(int64_t start, int64_t step, int64_t limit, int64_t count) {
+  StepRange range{0, count};
+  if (step == 0) {
+    if (start < 0 || start >= limit) range.end = 0;
+  } else if (step > 0) {
+    range.first = std::max<int64_t>(0, -FloorDivide(start, step));   // ceil(-start / step)
+    range.end = std::min(count, -FloorDivide(start - limit, step));  // ceil((limit - start) / step)
+  } else {
+    range.first = std::max<int64_t>(0, FloorDivide(start - limit, -step) + 1);
+    range.end = std::min(count, FloorDivide(start, -step) + 1);
+  }
+  return range;
+}
 
 void SampleNearest(const PixelSurface& texture, TexturePosition start, TexturePosition step,
                    int count, uint32_t* out) {
   if (step.v == 0) {
-    const uint32_t* row = texture.Row(ClampIndex(start.v >> 16, texture.height));
-    int64_t u = start.u;
-    for (int i = 0; i < count; ++i, u += step.u) out[i] = row[ClampIndex(u >> 16, texture.width)];
+    const uint32_t* row = texture.Row(ClampIndex(start.v >> kPositionBits, texture.height));
+    for (int i = 0; i < count; ++i)
+      out[i] = row[ClampIndex((start.u + step.u * i) >> kPositionBits, texture.width)];
     return;
   }
   for (int i = 0; i < count; ++i) {
-    out[i] = texture.Row(
-        ClampIndex(start.v >> 16, texture.height))[ClampIndex(start.u >> 16, texture.width)];
-    start.u += step.u;
-    start.v += step.v;
+    int64_t u = start.u + step.u * i, v = start.v + step.v * i;
+    out[i] = texture.Row(ClampIndex(v >> kPositionBits,
+                                    texture.height))[ClampIndex(u >> kPositionBits, texture.width)];
   }
 }
 
 void SampleBilinear(const PixelSurface& texture, TexturePosition start, TexturePosition step,
                     int count, bool weighByAlpha, uint32_t* out) {
+  if (weighByAlpha) {
+    static GatheredRow row;
+    row.Fill(texture, start, step, count);
+    const uint32_t* corners[4] = {row.corners[0].data(), row.corners[1].data(),
+                                  row.corners[2].data(), row.corners[3].data()};
+    MixCornersByAlpha(out, corners, row.fx.data(), row.fy.data(), count);
+    return;
+  }
   for (int i = 0; i < count; ++i) {
-    Corners corners = FetchCorners(texture, start);
-    out[i] = weighByAlpha ? MixByAlpha(corners) : MixDirect(corners);
-    start.u += step.u;
-    start.v += step.v;
+    out[i] = MixDirect(FetchCorners(texture, {start.u + step.u * i, start.v + step.v * i}));
   }
 }

@@ -220,3 +220,49 @@ TEST(DrawTransformed, DegenerateModiGraphsDrawNothing) {
     ExpectScreen([](int, int) { return 0u; });
   }
 }
+
+// Every output pixel's place in the picture is computed afresh: a two-pixel picture stretched
+// across 1280 pixels changes colour exactly at the middle, and the bilinear ramp is symmetric.
+TEST(DrawTransformed, LongStretchesLandEveryPixelInItsPlace) {
+  auto picture = [](int x, int) { return x ? 0xFF0000FFu : 0xFFFF0000u; };
+  int graph = MakeGraphOfPixels(2, 1, picture);
+  PaintScreen(1280, 1, kBackground);
+  SetDrawMode(DX_DRAWMODE_NEAREST);
+  DrawExtendGraph(0, 0, 1280, 1, graph, 1);
+  EXPECT_EQ(ScreenPixel(639, 0), 0xFFFF0000u);
+  EXPECT_EQ(ScreenPixel(640, 0), 0xFF0000FFu);
+
+  SetDrawMode(DX_DRAWMODE_BILINEAR);
+  for (int transFlag : {0, 1}) {
+    DrawExtendGraph(0, 0, 1280, 1, graph, transFlag);
+    for (int x = 0; x < 640; ++x) {
+      uint32_t left = ScreenPixel(x, 0), right = ScreenPixel(1279 - x, 0);
+      ASSERT_NEAR(left >> 16 & 0xFF, right & 0xFF, 1) << x << " trans " << transFlag;
+      ASSERT_NEAR(left & 0xFF, right >> 16 & 0xFF, 1) << x << " trans " << transFlag;
+    }
+  }
+}
+
+// Drawn at its own size, a picture is copied whatever the call: the same pixels as DrawGraph.
+TEST(DrawTransformed, OneToOneRotaAndModiDrawsAreCopies) {
+  auto picture = [](int x, int y) {
+    return static_cast<uint32_t>(x * 50 + y * 9) << 24 | Tile(x, y);
+  };
+  int graph = MakeGraphOfPixels(4, 6, picture);
+  SetDrawMode(DX_DRAWMODE_BILINEAR);
+  PaintScreen(12, 12, kBackground);
+  DrawGraph(3, 2, graph, 1);
+  std::vector<uint32_t> copied;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) copied.push_back(ScreenPixel(x, y));
+  for (int call = 0; call < 3; ++call) {
+    PaintScreen(12, 12, kBackground);
+    if (call == 0) DrawRotaGraph(5, 5, 1.0, 0.0, graph, 1, 0);
+    if (call == 1) DrawModiGraph(3, 2, 7, 2, 7, 8, 3, 8, graph, 1);
+    if (call == 2) DrawExtendGraph(3, 2, 7, 8, graph, 1);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x)
+        ASSERT_EQ(ScreenPixel(x, y), copied[static_cast<size_t>(y * 12 + x)])
+            << "call " << call << " at " << x << "," << y;
+  }
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <vector>
 
@@ -79,5 +80,44 @@ TEST(PixelKernels, CopyAndTint) {
     uint32_t expected =
         (s & 0xFF000000u) | (s & 0xFF0000u) | ((((s >> 8) & 0xFF) * 128 + 127) / 255) << 8;
     EXPECT_EQ(tinted[i], expected);
+  }
+}
+
+TEST(PixelKernels, CornersMixByAlphaWithinOneLevel) {
+  for (int count : {1, 15, 16, 37}) {
+    std::mt19937 random(count);
+    std::vector<uint32_t> corners[4];
+    std::vector<uint16_t> fx, fy;
+    for (int i = 0; i < count; ++i) {
+      for (auto& corner : corners) {
+        uint32_t pixel = random();
+        // Transparent, faint and opaque corners, and all four transparent at i = 1.
+        uint32_t alpha = i == 1 ? 0 : std::array<uint32_t, 4>{0, 1, 255, pixel >> 24}[random() % 4];
+        corner.push_back(alpha << 24 | (pixel & 0xFFFFFFu));
+      }
+      fx.push_back(static_cast<uint16_t>(i == 0 ? 0 : random() % 4096));
+      fy.push_back(static_cast<uint16_t>(i == 0 ? 4095 : random() % 4096));
+    }
+    std::vector<uint32_t> out(count);
+    const uint32_t* rows[4] = {corners[0].data(), corners[1].data(), corners[2].data(),
+                               corners[3].data()};
+    MixCornersByAlpha(out.data(), rows, fx.data(), fy.data(), count);
+    for (int i = 0; i < count; ++i) {
+      double x = fx[i] / 4096.0, y = fy[i] / 4096.0;
+      double weights[4] = {(1 - x) * (1 - y), x * (1 - y), (1 - x) * y, x * y};
+      double alpha = 0, colour[3] = {0, 0, 0};
+      for (int k = 0; k < 4; ++k) {
+        double share = weights[k] * (corners[k][i] >> 24);
+        alpha += share;
+        for (int c = 0; c < 3; ++c) colour[c] += share * ((corners[k][i] >> (8 * c)) & 0xFF);
+      }
+      if (alpha == 0) {
+        EXPECT_EQ(out[i], 0u) << count << " at " << i;
+        continue;
+      }
+      EXPECT_NEAR(out[i] >> 24, alpha, 1.0) << count << " at " << i;
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR((out[i] >> (8 * c)) & 0xFF, colour[c] / alpha, 1.0) << count << " at " << i;
+    }
   }
 }

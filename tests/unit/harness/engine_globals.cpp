@@ -65,10 +65,13 @@
 #include "stage/text_sounds.h"
 #include "stage/voice_rules.h"
 #include "stage/wady_player.h"
+#include "ui/backlog.h"
 #include "ui/font_atlas.h"
 #include "ui/gaiji.h"
 #include "ui/glyph_entries.h"
 #include "ui/hiragana_cache.h"
+#include "ui/message_page.h"
+#include "ui/text_events.h"
 
 namespace {
 
@@ -317,6 +320,25 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gLastVoice);
     KEEP(gMovieLoop);
     KEEP(gShakeOffset);
+    KEEP(gAutoWaitAccum);
+    KEEP(gBacklog);
+    KEEP(gBigFontMode);
+    KEEP(gEventSlotCount);
+    KEEP(gFadeStep);
+    KEEP(gGlyphCount);
+    KEEP(gLayoutCursor);
+    KEEP(gPageLines);
+    KEEP(gPageOverflow);
+    KEEP(gPendingText);
+    KEEP(gRevealCursor);
+    KEEP(gRevealDelay);
+    KEEP(gRevealEffectOverride);
+    KEEP(gSpeedOverride);
+    KEEP(gTextColour);
+    KEEP(gTextColumn);
+    KEEP(gTextEventSlots);
+    KEEP(gTextLine);
+    KEEP(gVoiceWaitTimer);
     return kept;
   }();
   return kept;

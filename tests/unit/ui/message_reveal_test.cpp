@@ -57,6 +57,11 @@ class MessageRevealTest : public MessagePageTest {
  protected:
   void SetUp() override {
     MessagePageTest::SetUp();
+    gStageLog.clear();
+    gFrame = 0;
+    gPlayVoiceResult = 0;
+    gVoicePlaying = false;
+    gSoundEffectPlaying = false;
     BindStageRecorders();
     ResizeBackBuffer(400, 300);
   }

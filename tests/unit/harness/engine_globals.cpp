@@ -71,6 +71,8 @@
 #include "ui/glyph_entries.h"
 #include "ui/hiragana_cache.h"
 #include "ui/message_page.h"
+#include "ui/quick_buttons.h"
+#include "ui/system_parts.h"
 #include "ui/text_events.h"
 
 namespace {
@@ -339,6 +341,14 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gTextEventSlots);
     KEEP(gTextLine);
     KEEP(gVoiceWaitTimer);
+    KEEP(gAutoSpeedOptions);
+    KEEP(gBacklogParts);
+    KEEP(gChoiceButtonImages);
+    KEEP(gCustomWindowImage);
+    KEEP(gQuickButtonOverlayX);
+    KEEP(gQuickButtonOverlayY);
+    KEEP(gQuickButtonType);
+    KEEP(gQuickButtons);
     return kept;
   }();
   return kept;

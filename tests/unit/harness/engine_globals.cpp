@@ -72,6 +72,7 @@
 #include "ui/hiragana_cache.h"
 #include "ui/message_page.h"
 #include "ui/quick_buttons.h"
+#include "ui/read_tracking.h"
 #include "ui/system_parts.h"
 #include "ui/text_events.h"
 
@@ -349,6 +350,7 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gQuickButtonOverlayY);
     KEEP(gQuickButtonType);
     KEEP(gQuickButtons);
+    KEEP(gReadStateShown);
     return kept;
   }();
   return kept;

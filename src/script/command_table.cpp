@@ -1,6 +1,5 @@
 #include "script/command_table.h"
 
-#include <array>
 #include <string>
 
 #include "common/script_error.h"
@@ -10,11 +9,6 @@
 #include "script/opcodes.h"
 
 namespace {
-
-std::array<CommandHandler, 256>& BoundHandlers() {
-  static std::array<CommandHandler, 256> handlers{};
-  return handlers;
-}
 
 CommandHandler ControlHandler(uint8_t opcode) {
   switch (opcode) {
@@ -64,13 +58,13 @@ int EndNotBuilt(const InstructionRecord& record) {
 
 bool BindCommandHandler(OpcodeOwner binder, uint8_t opcode, CommandHandler handler) {
   if (!BindsHandlers(binder) || kOpcodeTable[opcode].owner != binder) return false;
-  BoundHandlers()[opcode] = handler;
+  gCommandHandlers[opcode] = handler;
   return true;
 }
 
 int DispatchInstruction(InstructionRecord& record) {
   uint8_t opcode = record.Opcode();
   if (!BindsHandlers(kOpcodeTable[opcode].owner)) return ControlHandler(opcode)(record);
-  CommandHandler handler = BoundHandlers()[opcode];
+  CommandHandler handler = gCommandHandlers[opcode];
   return handler ? handler(record) : EndNotBuilt(record);
 }

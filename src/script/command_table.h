@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "script/opcodes.h"
@@ -9,6 +10,9 @@ class InstructionRecord;
 // A command handler decodes its record's operands, acts, and ends the step with EndGoOn,
 // EndYield or EndStop (instruction.h), returning the step's result.
 using CommandHandler = int (*)(InstructionRecord& record);
+
+// The handlers bound so far, by opcode.
+inline std::array<CommandHandler, 256> gCommandHandlers{};
 
 // Binds the handler of an opcode the binding subsystem owns (the owner column of kOpcodeTable).
 // False for the opcodes of another subsystem, for those the interpreter carries out itself and

@@ -42,6 +42,7 @@
 #include "core/ui_calls.h"
 #include "script/call_stack.h"
 #include "script/choice_table.h"
+#include "script/command_table.h"
 #include "script/compiler_state.h"
 #include "script/interpreter.h"
 #include "script/script_slots.h"
@@ -351,6 +352,7 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gQuickButtonType);
     KEEP(gQuickButtons);
     KEEP(gReadStateShown);
+    KEEP(gCommandHandlers);
     return kept;
   }();
   return kept;

@@ -59,6 +59,15 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy);
 
+void BM_Clear(benchmark::State& state) {
+  ResetState();
+  for (auto _ : state) {
+    ClearDrawScreen();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Clear);
+
 void BM_OpaqueCopy(benchmark::State& state) {
   ResetState();
   int background = MakeGraphOfPixels(kWidth, kHeight, Opaque);
@@ -248,6 +257,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (memcpyTime <= 0) return;
     std::printf("\nRatios to memcpy of %d x %d x 4 bytes (%.1f us):\n", kWidth, kHeight,
                 memcpyTime / 1e3);
+    std::printf("  clear            %.2fx  (writes only: below 1x)\n",
+                time("BM_Clear") / memcpyTime);
     std::printf("  opaque copy      %.2fx  (budget 1.5x)\n", time("BM_OpaqueCopy") / memcpyTime);
     std::printf("  alpha layer      %.2fx  (budget 2x)\n", time("BM_AlphaLayer") / memcpyTime);
     std::printf("  bilinear stretch %.2fx  (800x600 -> 1280x720)\n",

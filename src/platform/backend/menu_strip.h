@@ -31,6 +31,7 @@ class MenuStrip {
     std::string label;
     bool enabled;
     bool highlighted;
+    bool operator==(const Cell&) const = default;
   };
   // The strip's items, then the open drop-down's, in drawing order.
   std::vector<Cell> Cells() const;

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "platform/back_buffer.h"
+#include "platform/backend/renderer_choice.h"
 #include "platform/input_state.h"
 #include "platform/key_codes.h"
 #include "platform/key_input.h"
@@ -35,10 +37,6 @@ int FloorDiv(int64_t a, int64_t b) {
   int64_t quotient = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --quotient;
   return static_cast<int>(quotient);
-}
-
-uint64_t NowMicros() {
-  return SDL_GetPerformanceCounter() * 1'000'000 / SDL_GetPerformanceFrequency();
 }
 
 }  // namespace
@@ -88,8 +86,7 @@ bool SdlBackend::Start(const WindowSettings& settings) {
   window_ = SDL_CreateWindow(settings.title_utf8.c_str(), x, y, size.width, size.height, flags);
   if (!window_) return false;
   requested_size_ = size;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  renderer_ = CreateCheapestRenderer(window_);
   if (!renderer_) {
     End();
     return false;
@@ -97,7 +94,8 @@ bool SdlBackend::Start(const WindowSettings& settings) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_StopTextInput();  // SDL starts with text input on; only a key-input field turns it on
   closed_ = false;
-  last_present_us_ = NowMicros();
+  shown_.Forget();
+  pacer_.Restart();
   // Keys already held as the game starts (Shift resets the screen mode) arrive with the focus,
   // which a new window normally gets within a few milliseconds.
   uint64_t deadline = SDL_GetTicks64() + kFocusWaitMs;
@@ -168,6 +166,7 @@ ScreenSize SdlBackend::WindowSizeFor(const WindowSettings& settings) const {
 void SdlBackend::Resize(const WindowSettings& settings) {
   settings_ = settings;
   scale_ = settings.scale;
+  shown_.Forget();
   if (!window_ || !settings.windowed) return;
   requested_size_ = WindowSizeFor(settings);
   SDL_SetWindowSize(window_, requested_size_.width, requested_size_.height);
@@ -301,23 +300,26 @@ void SdlBackend::ClearLabels() {
   labels_.clear();
 }
 
-// A driver that does not block on vsync would let the loop run free; the period is kept here.
-void SdlBackend::PaceToRefresh() {
-  int rate = RefreshRate();
-  uint64_t period = 1'000'000 / static_cast<uint64_t>(rate > 1 ? rate : 60);
-  uint64_t due = last_present_us_ + period;
-  uint64_t now = NowMicros();
-  if (now + 1000 < due) {
-    SDL_Delay(static_cast<Uint32>((due - now) / 1000));
-    now = NowMicros();
+// The pacer keeps the rate whether or not the driver blocks on vsync, and when nothing changed
+// and nothing was presented.
+void SdlBackend::Present() {
+  if (!window_ || closed_ || !renderer_) return;
+  PixelView view = GetBackBufferView();
+  std::vector<MenuStrip::Cell> cells = menu_.Cells();
+  if (shown_.Differs(view) || cells != shown_cells_) {
+    if (!DrawFrame()) return;
+    SDL_RenderPresent(renderer_);
+    shown_.Keep(view);
+    shown_cells_ = std::move(cells);
+    ++frames_shown_;
   }
-  last_present_us_ = now;
+  pacer_.Wait(RefreshRate());
 }
 
-void SdlBackend::Present() {
-  if (!window_ || closed_ || !DrawFrame()) return;
-  SDL_RenderPresent(renderer_);
-  PaceToRefresh();
+std::string SdlBackend::RendererName() const {
+  SDL_RendererInfo info;
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return {};
+  return info.name;
 }
 
 bool SdlBackend::ReadWindowPixels(std::vector<uint8_t>* pixels, int* width, int* height) {
@@ -388,8 +390,12 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
       InputDrop(event.drop.file);
       SDL_free(event.drop.file);
       break;
+    case SDL_RENDER_TARGETS_RESET:
+      shown_.Forget();
+      break;
     case SDL_RENDER_DEVICE_RESET:
       // Textures are gone; the picture and the labels are made again from memory.
+      shown_.Forget();
       if (picture_) SDL_DestroyTexture(picture_);
       picture_ = nullptr;
       ClearLabels();
@@ -416,7 +422,12 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_LEAVE:
       menu_.MouseMoved(-1, -1);
       break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+      shown_.Forget();
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      shown_.Forget();
       // A size the player made by hand changes the window scale; the ones asked for do not.
       if (settings_.windowed && !settings_.borderless && settings_.graph_width > 0 &&
           (event.data1 != requested_size_.width || event.data2 != requested_size_.height))

@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/backend/frame_pacer.h"
 #include "platform/backend/menu_strip.h"
+#include "platform/backend/shown_frame.h"
 #include "platform/text/menu_font.h"
 
-// The real window: SDL video, a vsync renderer presenting the back buffer scaled into the window,
-// SDL events mapped to the input model, and the window menu drawn as a strip over the picture.
+// The real window: SDL video, the cheapest renderer the machine accelerates presenting the back
+// buffer scaled into the window at the refresh rate (a frame like the last one shown is not
+// presented again), SDL events mapped to the input model, and the window menu drawn as a strip
+// over the picture.
 class SdlBackend : public Backend {
  public:
   // nullptr, with the reason in `error`, when SDL video cannot start (no display).
@@ -42,6 +46,10 @@ class SdlBackend : public Backend {
 
   // The window's picture as the last present drew it: rows of B,G,R,A bytes, width × 4 each.
   bool ReadWindowPixels(std::vector<uint8_t>* pixels, int* width, int* height);
+  // SDL's name of the renderer drawing the window ("software", "opengl", ...), empty before Start.
+  std::string RendererName() const;
+  // How many frames reached the window.
+  uint64_t FramesShown() const { return frames_shown_; }
 
  private:
   SdlBackend();
@@ -56,7 +64,6 @@ class SdlBackend : public Backend {
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   bool ToPicture(int x, int y, int* picture_x, int* picture_y) const;
-  void PaceToRefresh();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -68,7 +75,10 @@ class SdlBackend : public Backend {
   double scale_ = 1.0;
   bool closed_ = false;
   uint64_t start_ticks_ = 0;
-  uint64_t last_present_us_ = 0;
+  FramePacer pacer_;
+  ShownFrame shown_;
+  std::vector<MenuStrip::Cell> shown_cells_;
+  uint64_t frames_shown_ = 0;
   MenuFont menu_font_;
   MenuStrip menu_;
   std::map<std::string, SDL_Texture*> labels_;

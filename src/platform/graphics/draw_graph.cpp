@@ -41,7 +41,7 @@ int SetDrawScreen(int screen) {
 
 int ClearDrawScreen() {
   PixelSurface& screen = BackBufferSurface();
-  std::fill(screen.pixels.begin(), screen.pixels.end(), 0xFF000000u);
+  for (int y = 0; y < screen.height; ++y) FillRow(screen.Row(y), screen.width, 0xFF000000u);
   return 0;
 }
 

@@ -69,7 +69,9 @@ inline uint32_t BlendPixel(uint32_t src, uint32_t dst, uint32_t weight) {
 }  // namespace
 
 HOT_LOOP void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int count) {
-  for (int i = 0; i < count; ++i) dst[i] = src[i] | 0xFF000000u;
+  int i = 0;
+  for (; i + kStep <= count; i += kStep) Store(dst + i, Load(src + i) | 0xFF000000u);
+  for (; i < count; ++i) dst[i] = src[i] | 0xFF000000u;
 }
 
 HOT_LOOP void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, uint32_t weight) {
@@ -131,6 +133,13 @@ HOT_LOOP void FillRowBlend(uint32_t* dst, int count, uint32_t colour, uint32_t w
   for (; i + kStep <= count; i += kStep)
     Store(dst + i, BlendVector(source, Load(dst + i), weights));
   for (; i < count; ++i) dst[i] = BlendPixel(colour, dst[i], weight);
+}
+
+HOT_LOOP void FillRow(uint32_t* dst, int count, uint32_t colour) {
+  Pixels value = (Pixels){} + colour;
+  int i = 0;
+  for (; i + kStep <= count; i += kStep) Store(dst + i, value);
+  for (; i < count; ++i) dst[i] = colour;
 }
 
 HOT_LOOP void ResampleRow(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* pixels,

@@ -22,6 +22,8 @@ void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights,
 void TintRow(uint32_t* dst, const uint32_t* src, int count, uint32_t red, uint32_t green,
              uint32_t blue);
 void FillRowBlend(uint32_t* dst, int count, uint32_t colour, uint32_t weight);
+// dst := colour, exactly as given.
+void FillRow(uint32_t* dst, int count, uint32_t colour);
 
 // The two passes of a bilinear stretch (see BilinearStretch). Resampled rows hold channels x 256
 // in 16-bit lanes: blue and red in one word, green and alpha in another.

@@ -8,10 +8,10 @@
 
 #include "common/sjis.h"
 #include "platform/back_buffer.h"
+#include "platform/backend/sdl_backend.h"
 #include "platform/headless_backend.h"
 #include "platform/input_state.h"
 #include "platform/key_codes.h"
-#include "platform/backend/sdl_backend.h"
 #include "platform/window.h"
 #include "platform/window_menu.h"
 
@@ -177,5 +177,47 @@ TEST_F(SdlWindow, MenuStripShowsAtTheTopAndTakesAChoice) {
   EXPECT_EQ(ProcessMessage(), 0);
   EXPECT_EQ(CheckMenuItemSelect_Name(Gbk("保存")), 1);
   EXPECT_EQ(GetMouseInput(), 0);  // the game never saw the click
+  DxLib_End();
+}
+
+// The GL driver of a machine without a graphics device (a virtual display always is one) draws on
+// the processor at several times the memory and time of SDL's own software renderer.
+TEST_F(SdlWindow, TheSoftwareRendererDrawsWhenGlWouldRunOnTheProcessor) {
+  unsetenv("SDL_RENDER_DRIVER");
+  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+  ASSERT_EQ(SetGraphMode(160, 120, 32, 60), 0);
+  ASSERT_EQ(DxLib_Init(), 0);
+  EXPECT_EQ(sdl_->RendererName(), "software");
+  DxLib_End();
+}
+
+TEST_F(SdlWindow, AFrameLikeTheLastOneShownIsNotPresentedAgain) {
+  ASSERT_EQ(SetGraphMode(160, 120, 32, 60), 0);
+  ASSERT_EQ(DxLib_Init(), 0);
+  AddMenuItem_Name("", Sjis("最大化"));
+  ASSERT_EQ(ScreenFlip(), 0);
+  uint64_t shown = sdl_->FramesShown();
+  EXPECT_EQ(ScreenFlip(), 0);
+  EXPECT_EQ(sdl_->FramesShown(), shown);
+
+  auto* pixels = const_cast<uint8_t*>(GetBackBufferView().pixels);
+  pixels[5 * GetBackBufferView().pitch + 7 * 4 + 1] ^= 0x40;
+  EXPECT_EQ(ScreenFlip(), 0);
+  EXPECT_EQ(sdl_->FramesShown(), ++shown);  // one changed pixel is a new frame
+
+  PushMouse(SDL_MOUSEMOTION, 15, 5);  // the menu strip appears over an unchanged picture
+  EXPECT_EQ(ProcessMessage(), 0);
+  EXPECT_EQ(ScreenFlip(), 0);
+  EXPECT_EQ(sdl_->FramesShown(), ++shown);
+
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  SDL_PushEvent(&exposed);
+  EXPECT_EQ(ProcessMessage(), 0);
+  EXPECT_EQ(ScreenFlip(), 0);
+  EXPECT_EQ(sdl_->FramesShown(), ++shown);  // the window lost its picture
+  EXPECT_EQ(ScreenFlip(), 0);
+  EXPECT_EQ(sdl_->FramesShown(), shown);
   DxLib_End();
 }

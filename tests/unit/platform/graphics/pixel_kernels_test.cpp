@@ -83,6 +83,13 @@ TEST(PixelKernels, CopyAndTint) {
   }
 }
 
+TEST(PixelKernels, FillWritesTheColourAndNothingPastTheCount) {
+  std::vector<uint32_t> row(40, 0x12345678u);
+  FillRow(row.data(), 37, 0x80FF0000u);
+  for (int i = 0; i < 37; ++i) EXPECT_EQ(row[i], 0x80FF0000u) << i;
+  for (int i = 37; i < 40; ++i) EXPECT_EQ(row[i], 0x12345678u) << i;
+}
+
 TEST(PixelKernels, CornersMixByAlphaWithinOneLevel) {
   for (int count : {1, 15, 16, 37}) {
     std::mt19937 random(count);

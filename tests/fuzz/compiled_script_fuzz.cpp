@@ -8,7 +8,16 @@
 #include "script/expression.h"
 #include "script/script_slots.h"
 
+namespace {
+
+// Each offset's evaluation may read on to the end of the code, so a run costs the square of the
+// input: larger inputs would slow every run without reaching anything new.
+constexpr size_t kMaxInput = 4096;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kMaxInput) return 0;
   auto script = ParseCompiledScript(std::span(data, size));
   if (!script) return 0;
   StoreCompiledScript(gScriptSlots[0], *script);

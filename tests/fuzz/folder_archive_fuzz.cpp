@@ -3,42 +3,18 @@
 // scrambled with the default key before opening, so mutations land on the fields themselves.
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
-#include "common/byte_reader.h"
 #include "core/archive/archive_member_stream.h"
 #include "core/archive/folder_archive.h"
+#include "folder_archive_keys.h"
 #include "memory_file.h"
-
-namespace {
-
-void Scramble(std::vector<uint8_t>& bytes, const FolderArchiveKey& key) {
-  ByteReader header(bytes, 2);
-  auto version = header.U16();
-  auto block_size = header.U32();
-  std::optional<uint64_t> block_start;
-  if (version == 6 && header.Skip(8)) {
-    block_start = header.U64();
-  } else if (version && header.Skip(4)) {
-    block_start = header.U32();
-  }
-  ApplyFolderArchiveKey(bytes, 0, key);
-  if (!version || *version < 5 || !block_size || !block_start) return;
-  if (*block_start > bytes.size() || *block_size > bytes.size() - *block_start) return;
-  // Versions 5 and 6 key the table block from its own start.
-  auto block = std::span(bytes).subspan(*block_start, *block_size);
-  ApplyFolderArchiveKey(block, *block_start, key);
-  ApplyFolderArchiveKey(block, 0, key);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static MemoryFile file;
   static const FolderArchiveKey key = MakeFolderArchiveKey("");
   std::vector<uint8_t> bytes(data, data + size);
-  Scramble(bytes, key);
+  ScrambleFolderArchive(bytes, key);
   file.Set(bytes);
 
   FolderArchive archive;

@@ -1,0 +1,170 @@
+// Writes the fuzz targets' seed inputs, made by the project's own writers: fuzz_seeds OUTDIR makes
+// OUTDIR/<target>/ for every target. Small, valid inputs let a short run reach past the headers.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/script_error.h"
+#include "core/archive/archive_image_encoder.h"
+#include "core/archive/folder_archive_writer.h"
+#include "core/archive/packed_member_encoder.h"
+#include "core/archive/table_archive_writer.h"
+#include "core/config_writer.h"
+#include "folder_archive_keys.h"
+#include "platform/png_writer.h"
+#include "platform/sound_file.h"
+#include "script/script_compiler.h"
+#include "script/script_sources.h"
+#include "sound_fixtures.h"
+#include "stage/wady_encoder.h"
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+// Sources that touch assignments, conditions, calls, jumps, labels, blocks and a choice.
+const std::vector<std::string> kSources = {
+    "!V1=3+4*2\n@IF V1==14 @CALL sub\n@IF V2<>21 @JMP bad\n@END\n",
+    "*top\n!V1=Q100\n@IF V1>50 {\n!V2=V1*2\n}\n@JMP *top\n",
+    "@LOOP 3 {\n!V1=V1+1\n}\n@CALL2 other\n@END\n",
+};
+
+const char kScriptedInput[] =
+    "# every verb\n0 move 10 20\n1 click left 30 40\n2 press right 5 5\n3 release right 5 5\n"
+    "4 wheel -2\n5 key Space\n6 keydown Left Shift\n7 keyup Left Shift\n8 text あいう\n"
+    "9 drop /tmp/a.txt\n10 menu 保存\n11 focus off\n12 focus on\n13 resize 1.5\n14 close\n";
+
+Bytes ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+Bytes ToBytes(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
+
+void WriteSeeds(const fs::path& out, const char* target, const std::vector<Bytes>& seeds) {
+  fs::create_directories(out / target);
+  for (size_t i = 0; i < seeds.size(); ++i) {
+    std::ofstream file(out / target / ("seed" + std::to_string(i)), std::ios::binary);
+    file.write(reinterpret_cast<const char*>(seeds[i].data()),
+               static_cast<std::streamsize>(seeds[i].size()));
+    if (!file) {
+      std::fprintf(stderr, "fuzz_seeds: cannot write %s\n", (out / target).c_str());
+      std::exit(1);
+    }
+  }
+}
+
+// The sources compiled by the engine's compiler, as stored.
+std::vector<Bytes> CompiledScripts(const fs::path& work) {
+  SetScriptErrorHook([](int, std::string_view) {});
+  std::ofstream(work / "_DEF.S") << "macros\n";
+  AddScriptSource((work / "_DEF.S").string());
+  std::vector<Bytes> compiled;
+  for (size_t i = 0; i < kSources.size(); ++i) {
+    std::string name = "S" + std::to_string(i);
+    std::ofstream(work / (name + ".S")) << kSources[i];
+    AddScriptSource((work / (name + ".S")).string());
+    if (CompileScriptFile(name, kCompileAlways) == 0)
+      compiled.push_back(ReadFile(CompiledScriptPath((work / (name + ".S")).string())));
+  }
+  return compiled;
+}
+
+std::vector<Bytes> Pictures() {
+  Bytes bgra;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x)
+      bgra.insert(bgra.end(),
+                  {static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y * 32),
+                   static_cast<uint8_t>(x ^ y), static_cast<uint8_t>(x < 8 ? 255 : 90)});
+  std::vector<Bytes> pictures;
+  for (ArchiveImageStages stages :
+       {ArchiveImageStages{}, ArchiveImageStages{true, false}, ArchiveImageStages{true, true}})
+    pictures.push_back(EncodeArchiveImage(bgra, 16, 8, stages));
+  pictures.push_back(EncodePng(PixelView{bgra.data(), 16, 8, 64}, true));
+  return pictures;
+}
+
+DecodedSound Tone(uint16_t channels) {
+  DecodedSound sound{22050, channels, {}};
+  for (int16_t sample : SineWave(22050, 440, 8000, 2205))
+    for (uint16_t c = 0; c < channels; ++c) sound.samples.push_back(sample);
+  return sound;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: fuzz_seeds OUTDIR\n", stderr);
+    return 2;
+  }
+  fs::path out = fs::absolute(argv[1]);
+  std::string work_name = (fs::temp_directory_path() / "zolt-seeds-XXXXXX").string();
+  if (!mkdtemp(work_name.data())) return 1;
+  fs::path work = work_name;
+
+  std::vector<Bytes> scripts = CompiledScripts(work);
+  std::vector<Bytes> pictures = Pictures();
+  std::vector<Bytes> sources;
+  for (const std::string& source : kSources) sources.push_back(ToBytes(source));
+  Bytes fields = ReadFile(fs::path(ZOLT_SOURCE_DIR) / "demo" / "config.txt");
+  FieldsTextError error;
+  auto record = ConfigFromFieldsText(
+      std::string_view(reinterpret_cast<const char*>(fields.data()), fields.size()), &error);
+  std::vector<Bytes> sounds, tracks;
+  for (uint16_t channels : {1, 2}) {
+    DecodedSound tone = Tone(channels);
+    sounds.push_back(WavBytes(tone.rate, channels, tone.samples));
+    std::string why;
+    if (auto track = EncodeWady(tone, {100, 0}, &why)) tracks.push_back(*track);
+  }
+  std::vector<Bytes> archives;
+  if (!scripts.empty()) {
+    archives.push_back(WriteScriptArchive({{"S0", scripts[0]}}, false));
+    archives.push_back(WriteScriptArchive({{"S0", scripts[0]}, {"S1", scripts.back()}}, true));
+  }
+  archives.push_back(WriteGraphicArchive({{"P", pictures[0]}}));
+  if (!tracks.empty()) archives.push_back(WriteMusicArchive({{"M01", tracks[0]}}));
+  std::vector<Bytes> folders;
+  const FolderArchiveKey key = MakeFolderArchiveKey("");
+  for (uint16_t version : {1, 4, 5, 6}) {
+    FolderArchiveWriterOptions options;
+    options.version = version;
+    Bytes folder = BuildFolderArchive(
+        {{"A\\ONE.TXT", "hello"}, {"a\\B\\TWO.BIN", std::string(300, 'x') + "packed"}, {"D/", ""}},
+        options);
+    if (folder.empty()) continue;
+    UnscrambleFolderArchive(folder, key);
+    folders.push_back(folder);
+  }
+  Bytes text = ToBytes("packed members repeat: abcabcabcabcabcabcabc 0123456789 0123456789");
+
+  WriteSeeds(out, "archive_image_fuzz", {pictures.begin(), pictures.begin() + 3});
+  WriteSeeds(out, "archive_table_fuzz", archives);
+  WriteSeeds(out, "compiled_script_fuzz", scripts);
+  WriteSeeds(out, "interpreter_fuzz", scripts);
+  WriteSeeds(out, "script_compiler_fuzz", sources);
+  WriteSeeds(out, "config_fields_fuzz", {fields});
+  WriteSeeds(out, "config_record_fuzz",
+             record ? std::vector<Bytes>{*record} : std::vector<Bytes>{});
+  WriteSeeds(out, "folder_archive_fuzz", folders);
+  WriteSeeds(out, "image_file_fuzz", {pictures.back()});
+  WriteSeeds(out, "packed_member_fuzz", {PackMemberBytes(text)});
+  WriteSeeds(out, "scripted_input_fuzz", {ToBytes(kScriptedInput)});
+  WriteSeeds(out, "sound_decode_fuzz", sounds);
+  WriteSeeds(out, "wady_stream_fuzz", tracks);
+  fs::remove_all(work);
+  return 0;
+}

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/image_file.h"
@@ -25,6 +26,13 @@ class E2eTitle {
   E2eTitle();
 
   const std::filesystem::path& Folder() const { return title_; }
+  // The folder the title folder lies in, where the runs start: the tools' sources and the
+  // outputs of a run go there.
+  const std::filesystem::path& Work() const { return root_.Path(); }
+  std::filesystem::path WriteWork(std::string_view relative,
+                                  const std::vector<uint8_t>& bytes) const {
+    return root_.Write(relative, bytes);
+  }
 
   // "_CONFIG.ZLK" from a FIELDS text through `zlk make-config`; the default is a small 800 x 600
   // title with its own registry key.

@@ -76,6 +76,11 @@ class WadyStage {
   }
   // The music archive "zt_bgm.zlk" that a folder holds already.
   WadyStage(const std::filesystem::path& folder, uint32_t rate) : audio_(rate) { Start(folder); }
+  // Back to the folder the stage was made in, before its own goes.
+  ~WadyStage() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+  }
 
   void Play(int track) {
     PlayWady(gBgmArchive.file_name, gBgmArchive.offsets[static_cast<size_t>(track - 1)]);
@@ -99,6 +104,8 @@ class WadyStage {
 
  private:
   void Start(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    previous_ = std::filesystem::current_path(ignored);
     std::filesystem::current_path(folder);
     std::vector<uint8_t> scripts = WriteScriptArchive({}, false);
     std::ofstream(folder / "zt_scr.zlk", std::ios::binary)
@@ -113,4 +120,5 @@ class WadyStage {
 
   TempDir dir_;
   OfflineAudio audio_;
+  std::filesystem::path previous_;
 };

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// Each writes its pictures as NAME.png into `folder`; false when a file cannot be written.
+bool MakeBackgrounds(const std::string& folder);
+bool MakeCharacters(const std::string& folder);
+bool MakeSystemParts(const std::string& folder);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the sample title into a folder with the project's tools: build.sh BUILD_DIR TITLE_DIR.
-# The sources are UTF-8 here; the engine reads Shift-JIS, so they are converted first.
+# BUILD_DIR holds zolt's tools and demo_pictures. Every asset is made here from the sources in
+# demo/: pictures by demo_pictures, voices by espeak-ng, effects and music by sox.
 set -euo pipefail
 demo=$(cd "$(dirname "$0")" && pwd)
 build_dir=$(cd "$1" && pwd)
@@ -10,6 +11,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$build_dir/zlk" make-config "$demo/config.txt" "$title_dir/_CONFIG.ZLK"
+
+# Scripts and rule files: UTF-8 here, Shift-JIS for the engine.
 mkdir "$work/scripts" "$work/compiled"
 for source in "$demo"/scripts/*.S; do
   iconv -f UTF-8 -t CP932 "$source" > "$work/scripts/$(basename "$source")"
@@ -19,12 +22,12 @@ iconv -f UTF-8 -t CP932 "$demo/_DEF.S" > "$work/_DEF.S"
   "$work/scripts"
 "$build_dir/zlk" pack-scripts "$title_dir/zt_scr.zlk" "$work"/compiled/*.CMP
 
-# Music track 1: an arpeggio of plucked strings made with sox, eight seconds looping whole.
-mkdir "$work/music"
-notes=(A3 C#4 E4 A4 F#3 A3 C#4 F#4 D3 F#3 A3 D4 E3 G#3 B3 E4)
-for i in "${!notes[@]}"; do
-  sox -n -r 22050 -b 16 -c 1 "$work/music/$(printf %02d "$i").wav" synth 0.5 pluck "${notes[$i]}" \
-    gain -8
-done
-sox "$work"/music/*.wav "$work/bgm01.wav"
-"$build_dir/zlk" pack-music "$title_dir/zt_bgm.zlk" "$work/bgm01.wav"
+"$build_dir/demo_pictures" "$work/pictures"
+"$build_dir/zlk" pack-pictures "$title_dir/zt_gra.zlk" "$work"/pictures/*.png
+
+bash "$demo/make_sounds.sh" "$work/sounds"
+"$build_dir/zlk" pack-folder "$work/sounds/voices" "$title_dir/zt_cv.zlk"
+"$build_dir/zlk" pack-folder "$work/sounds/effects" "$title_dir/zt_se.zlk"
+# Track 1 loops whole; track 2 plays its first bar once and loops the rest (22050 frames a second).
+"$build_dir/zlk" pack-music "$title_dir/zt_bgm.zlk" "$work/sounds/music/bgm01.wav" \
+  --loop 44100:0 "$work/sounds/music/bgm02.wav"

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset default
 # Only what playing needs; tests and benchmarks are built by scripts/test.sh.
-cmake --build --preset default --target zolt zoltc zlk
+cmake --build --preset default --target zolt zoltc zlk demo_pictures
 title=build/demo-title
 bash demo/build.sh build/default "$title"
 exec build/default/zolt "$@" "$title"

@@ -15,6 +15,8 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont-gothic fonts-noto-cjk
   # display server for the windowed smoke tests, tools that make test media
   xvfb xauth sox vorbis-tools lame ffmpeg
+  # the sample title's voices
+  espeak-ng
 )
 
 missing=()

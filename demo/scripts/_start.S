@@ -1,5 +1,6 @@
-// The sample title's start script (UTF-8 here; demo/build.sh stores it as Shift-JIS).
-!V1=1
+// The sample title's start: the title screen, then the story (UTF-8 here; demo/build.sh stores
+// it as Shift-JIS).
 @MUSIC 1
-@CALL opening
-@JMP ending
+@BG BG_TITLE,1000
+@CLICK
+@JMP room

@@ -39,6 +39,13 @@ void NarrowText(int width) {
   SetCharsPerLine(gConfig[CfgTextAreaWidth] - width);
 }
 
+// A hidden face gives its width back to the text.
+void WidenText() {
+  if (gFaceConfig.shrinks_text == 0) return;
+  gFaceState.text_start_x = 0;
+  SetCharsPerLine(gConfig[CfgTextAreaWidth]);
+}
+
 // The face's position by the anchors. A composite's base carries an offset and anchors its
 // middle and bottom rows differently from a single picture.
 void Place(int width, int height, bool composite, int dx, int dy) {
@@ -115,6 +122,7 @@ void LoadFace(const std::string& name, int trans) {
   Keep(gFaceState.part.image, -1);
   if (f.empty()) {
     gFaceState.shown = 0;
+    WidenText();
     return;
   }
   if (f.starts_with('#')) {

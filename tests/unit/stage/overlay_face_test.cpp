@@ -105,6 +105,10 @@ TEST_F(OverlayFaceTest, TheFaceNarrowsTheTextBesideIt) {
   LoadFace("FACE", -1);
   EXPECT_EQ(gFaceState.text_start_x, 20);
   EXPECT_EQ(gSystemVariables[SysCharsPerLine], (400 - 20) / 20 - 1);
+  LoadFace("", 0);
+  EXPECT_EQ(gFaceState.text_start_x, 0) << "a hidden face leaves the text its whole width";
+  EXPECT_EQ(gSystemVariables[SysCharsPerLine], 400 / 20 - 1);
+  LoadFace("FACE", -1);
   LoadFace("#LOST", 0);
   EXPECT_EQ(gFaceState.shown, 0) << "a composite without its base hides the face";
   EXPECT_EQ(gFaceState.part.graph, -1);

@@ -1,0 +1,23 @@
+#RULE_SPR
+// Standing characters: a body and three faces each (N normal, S smiling, D downcast).
+PREFIX:AKI,CH_AKI_
+{
+BODY:1,BODY
+FACE:N,FN,90,110
+FACE:S,FS,90,110
+FACE:D,FD,90,110
+}
+PREFIX:BEN,CH_BEN_
+{
+BODY:1,BODY
+FACE:N,FN,90,110
+FACE:S,FS,90,110
+FACE:D,FD,90,110
+}
+PREFIX:CHI,CH_CHI_
+{
+BODY:1,BODY
+FACE:N,FN,90,130
+FACE:S,FS,90,130
+FACE:D,FD,90,130
+}

@@ -1,0 +1,22 @@
+// The park: a wipe to the composite background, the cat, the wind and the choice.
+@OBJ_DEL 1
+@MUSIC 2
+@BG #PARKDAYTREE,11
+@SELOOP SE_WIND,0
+@CHAR 0,CH_CAT,900,-190
+@FACE FACE_AKI
+>アキ
+@CV V_AKI02
+「見て、猫がいるよ！」
+@FACE
+@MAKE_MASK 1
+@SPR #AKI1S,#BEN1S,#CHI1S,16
+>ベン
+@CV V_BEN02
+「本当だ。ひなたぼっこしているね。」
+@DEL_CHAR 0
+@SPR #AKI1N,#BEN1N,#CHI1S,17
+>チイ
+@CV V_CHI02
+「＄０さん、どちらへ行くかの？」
+@JMP ending

@@ -10,12 +10,8 @@
 // the atlas there).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/inotify.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,43 +19,18 @@
 #include <string>
 #include <vector>
 
-#include "temp_dir.h"
-#include "tool_run.h"
+#include "sample_title_folder.h"
+#include "timed_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr double kBudgetSeconds = 0.150;
 constexpr double kMemoryBudgetKiB = 80.0 * 1024;
 
-fs::path BuildFolder() {
-  return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
-// The sample title built by demo/build.sh with this build's tools, with private registry,
-// runtime and data folders for the runs.
-struct SampleTitle {
-  TempDir root;
-  std::vector<std::string> environment;
-  SampleTitle() {
-    ToolRun build = RunTool(root.Path(), "/bin/bash",
-                            std::string("'") + ZOLT_SOURCE_DIR + "/demo/build.sh' '" +
-                                BuildFolder().string() + "' title");
-    if (build.status != 0) throw std::runtime_error("demo/build.sh: " + build.output);
-    for (const char* folder : {"config", "runtime", "data", "shots"}) {
-      fs::create_directories(root.Path() / folder);
-    }
-    const std::string base = root.Path().string();
-    environment = {"XDG_CONFIG_HOME=" + base + "/config", "XDG_RUNTIME_DIR=" + base + "/runtime",
-                   "XDG_DATA_HOME=" + base + "/data", "PATH=/usr/bin:/bin"};
-  }
-  fs::path FontSet() const { return root.Path() / "title" / "_FONTSET.ZLK"; }
-};
-
-const SampleTitle& Title() {
-  static const SampleTitle title;
+const SampleTitleFolder& Title() {
+  static const SampleTitleFolder title;
   return title;
 }
 
@@ -69,47 +40,21 @@ struct RunTimes {
   long peak_rss_kib = 0;
 };
 
-// Runs the executable headless for `frames` frames with the shots, in the title's folder.
-// `shot_watch` (an inotify descriptor, or -1) is read for the first shot's close.
-RunTimes RunZolt(int frames, const std::vector<std::string>& shots, int shot_watch) {
-  const SampleTitle& title = Title();
-  std::vector<std::string> arguments = {(BuildFolder() / "zolt").string(), "--headless", "--frames",
-                                        std::to_string(frames)};
+// Runs the executable headless for `frames` frames with the shots and a click on the title
+// screen, in the title's folder; `watched` (a folder, or empty) is watched for the first shot.
+RunTimes RunZolt(int frames, const std::vector<std::string>& shots, const fs::path& watched) {
+  const SampleTitleFolder& title = Title();
+  std::vector<std::string> arguments = {SampleTitleFolder::Zolt().string(),
+                                        "--headless",
+                                        "--frames",
+                                        std::to_string(frames),
+                                        "--input",
+                                        "click.txt"};
   for (const std::string& shot : shots) arguments.insert(arguments.end(), {"--shot", shot});
   arguments.push_back("title");
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment = title.environment;
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  Clock::time_point start = Clock::now();
-  pid_t child = fork();
-  if (child == 0) {
-    if (chdir(title.root.Path().c_str()) != 0) _exit(127);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  alignas(inotify_event) char events[4096];
-  RunTimes times;
-  if (shot_watch >= 0 && read(shot_watch, events, sizeof events) > 0) {
-    times.to_shot = std::chrono::duration<double>(Clock::now() - start).count();
-  }
-  Clock::time_point shot = Clock::now();
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  times.shutdown = std::chrono::duration<double>(Clock::now() - shot).count();
-  times.peak_rss_kib = usage.ru_maxrss;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error("zolt did not end normally");
-  }
-  return times;
+  TimedProcess run = RunTimedProcess(title.Root(), arguments, title.Environment(), watched);
+  if (!run.ok) throw std::runtime_error("zolt did not end normally");
+  return {run.to_watched, run.seconds - run.to_watched, run.peak_rss_kib};
 }
 
 std::string ReadBytes(const fs::path& path) {
@@ -117,17 +62,17 @@ std::string ReadBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The first frame from which the shots no longer change: the first page revealed whole (the
-// page then waits for a click that never comes).
+// The first frame from which the shots no longer change: the first page revealed whole after the
+// click on the title screen (the page then waits for a click that never comes).
 int FirstFullPageFrame() {
-  constexpr int kFrames = 90;
-  fs::path folder = Title().root.Path() / "shots";
+  constexpr int kFrames = 180;
+  fs::path folder = Title().Root() / "shots";
   std::vector<std::string> shots;
   for (int frame = 1; frame <= kFrames; ++frame) {
     shots.push_back(std::to_string(frame) + ":" +
                     (folder / (std::to_string(frame) + ".png")).string());
   }
-  RunZolt(kFrames, shots, -1);
+  RunZolt(kFrames, shots, {});
   const std::string last = ReadBytes(folder / (std::to_string(kFrames) + ".png"));
   int first = kFrames;
   while (first > 1 && ReadBytes(folder / (std::to_string(first - 1) + ".png")) == last) --first;
@@ -144,12 +89,10 @@ int FullPageFrame() {
 
 // Runs the executable until the shot of frame `frame` is written and it ends.
 RunTimes RunToShot(int frame) {
-  fs::path shot = Title().root.Path() / "shots" / "first.png";
+  fs::path shot = Title().Root() / "shots" / "first.png";
   fs::remove(shot);
-  int watch = inotify_init1(IN_CLOEXEC);
-  inotify_add_watch(watch, shot.parent_path().c_str(), IN_CLOSE_WRITE);
-  RunTimes times = RunZolt(frame, {std::to_string(frame) + ":" + shot.string()}, watch);
-  close(watch);
+  RunTimes times =
+      RunZolt(frame, {std::to_string(frame) + ":" + shot.string()}, shot.parent_path());
   if (times.to_shot == 0) throw std::runtime_error("zolt did not write its shot");
   return times;
 }
@@ -165,7 +108,7 @@ void DropFromPageCache(const fs::path& file) {
 enum class Atlas { kCold, kStoredDropped, kStoredCached };
 
 void BM_StartUpToFirstFullPage(benchmark::State& state, Atlas atlas) {
-  const SampleTitle& title = Title();
+  const SampleTitleFolder& title = Title();
   const int full_page = FullPageFrame();
   if (atlas != Atlas::kCold && !fs::exists(title.FontSet())) RunToShot(full_page);
   long peak = 0;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+
+// A click on the sample title's screen once its fade has ended, as "click.txt" holds it.
+constexpr int kSampleTitleClickFrame = 70;
+
+// The sample title of demo/ built by demo/build.sh with the tools beside the running program
+// (the benchmarks' build folder), in a folder of its own: "title", private registry, runtime and
+// data folders, "shots", and "click.txt", scripted input that starts the story.
+class SampleTitleFolder {
+ public:
+  // Throws std::runtime_error when the title cannot be built.
+  SampleTitleFolder();
+
+  const std::filesystem::path& Root() const { return root_.Path(); }
+  std::filesystem::path Shots() const { return Root() / "shots"; }
+  std::filesystem::path FontSet() const { return Root() / "title" / "_FONTSET.ZLK"; }
+  // The whole environment of a run.
+  const std::vector<std::string>& Environment() const { return environment_; }
+  // zolt of the build folder.
+  static std::filesystem::path Zolt();
+
+ private:
+  TempDir root_;
+  std::vector<std::string> environment_;
+};

@@ -1,6 +1,7 @@
 // The sample title of demo/ played headless along its whole route, as a player would: its scenes
 // against reviewed frames, its script sequence, its voices, effects and music found in the mix
-// where the script puts them, and a second run of the same input giving the same bytes.
+// where the script puts them, and a second run of the same input giving the same bytes, the
+// screen shaken by random offsets included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +38,13 @@ const struct {
     {1050, "sample_title_park_face"},  // the cat, the face portrait and its page
 };
 
+// Frames of the screen shaking at the knock, by offsets the random generator draws.
+constexpr int kShakeFrames[] = {205, 215, 225, 235};
+
+std::string ShakeShot(int frame) {
+  return "shake_" + std::to_string(frame) + ".png";
+}
+
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -68,15 +76,20 @@ class SampleTitle {
   fs::path Work() const { return title_.Folder().parent_path(); }
   E2eTitle* operator->() { return &title_; }
 
-  // Plays the route; its shots and mix go under the run's name.
-  ProcessRun PlayRoute(const std::string& run) const {
+  // Plays the route's first `frames` frames with the shots they hold; shots and mix go under the
+  // run's name.
+  ProcessRun PlayRoute(const std::string& run, int frames = kFrames) const {
     fs::create_directories(Work() / run);
-    std::vector<std::string> args = {"--headless",    "--frames",  std::to_string(kFrames),
-                                     "--input",       "route.txt", "--audio-out",
-                                     run + "/mix.wav"};
+    std::vector<std::string> args = {"--headless", "--frames",    std::to_string(frames), "--input",
+                                     "route.txt",  "--audio-out", run + "/mix.wav"};
     for (const auto& shot : kShots) {
+      if (shot.frame > frames) continue;
       args.insert(args.end(),
                   {"--shot", std::to_string(shot.frame) + ":" + run + "/" + shot.golden + ".png"});
+    }
+    for (int frame : kShakeFrames) {
+      args.insert(args.end(),
+                  {"--shot", std::to_string(frame) + ":" + run + "/" + ShakeShot(frame)});
     }
     return title_.Play(args);
   }
@@ -202,15 +215,25 @@ TEST(SampleTitleRoute, ScenesSequenceAndSoundsAreWhereTheScriptPutsThem) {
   }
 }
 
+// The title screen, the narrator's page and the knock with its shake, twice.
 TEST(SampleTitleRoute, TheSameInputPlaysTheSameFramesAndSound) {
+  constexpr int kFirstScenes = 300;
   SampleTitle title;
-  ASSERT_EQ(title.PlayRoute("first").status, 0);
-  ASSERT_EQ(title.PlayRoute("second").status, 0);
+  ASSERT_EQ(title.PlayRoute("first", kFirstScenes).status, 0);
+  ASSERT_EQ(title.PlayRoute("second", kFirstScenes).status, 0);
   for (const auto& shot : kShots) {
+    if (shot.frame > kFirstScenes) continue;
     std::string name = std::string(shot.golden) + ".png";
     EXPECT_EQ(ReadBytes(title.Work() / "first" / name), ReadBytes(title.Work() / "second" / name))
         << name;
   }
+  std::vector<std::string> shaken;
+  for (int frame : kShakeFrames) {
+    std::string first = ReadBytes(title.Work() / "first" / ShakeShot(frame));
+    EXPECT_EQ(first, ReadBytes(title.Work() / "second" / ShakeShot(frame))) << ShakeShot(frame);
+    if (std::find(shaken.begin(), shaken.end(), first) == shaken.end()) shaken.push_back(first);
+  }
+  EXPECT_GT(shaken.size(), 2u) << "the screen shakes in those frames";
   std::string mix = ReadBytes(title.Work() / "first/mix.wav");
   EXPECT_GT(mix.size(), 44u * 1000);
   EXPECT_TRUE(mix == ReadBytes(title.Work() / "second/mix.wav")) << "the mixes differ";

@@ -107,13 +107,8 @@ void E2eTitle::AddPicture(const std::string& name, int width, int height,
 }
 
 void E2eTitle::AddFlatPicture(const std::string& name, int width, int height, uint32_t rgb) {
-  std::vector<uint8_t> bgra;
-  bgra.reserve(static_cast<size_t>(width) * height * 4);
-  for (int i = 0; i < width * height; ++i) {
-    bgra.insert(bgra.end(), {static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8),
-                             static_cast<uint8_t>(rgb >> 16), 255});
-  }
-  AddPicture(name, width, height, bgra);
+  AddPicture(name, width, height,
+             PictureOf(width, height, [rgb](int, int) { return 0xFF000000u | rgb; }));
 }
 
 void E2eTitle::PackPictures() {

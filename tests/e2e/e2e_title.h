@@ -91,5 +91,20 @@ class E2eTitle {
   std::string registry_;
 };
 
+// The B, G, R, A bytes of a picture whose pixel (x, y) is pixel(x, y), a 0xAARRGGBB word.
+template <typename Pixel>
+std::vector<uint8_t> PictureOf(int width, int height, Pixel pixel) {
+  std::vector<uint8_t> bgra;
+  bgra.reserve(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint32_t p = pixel(x, y);
+      bgra.insert(bgra.end(), {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8),
+                               static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 24)});
+    }
+  }
+  return bgra;
+}
+
 // The colour (0xRRGGBB) of a pixel of a shot; 0xDEADBEEF outside it.
 uint32_t ShotPixel(const DecodedImage& shot, int x, int y);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The running frame animation and the movie background, which block the window menu, the wheel
 // and the script while they play.
@@ -11,3 +12,5 @@ inline int32_t gAnimRate = 0;
 inline int32_t gMovieGraph = -1;
 // BG_ANIM's loop flag: non-zero, the movie background restarts whenever it stops.
 inline int32_t gMovieLoop = 0;
+// The movie or frame-sequence background's name, kept for saved games; empty when none.
+inline std::string gMovieBackgroundName;

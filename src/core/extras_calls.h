@@ -25,6 +25,8 @@ struct ExtrasCalls : LateCallTable {
   LateCall<void()> DrawTitleOverlay{this, "DrawTitleOverlay"};
   // The title's hook after the message window is drawn.
   LateCall<void()> RunAfterMessageWindowHook{this, "RunAfterMessageWindowHook"};
+  // The title's hook after the graphics were made again (a loaded game).
+  LateCall<void()> RunAfterGraphicsRestoreHook{this, "RunAfterGraphicsRestoreHook"};
 
   // Start-up.
   // The extras' master picture list from "_view".

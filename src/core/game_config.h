@@ -33,10 +33,15 @@ inline constexpr int CfgAutoWaitAccumulates = 93;
 // 0 resizable and shrunk to fit a low work area, 1 fixed size, other resizable without the fit.
 inline constexpr int CfgWindowSizing = 95;
 inline constexpr int CfgCompilerHashTexts = 96;  // texts starting with "#" are only looked up
+inline constexpr int CfgThumbnailWidth = 126;    // of the save thumbnails
+inline constexpr int CfgThumbnailHeight = 127;
 inline constexpr int CfgSaveColumns = 177;
 inline constexpr int CfgSaveRows = 178;
-inline constexpr int CfgTextColours = 182;   // eight text colours (RGB)
-inline constexpr int CfgHeartPicture = 190;  // non-zero: the heart glyph is drawn as a picture
+inline constexpr int CfgSavePages = 179;
+inline constexpr int CfgAutoSavePage = 180;   // 1-based, 0 none
+inline constexpr int CfgQuickSavePage = 181;  // 1-based, 0 none
+inline constexpr int CfgTextColours = 182;    // eight text colours (RGB)
+inline constexpr int CfgHeartPicture = 190;   // non-zero: the heart glyph is drawn as a picture
 // Standing characters' vertical anchoring: 0 bottom of the screen, 1 top, 2 a line.
 inline constexpr int CfgSpriteAnchorMode = 203;
 inline constexpr int CfgSpriteAnchorFactor = 204;   // percent of the height above the line

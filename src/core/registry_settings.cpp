@@ -68,5 +68,9 @@ void ReadRegistrySettings() {
 
   if (gConfig[CfgDefaultAutoSpeed] == 0) gConfig[CfgDefaultAutoSpeed] = 127;
   if (gConfig[CfgDefaultTextSpeed] == 0) gConfig[CfgDefaultTextSpeed] = 100;
+  CopySettingDefaults();
+}
+
+void CopySettingDefaults() {
   for (const SettingDefault& d : kSettingDefaults) gSettings[d.setting] = gConfig[d.cell];
 }

@@ -38,3 +38,6 @@ inline int32_t gNamesChanged = 0;   // a player name differs from its default
 // defaults into gSettings and sets the names-changed flag (also S6) and the base font size.
 // Values outside what the engine can use read as their defaults.
 void ReadRegistrySettings();
+// The record's defaults of the right click, voice, read colour, skip, wheel, window colour and
+// alpha, auto and text speed and skip mode settings.
+void CopySettingDefaults();

@@ -81,6 +81,8 @@ struct StageCalls : LateCallTable {
   // Layers reaching stage Parts above them.
   // Starts the emotion symbol name on standing position slot, or removes it for the empty name.
   LateCall<void(const std::string& name, int slot, int restore)> SetManpu{this, "SetManpu"};
+  // Draws the current scene once more in memory into gScreenCapture (save thumbnails).
+  LateCall<void()> RenderSceneToSoftImage{this, "RenderSceneToSoftImage"};
   // Shows the named movie as the background, or stops the movie background for the empty name.
   LateCall<void(const std::string& name)> SetMovieBackground{this, "SetMovieBackground"};
   // ANIM: starts the named frame sequence at gAnimRate frames a second.

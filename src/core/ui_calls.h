@@ -85,6 +85,12 @@ struct UiCalls : LateCallTable {
   LateCall<bool()> QuickSave{this, "QuickSave"};
   // Loads the newest quick save.
   LateCall<void()> QuickLoad{this, "QuickLoad"};
+  // Saves to the auto-save ring as a choice or click map starts (unless barred).
+  LateCall<void()> AutoSaveAtChoice{this, "AutoSaveAtChoice"};
+  // Writes the system data file with the flags as they stand (cleared ones included).
+  LateCall<void()> WriteSystemData{this, "WriteSystemData"};
+  // SysNoSaveExists := 1 when no slot file exists.
+  LateCall<void()> CheckNoSaveExists{this, "CheckNoSaveExists"};
   // Mode 1 save, 0 load.
   LateCall<void(int mode, int no_transition)> OpenSaveLoadScreen{this, "OpenSaveLoadScreen"};
   LateCall<void(int buttons)> ClickSaveLoadScreen{this, "ClickSaveLoadScreen"};

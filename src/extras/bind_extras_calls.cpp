@@ -17,5 +17,6 @@ void BindExtrasCalls() {
   extras.DrawTitleScene.Bind(DrawTitleScene);
   extras.DrawTitleOverlay.Bind(DrawTitleOverlay);
   extras.RunAfterMessageWindowHook.Bind(RunAfterMessageWindowHook);
+  extras.RunAfterGraphicsRestoreHook.Bind(RunAfterGraphicsRestoreHook);
   extras.RunTitleSystemAction.Bind(RunTitleSystemAction);
 }

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // File services with the original platform's semantics over engine paths (Shift-JIS, "\" or "/",
 // case-insensitive; see title_paths.h). Each returns true on success.
@@ -19,3 +24,16 @@ bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists);
 // The current folder as an engine path, and changing it.
 std::string GetCurrentDir();
 bool SetCurrentDir(std::string_view path);
+
+// Replaces `path` with the blocks written in order so that a crash at any moment leaves either
+// the old file or the new one whole: the bytes go to "<path>.tmp" beside it (a leftover of a
+// killed write is reused), are flushed to disk and renamed over the target, and the folder is
+// flushed. The target's folder is made when missing. With `backup` named, a file already at
+// `path` becomes `backup` (replacing it) as the new one takes its place.
+bool WriteFileReplacing(std::string_view path,
+                        std::initializer_list<std::span<const uint8_t>> blocks,
+                        std::string_view backup = {});
+// Renames `from` over `to`, replacing it, and flushes the folder.
+bool MoveFileReplacing(std::string_view from, std::string_view to);
+// The whole file, or nothing when it cannot be read.
+std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view path);

@@ -127,6 +127,8 @@ inline constexpr int SysSaveSpriteCount = 807;
 inline constexpr int SysCurrentBgm = 808;      // music track now current, 0 none
 inline constexpr int SysLastLineRead = 809;    // read state of the last text or speaker line
 inline constexpr int SysSaveKeptValues = 810;  // ten cells
+// The block-nest level a tenth call frame returns to, which the nest levels cannot hold.
+inline constexpr int SysSaveTenthNestLevel = 819;
 inline constexpr int SysSaveResumePcs = 820;   // call frames 1..10
 inline constexpr int SysSaveNestLevels = 830;  // call depths 0..9
 inline constexpr int SysSaveBlockEnds = 840;   // choice table levels 0..9

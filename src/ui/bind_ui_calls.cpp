@@ -1,16 +1,22 @@
 #include "ui/bind_ui_calls.h"
 
 #include "core/ui_calls.h"
+#include "stage/layer_names.h"
 #include "ui/backlog.h"
 #include "ui/font_atlas_file.h"
 #include "ui/hiragana_cache.h"
+#include "ui/load_game.h"
 #include "ui/message_clear.h"
 #include "ui/message_reveal.h"
 #include "ui/page_glyphs.h"
 #include "ui/panic_picture.h"
 #include "ui/quick_button_actions.h"
 #include "ui/quick_buttons.h"
+#include "ui/save_game.h"
+#include "ui/save_rings.h"
+#include "ui/save_state.h"
 #include "ui/speaker_name.h"
+#include "ui/system_data_file.h"
 #include "ui/system_parts.h"
 #include "ui/text_window_kind.h"
 #include "ui/window_fade.h"
@@ -33,6 +39,18 @@ void BindMessageWindow(UiCalls& calls) {
   calls.IgnoreFrameHook.Bind([] {});
 }
 
+// The save files, the rings and the thumbnail picture.
+void BindSaveFiles(UiCalls& calls) {
+  calls.SaveGame.Bind(SaveGame);
+  calls.LoadGame.Bind(LoadGame);
+  calls.WriteSystemData.Bind(WriteSystemData);
+  calls.AutoSaveAtChoice.Bind(AutoSaveAtChoice);
+  calls.QuickSave.Bind(QuickSave);
+  calls.QuickLoad.Bind(QuickLoad);
+  calls.CheckNoSaveExists.Bind(CheckNoSaveExists);
+  calls.ClearSaveThumbnail.Bind([] { gLayerNames.thumbnail.clear(); });
+}
+
 }  // namespace
 
 void BindUiCalls() {
@@ -50,4 +68,5 @@ void BindUiCalls() {
   calls.RevealAllGlyphs.Bind(RevealAllGlyphs);
   calls.ClearPendingNamePlate.Bind(ClearPendingNamePlate);
   BindMessageWindow(calls);
+  BindSaveFiles(calls);
 }

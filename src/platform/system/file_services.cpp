@@ -28,7 +28,94 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
   return unlink(from.c_str()) == 0;
 }
 
+bool WriteAll(int fd, std::span<const uint8_t> bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    ssize_t count = write(fd, bytes.data() + done, bytes.size() - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    done += static_cast<size_t>(count);
+  }
+  return true;
+}
+
+// A rename is durable only once the folder holding the names is on disk.
+bool SyncFolderOf(const std::string& host) {
+  std::string folder = fs::path(host).parent_path().string();
+  int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  bool synced = fsync(fd) == 0;
+  return close(fd) == 0 && synced;
+}
+
+bool WriteSynced(const std::string& host, std::initializer_list<std::span<const uint8_t>> blocks) {
+  int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool written = true;
+  for (std::span<const uint8_t> block : blocks) written = written && WriteAll(fd, block);
+  written = written && fsync(fd) == 0;
+  return close(fd) == 0 && written;
+}
+
+// The file at `host` also under the name `backup`, replacing what was there; the file itself
+// stays in place throughout.
+bool LinkAsBackup(const std::string& host, const std::string& backup) {
+  std::string temporary = backup + ".tmp";
+  unlink(temporary.c_str());
+  if (link(host.c_str(), temporary.c_str()) != 0) return false;
+  if (std::rename(temporary.c_str(), backup.c_str()) == 0) return true;
+  unlink(temporary.c_str());
+  return false;
+}
+
 }  // namespace
+
+bool WriteFileReplacing(std::string_view path,
+                        std::initializer_list<std::span<const uint8_t>> blocks,
+                        std::string_view backup) {
+  std::string host = HostWritePath(path);
+  std::error_code error;
+  fs::path folder = fs::path(host).parent_path();
+  if (!folder.empty()) fs::create_directories(folder, error);
+  std::string temporary = host + ".tmp";
+  if (!WriteSynced(temporary, blocks)) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  if (!backup.empty() && IsType(host, S_IFREG)) LinkAsBackup(host, HostWritePath(backup));
+  if (std::rename(temporary.c_str(), host.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  return SyncFolderOf(host);
+}
+
+bool MoveFileReplacing(std::string_view from, std::string_view to) {
+  std::string source = HostWritePath(from);
+  std::string target = HostWritePath(to);
+  if (!IsType(source, S_IFREG) || std::rename(source.c_str(), target.c_str()) != 0) return false;
+  return SyncFolderOf(target);
+}
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view path) {
+  std::string host = HostReadPath(path);
+  if (!IsType(host, S_IFREG)) return std::nullopt;
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[65536];
+  for (;;) {
+    ssize_t count = read(fd, chunk, sizeof chunk);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      close(fd);
+      return std::nullopt;
+    }
+    if (count == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + count);
+  }
+  close(fd);
+  return bytes;
+}
 
 bool FileExists(std::string_view path) {
   return IsType(HostReadPath(path), S_IFREG);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Saving a game. Slot 0 writes only the system data file; slots 1..200 write it and then the slot
+// file. Nothing is saved while an emotion symbol holds the script, and nothing to a slot unless a
+// game is in play.
+void SaveGame(int slot);
+
+// A slot file in its three parts, gathered from every subsystem.
+struct SlotFileBlocks {
+  std::vector<uint8_t> strings;
+  std::vector<uint8_t> thumbnail;
+  std::vector<uint8_t> variables;
+  std::string description;
+};
+
+// True when SaveGame would do nothing for the slot.
+bool SaveRefused(int slot);
+// The game as it stands, after the state a saved game carries is put into its S cells.
+SlotFileBlocks GatherSlotFile();
+// The save/load screen's view of a slot whose file is now whole.
+void NoteSlotSaved(int slot, const std::string& description);

@@ -1,0 +1,16 @@
+#pragma once
+
+// The two rings of ten slots on the first slots of their pages (the auto-save and the quick-save
+// page of the configuration): the newest save on the page's first slot, older ones moved one slot
+// on, the oldest of ten dropped. A ring moves only once its new save is whole.
+
+// A choice or click map starts: saved unless saving is barred, there is no auto-save page, or the
+// game was loaded just before the instruction that started it.
+void AutoSaveAtChoice();
+// True when it saved; false when refused or the save could not be written.
+bool QuickSave();
+// Loads the newest quick save.
+void QuickLoad();
+
+// GAMEINIT: SysNoSaveExists := 1 when none of the slot files 1..200 exists, else 0.
+void CheckNoSaveExists();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// The system data file "save00.sav": what belongs to the player rather than to a game (read and
+// seen flags, the reserved block, the global flags, the settings, the global B variables).
+// 78,629 bytes, little-endian:
+//   0 4 bytes kept from the previous file | 4 read flags (65,536) | 65,540 seen flags (2,048) |
+//   67,588 reserved (512) | 68,100 global flags (125) | 68,225 settings (100 x int32) |
+//   68,625 checksum of bytes 0..68,624 | 68,629 B20000..B29999 (10,000)
+
+inline constexpr size_t kSystemDataSize = 78629;
+inline constexpr size_t kSystemDataSummed = 68625;
+
+// UpdateCrc32 from 0 over the summed part, as stored at its end.
+uint32_t SystemDataChecksum(std::span<const uint8_t> file);
+// At least a whole file whose checksum holds (bytes past the file's size are not read).
+bool SystemDataIntact(std::span<const uint8_t> file);
+
+// Puts memory into a file image of kSystemDataSize bytes, leaving its first 4 bytes: the four
+// flag blocks ORed into those in the image (`merge`) or copied over them, the settings, the
+// checksum and the global B variables.
+void FillSystemData(std::span<uint8_t> file, bool merge);
+// Takes an intact file into memory: flags ORed in, settings and global B variables copied.
+void TakeSystemData(std::span<const uint8_t> file);
+
+// Writes the file: memory merged into (or copied over) the file there when that one is intact.
+// The previous intact file is kept as "save00.sav.bak". False when it could not be written.
+bool WriteSystemDataFile(bool merge);
+// The flag commands' write: the flags as they stand in memory, cleared ones included.
+void WriteSystemData();
+// Start-up: takes the file, or its backup when the file is damaged, or the defaults when there
+// is none.
+void ReadSystemDataFile();

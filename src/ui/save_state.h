@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/image_pair.h"
+
 // What the save files and the save/load screen share: the slot pages, the latest manual save and
 // the screen's view of the slot files.
 
@@ -20,6 +22,8 @@ inline std::array<int32_t, kMaxSaveSlot> gSlotExists{};
 inline std::array<std::string, kMaxSaveSlot> gSlotDescriptions;
 // 1 while quick save is not offered.
 inline int32_t gQuickSaveDisabled = 0;
+// The save/load screen's preview of a slot's thumbnail (the screen makes its soft image).
+inline ImagePair gSlotPreview;
 // 512 reserved bytes of the system data file that only the file and its merge touch.
 inline std::array<uint8_t, 512> gReservedFlags{};
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/game_config.h"
 #include "core/graphic_lookup.h"
 #include "core/stage_calls.h"
+#include "platform/file_services.h"
+#include "platform/graph.h"
 #include "platform/soft_image.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
@@ -14,6 +17,7 @@
 #include "stage/layer_records.h"
 #include "stage/screen_capture.h"
 #include "ui/save_state.h"
+#include "ui/slot_file.h"
 
 namespace {
 
@@ -123,4 +127,32 @@ std::vector<uint8_t> MakeSaveThumbnail(int32_t width, int32_t height) {
   if (SampleZoomWindow(thumb)) return pixels;
   SampleSceneRender(thumb);
   return pixels;
+}
+
+int LoadSlotThumbnail(int slot) {
+  if (slot < 1) return 0;
+  const int32_t width = gConfig[CfgThumbnailWidth];
+  const int32_t height = gConfig[CfgThumbnailHeight];
+  std::optional<std::vector<uint8_t>> file = ReadFileBytes(SaveFilePath(slot));
+  int preview_width = 0;
+  int preview_height = 0;
+  uint32_t* preview = GetSoftImagePixels(gSlotPreview.image, &preview_width, &preview_height);
+  const bool whole = file && file->size() == SlotFileSize(width, height);
+  if (whole && preview) {
+    // Rows are copied as far as both the stored thumbnail and the preview reach.
+    const int rows = std::min(height, preview_height);
+    const int columns = std::min(width, preview_width);
+    for (int y = 0; y < rows; ++y) {
+      for (int x = 0; x < columns; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, file->data() + kStringBlockSize + (size_t(y) * width + x) * 4, 4);
+        preview[y * preview_width + x] = pixel | 0xFF000000u;
+      }
+    }
+  } else {
+    FillSoftImage(gSlotPreview.image, 0, 0, 0, 0);
+  }
+  DeleteGraph(gSlotPreview.graph);
+  gSlotPreview.graph = CreateGraphFromSoftImage(gSlotPreview.image);
+  return whole && preview ? 1 : 0;
 }

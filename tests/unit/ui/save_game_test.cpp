@@ -5,6 +5,8 @@
 #include "common/message_state.h"
 #include "core/frame_clock.h"
 #include "platform/registry.h"
+#include "platform/soft_image.h"
+#include "platform/title_paths.h"
 #include "save_game_fixture.h"
 #include "script/call_stack.h"
 #include "script/choice_table.h"
@@ -15,6 +17,7 @@
 #include "ui/backlog.h"
 #include "ui/load_game.h"
 #include "ui/message_page.h"
+#include "ui/save_thumbnail.h"
 #include "ui/slot_file.h"
 
 namespace {
@@ -350,6 +353,86 @@ TEST_F(SaveLoadTest, ThumbnailComesFromTheFirstSourceThatGivesPixels) {
     SaveGame(1);
     EXPECT_EQ(FirstThumbnailPixel(ReadSlot(1)), c.pixel);
   }
+}
+
+TEST_F(SaveLoadTest, ZoomedBackgroundGivesTheWindowItShows) {
+  SetUpGame();
+  gLayerNames.thumbnail.clear();
+  // A 100 x 50 composite whose pixel holds its own position.
+  gBackgroundImages.zoom.image = MakeARGB8ColorSoftImage(100, 50);
+  uint32_t* composite = GetSoftImagePixels(gBackgroundImages.zoom.image, nullptr, nullptr);
+  for (uint32_t y = 0; y < 50; ++y) {
+    for (uint32_t x = 0; x < 100; ++x) composite[y * 100 + x] = 0xFF000000u | y << 8 | x;
+  }
+  auto& s = gSystemVariables;
+  s[SysBackgroundMode] = 2;
+  s[SysBackgroundZoom] = 1000 << 8;
+  s[SysBackgroundWidth] = 100;
+  s[SysBackgroundHeight] = 50;
+  s[SysBackgroundCentreX] = 50 << 8;
+  s[SysBackgroundCentreY] = 25 << 8;
+  SaveGame(1);
+  // Steps 100 x 8000 / 4 / 1000 = 200 and 50 x 8000 / 3 / 1000 = 133 sixteenths, from (25, 13).
+  std::vector<uint8_t> file = ReadSlot(1);
+  auto pixel = [&](size_t i) {
+    return file[32768 + 4 * i] | file[32769 + 4 * i] << 8 | file[32770 + 4 * i] << 16 |
+           uint32_t{file[32771 + 4 * i]} << 24;
+  };
+  EXPECT_EQ(pixel(0), 0xFF000000u | 13 << 8 | 25);
+  EXPECT_EQ(pixel(1), 0xFF000000u | 13 << 8 | 37);
+  EXPECT_EQ(pixel(3), 0xFF000000u | 13 << 8 | 62);
+  EXPECT_EQ(pixel(4 + 2), 0xFF000000u | 21 << 8 | 50);
+  EXPECT_EQ(pixel(8), 0xFF000000u | 29 << 8 | 25);
+
+  // Centred on the corner, the window reaches past the composite: the pixels taken are packed
+  // from the start and the rest stay 0.
+  s[SysBackgroundCentreX] = 0;
+  s[SysBackgroundCentreY] = 0;
+  SaveGame(1);
+  file = ReadSlot(1);
+  // Only row 2 (sy 4) and its columns 2 and 3 (sx 0 and 12) fall inside.
+  EXPECT_EQ(pixel(0), 0xFF000000u | 4 << 8 | 0);
+  EXPECT_EQ(pixel(1), 0xFF000000u | 4 << 8 | 12);
+  EXPECT_EQ(pixel(2), 0u);
+
+  s[SysBackgroundZoom] = 0;  // no zoom to divide by: the scene render, not there, gives 0
+  SaveGame(1);
+  file = ReadSlot(1);
+  EXPECT_EQ(pixel(0), 0u);
+}
+
+TEST_F(SaveLoadTest, SlotThumbnailGoesIntoThePreviewOpaque) {
+  SetUpGame();
+  gBackgroundName = "BG2";
+  SaveGame(1);
+  std::vector<uint8_t> file = ReadSlot(1);
+  file[32768 + 3] = 0x10;  // a stored alpha below 255
+  WriteSlot(1, file);
+  gSlotPreview.image = MakeARGB8ColorSoftImage(4, 3);
+  const uint32_t* preview = GetSoftImagePixels(gSlotPreview.image, nullptr, nullptr);
+  EXPECT_EQ(LoadSlotThumbnail(1), 1);
+  EXPECT_EQ(preview[0], 0xFF00FF00u);
+  EXPECT_EQ(preview[11], 0xFF00FF00u);
+  EXPECT_EQ(LoadSlotThumbnail(2), 0);
+  EXPECT_EQ(preview[0], 0u);
+  FillSoftImage(gSlotPreview.image, 1, 2, 3, 4);
+  EXPECT_EQ(LoadSlotThumbnail(0), 0);
+  EXPECT_EQ(preview[0], 0x04010203u);
+}
+
+TEST_F(SaveLoadTest, ReadOnlyInstallFolderSavesUnderTheFallbackMadeOnFirstWrite) {
+  SetUpGame();
+  std::filesystem::create_directories(dir.Path() / "save");  // shipped with the title
+  TempDir data;
+  SetWritableFallback(dir.Path(), data.Path() / "title");
+  SaveGame(1);
+  EXPECT_TRUE(std::filesystem::exists(data.Path() / "title/save/save00.sav"));
+  EXPECT_TRUE(std::filesystem::exists(data.Path() / "title/save/save01.sav"));
+  EXPECT_FALSE(std::filesystem::exists(SlotPath(1)));
+  Disturb();
+  LoadGame(1);
+  EXPECT_EQ(gBackgroundName, "BG1");
+  SetWritableFallback(dir.Path(), {});
 }
 
 }  // namespace

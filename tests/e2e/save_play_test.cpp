@@ -1,0 +1,119 @@
+// A title saved by the quick-save key in one run and loaded by the quick-load key in the next:
+// the page, its background and its music come back, and the script goes on after the saved line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "e2e_title.h"
+#include "platform/sound_file.h"
+#include "sound_fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kBackground1 = 0x204080;
+constexpr uint32_t kBackground2 = 0x30A040;
+constexpr uint32_t kBackground3 = 0xA03040;
+constexpr uint32_t kRate = 22050;
+
+uint32_t Pixel(const DecodedImage& picture, int x, int y) {
+  return picture.pixels[static_cast<size_t>(y * picture.width + x)] & 0xFFFFFF;
+}
+
+int TextPixels(const DecodedImage& picture, uint32_t background) {
+  int count = 0;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) count += Pixel(picture, x, y) != background;
+  }
+  return count;
+}
+
+double Loudness(const DecodedSound& mix, double from, double to) {
+  size_t first = static_cast<size_t>(from * mix.rate);
+  size_t last = std::min(static_cast<size_t>(to * mix.rate), mix.Frames());
+  double square = 0;
+  for (size_t n = first; n < last; ++n) {
+    double s = mix.samples[n * mix.channels];
+    square += s * s;
+  }
+  return last > first ? std::sqrt(square / static_cast<double>(last - first)) : 0;
+}
+
+class SaveTitle {
+ public:
+  SaveTitle() {
+    title_.WriteConfig(E2eTitle::DefaultFields() +
+                       "text_window = 24, 30, 20, 3, 600, 120, 100, 40, 560, 100, 20, 10\n"
+                       "default_volumes = 255, 255, 255, 255, 255\n"
+                       "save_thumbnail = 40, 30, 0, 0\n"
+                       "save_columns = 1\nsave_rows = 10\n"
+                       "auto_save_page = 3\nquick_save_page = 2\n");
+    title_.AddFlatPicture("BG01", 800, 600, kBackground1);
+    title_.AddFlatPicture("BG02", 800, 600, kBackground2);
+    title_.AddFlatPicture("BG03", 800, 600, kBackground3);
+    title_.PackPictures();
+    fs::path work = title_.Folder().parent_path();
+    std::vector<uint8_t> music = WavBytes(kRate, 1, SineWave(kRate, 441, 8000, 20 * kRate));
+    std::ofstream(work / "bgm01.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(music.data()),
+               static_cast<std::streamsize>(music.size()));
+    EXPECT_EQ(title_.Tool("zlk", {"pack-music", "title/zt_bgm.zlk", "bgm01.wav"}).status, 0);
+    title_.AddSource("_start",
+                     "!S1=1\n"
+                     "@BG BG01,0\n"
+                     "最初のページ。\n"
+                     "@MUSIC 1\n"
+                     "@BG BG02,0\n"
+                     "二ページ目。\n"
+                     "@MUSIC 0\n"
+                     "@BG BG03,0\n"
+                     "三ページ目。\n");
+    title_.PackScripts();
+  }
+  E2eTitle* operator->() { return &title_; }
+
+ private:
+  E2eTitle title_;
+};
+
+TEST(SavePlay, QuickSaveInOneRunIsQuickLoadedInTheNext) {
+  SaveTitle title;
+  // Page two with its music is saved, then play goes on to page three.
+  title->WriteInput("20 click left 400 300\n50 key S\n80 click left 400 300\n");
+  ProcessRun first = title->Play(
+      {"--headless", "--frames", "120", "--input", "input.txt", "--shot", "110:first.png"});
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(Pixel(title->Shot("first.png"), 5, 5), kBackground3);
+  EXPECT_EQ(title->ReadFile("save/save11.sav").size(), 100018u + 40 * 30 * 4);
+  EXPECT_EQ(title->ReadFile("save/save00.sav").size(), 78629u);
+
+  // The next run starts on page one without music; the quick load brings page two back with
+  // its background and music, and a click goes on to page three.
+  title->WriteInput("30 key L\n150 click left 400 300\n");
+  ProcessRun second = title->Play({"--headless", "--frames", "200", "--input", "input.txt",
+                                   "--audio-out", "mix.wav", "--shot", "20:before.png", "--shot",
+                                   "120:loaded.png", "--shot", "190:after.png"});
+  ASSERT_EQ(second.status, 0) << second.output;
+  DecodedImage before = title->Shot("before.png");
+  EXPECT_EQ(Pixel(before, 5, 5), kBackground1);
+  DecodedImage loaded = title->Shot("loaded.png");
+  EXPECT_EQ(Pixel(loaded, 5, 5), kBackground2);
+  EXPECT_GT(TextPixels(loaded, kBackground2), 100) << "the saved page is shown again";
+  EXPECT_EQ(Pixel(title->Shot("after.png"), 5, 5), kBackground3);
+
+  std::ifstream in(title->Folder().parent_path() / "mix.wav", std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  auto mix = DecodeWav(bytes);
+  ASSERT_TRUE(mix);
+  EXPECT_LT(Loudness(*mix, 0.05, 0.45), 50) << "no music before the load";
+  EXPECT_GT(Loudness(*mix, 1.0, 2.0), 3000) << "the saved music after it";
+}
+
+}  // namespace

@@ -302,8 +302,10 @@ void ApplyLoadedGame(LoadedGame& game) {
   RestoreMessageWindow();
   RestorePlayState(RestoreScript());
   gExtrasCalls.RunAfterGraphicsRestoreHook();
+  // Stopping the music clears the saved track's cell, so it is taken first.
+  const int32_t track = gSystemVariables[SysCurrentBgm];
   PlayBgm(0);
-  PlayBgm(gSystemVariables[SysCurrentBgm]);
+  PlayBgm(track);
   RestorePage();
   if (!gLoopSoundName.empty()) {
     PlayLoopSound(gLoopSoundName, 0);

@@ -11,6 +11,7 @@
 
 #include "common/confirm_texts.h"
 #include "common/late_call.h"
+#include "common/manpu_names.h"
 #include "common/mask_image.h"
 #include "common/message_state.h"
 #include "common/message_window.h"
@@ -74,6 +75,7 @@
 #include "ui/message_page.h"
 #include "ui/quick_buttons.h"
 #include "ui/read_tracking.h"
+#include "ui/save_state.h"
 #include "ui/system_parts.h"
 #include "ui/text_events.h"
 
@@ -323,6 +325,16 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gInputHeldBack);
     KEEP(gLastVoice);
     KEEP(gMovieLoop);
+    KEEP(gMovieBackgroundName);
+    KEEP(gManpuNames);
+    KEEP(gSlotsPerPage);
+    KEEP(gLatestSave);
+    KEEP(gSaveScreenPage);
+    KEEP(gSlotExists);
+    KEEP(gSlotDescriptions);
+    KEEP(gQuickSaveDisabled);
+    KEEP(gSlotPreview);
+    KEEP(gReservedFlags);
     KEEP(gShakeOffset);
     KEEP(gAutoWaitAccum);
     KEEP(gBacklog);

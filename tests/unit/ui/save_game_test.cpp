@@ -53,6 +53,7 @@ class SaveLoadTest : public SaveGameTest {
     gSystemVariables[500] = 9;
     gSystemVariables[SysNamesChanged] = 1;
     gVarB[20000] = 3;
+    gSystemVariables[SysCurrentBgm] = 1;
   }
   // Everything a load must put back, changed.
   static void Disturb() {
@@ -128,6 +129,7 @@ TEST_F(SaveLoadTest, LoadPutsTheGameBackButKeepsS6AndTheGlobalB) {
   EXPECT_EQ(gSceneMode, kSceneScript);
   EXPECT_EQ(gWaitState, kWaitNone);
   EXPECT_EQ(gJustLoaded, 1);
+  EXPECT_EQ(gSystemVariables[SysResumeBgm], 1) << "the saved track is started last";
 }
 
 TEST_F(SaveLoadTest, ChoiceSceneSavesTheLevelBelowTheChoiceBlock) {

@@ -39,7 +39,7 @@ class Canvas {
 
   // Blends colour `c` over pixel (x, y) with `coverage` 0..1.
   void Blend(int x, int y, Colour c, double coverage);
-  // Whole-picture alpha from a grey level function: used for rule (mask) pictures.
+  // Sets one pixel as given, without blending; outside the picture nothing happens.
   void SetPixel(int x, int y, Colour c);
 
   bool SavePng(const std::string& path) const;

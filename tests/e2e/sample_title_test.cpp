@@ -137,6 +137,7 @@ Match Find(const std::vector<double>& mix, const std::vector<double>& sound, dou
   double sound_energy = 0;
   for (size_t i = 0; i < length; ++i) sound_energy += part[i] * part[i];
   Match best{0, -1};
+  if (mix.size() < length) return best;
   size_t first = static_cast<size_t>(std::max(from, 0.0) * kCompareRate) + onset;
   size_t last = std::min(static_cast<size_t>(to * kCompareRate) + onset, mix.size() - length);
   for (size_t lag = first; lag < last; ++lag) {

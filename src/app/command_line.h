@@ -17,8 +17,11 @@ inline constexpr const char* kUsage =
     "  --headless-setting NAME=VALUE\n"
     "                     a setting of the headless machine: desktop=WxH, work-area=WxH,\n"
     "                     modes=WxHxBITS,..., fail=graph-mode,window-mode,library-start,\n"
-    "                     sound-start,close@FRAME, date=YYYY-MM-DDTHH:MM:SS (the date at\n"
-    "                     the start, 2000-01-01T00:00:00 unless set) (repeatable)\n"
+    "                     sound-start,close@FRAME,device-reset@FRAME,graphs-lost@FRAME\n"
+    "                     (a device reset loses every graph in that frame and rebuilds them;\n"
+    "                     graphs-lost loses them without telling the game),\n"
+    "                     date=YYYY-MM-DDTHH:MM:SS (the date at the start,\n"
+    "                     2000-01-01T00:00:00 unless set) (repeatable)\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
 

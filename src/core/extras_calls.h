@@ -81,6 +81,16 @@ struct ExtrasCalls : LateCallTable {
   LateCall<void(const std::string& text)> AddStaffRollLine{this, "AddStaffRollLine"};
   LateCall<void()> FreezeStaffRoll{this, "FreezeStaffRoll"};
   LateCall<void(const std::string& name)> SetStaffRollBackground{this, "SetStaffRollBackground"};
+
+  // The graphics rebuild: the title's hook after the fixed graphs, and each screen's graphs made
+  // again from its kept soft images.
+  LateCall<void()> RunAfterGraphicsRestoreHook{this, "RunAfterGraphicsRestoreHook"};
+  LateCall<void()> BuildTitleOverlayGraphs{this, "BuildTitleOverlayGraphs"};
+  LateCall<void()> BuildBattleGraphs{this, "BuildBattleGraphs"};
+  LateCall<void()> BuildViewGraphs{this, "BuildViewGraphs"};
+  LateCall<void()> BuildSelTreeGraphs{this, "BuildSelTreeGraphs"};
+  // The battle's background copied into gScreenCapture (stage/screen_capture.h) at (0, 0).
+  LateCall<void()> CaptureBattleBackground{this, "CaptureBattleBackground"};
 };
 
 inline ExtrasCalls gExtrasCalls;

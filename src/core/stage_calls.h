@@ -37,10 +37,14 @@ struct StageCalls : LateCallTable {
   LateCall<void()> InitSound{this, "InitSound"};
   // The cached picture of a name; an empty name empties the cache.
   LateCall<int(const std::string& name)> LoadImageCached{this, "LoadImageCached"};
-  // Makes every graph again from the kept soft images (mode 0: all of them).
-  LateCall<void(int mode)> RebuildGraphics{this, "RebuildGraphics"};
+  // Deletes every graph and makes them again from the kept soft images; full 1 also reloads the
+  // scene's layers by name and rebuilds the screen in front.
+  LateCall<void(int full)> RebuildGraphics{this, "RebuildGraphics"};
   // Rebuilds every graph after the library rebuilt its device.
   LateCall<void()> RestoreGraphicsCallback{this, "RestoreGraphicsCallback"};
+  // The frame graphs of a running or halted emotion-symbol slot made again from their soft
+  // images; every such slot for slot < 0.
+  LateCall<void(int slot)> BuildManpuGraphs{this, "BuildManpuGraphs"};
 
   // Image cache: the layers' own picture caches keep pictures the cache filtered; a change of the
   // filters empties them by asking each for the empty name. They stand in for the layers until
@@ -81,8 +85,6 @@ struct StageCalls : LateCallTable {
   // Layers reaching stage Parts above them.
   // Starts the emotion symbol name on standing position slot, or removes it for the empty name.
   LateCall<void(const std::string& name, int slot, int restore)> SetManpu{this, "SetManpu"};
-  // Draws the current scene once more in memory into gScreenCapture (save thumbnails).
-  LateCall<void()> RenderSceneToSoftImage{this, "RenderSceneToSoftImage"};
   // Shows the named movie as the background, or stops the movie background for the empty name.
   LateCall<void(const std::string& name)> SetMovieBackground{this, "SetMovieBackground"};
   // ANIM: starts the named frame sequence at gAnimRate frames a second.

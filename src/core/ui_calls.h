@@ -136,6 +136,21 @@ struct UiCalls : LateCallTable {
   LateCall<void(const std::string& map_name)> StartClickMap{this, "StartClickMap"};
   // Forgets the thumbnail picture named by SAVE_THMB.
   LateCall<void()> ClearSaveThumbnail{this, "ClearSaveThumbnail"};
+
+  // The graphics rebuild: each screen makes its graphs again from its kept soft images.
+  LateCall<void()> BuildConfirmDialogGraphs{this, "BuildConfirmDialogGraphs"};
+  LateCall<void()> BuildBacklogListGraphs{this, "BuildBacklogListGraphs"};
+  LateCall<void()> BuildConfigScreenGraphs{this, "BuildConfigScreenGraphs"};
+  LateCall<void()> BuildSaveLoadScreenGraphs{this, "BuildSaveLoadScreenGraphs"};
+  // The two choice buttons and the two text graphs of each shown choice.
+  LateCall<void()> BuildChoiceGraphs{this, "BuildChoiceGraphs"};
+  LateCall<void()> BuildClickMapGraphs{this, "BuildClickMapGraphs"};
+
+  // The scene drawn in memory into gScreenCapture (stage/screen_capture.h).
+  // Each choice's button picture and normal text picture at the choice's top-left corner.
+  LateCall<void()> BlendChoiceImages{this, "BlendChoiceImages"};
+  // The click map's base picture at (0, 0).
+  LateCall<void()> BlendClickMapBase{this, "BlendClickMapBase"};
 };
 
 inline UiCalls gUiCalls;

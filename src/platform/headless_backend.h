@@ -15,6 +15,10 @@ struct HeadlessFailures {
   bool library_start = false;   // the library start fails
   bool sound_start = false;     // the sound start fails (Backend::SoundStartFails)
   int64_t close_at_frame = -1;  // the window is closed during that frame
+  // In the message processing of that frame (counted from 1): every graph is lost, and with a
+  // device reset the restore callback runs, as after a reset of a real drawing device.
+  int64_t device_reset_at_frame = -1;
+  int64_t graphs_lost_at_frame = -1;
 };
 
 struct HeadlessOptions {
@@ -31,7 +35,8 @@ struct HeadlessOptions {
 
 // Applies one "name=value" setting, as the executable's options give them:
 //   refresh=HZ  input=FILE  desktop=WxH  work-area=WxH  modes=WxHxBITS,...
-//   fail=NAME,...  with the names graph-mode, window-mode, library-start, sound-start, close@FRAME.
+//   fail=NAME,...  with the names graph-mode, window-mode, library-start, sound-start, close@FRAME,
+//                  device-reset@FRAME, graphs-lost@FRAME.
 //   date=YYYY-MM-DDTHH:MM:SS
 // Returns an empty text, or why the setting was refused.
 std::string ApplyHeadlessSetting(std::string_view setting, HeadlessOptions& options);
@@ -76,6 +81,7 @@ class HeadlessBackend : public Backend {
 
  private:
   void ApplyDueEvents();
+  void LoseGraphsWhenDue() const;
 
   HeadlessOptions options_;
   uint64_t now_us_ = 0;

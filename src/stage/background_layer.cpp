@@ -137,3 +137,8 @@ void LoadBackground(const std::string& name, int trans) {
   ZoomStillBackground(still->base, still->width, still->height);
   if (trans >= 0) StartTransition(trans);
 }
+
+void ForgetStillBackground() {
+  ReleaseCachedImage(gBackgroundImages.still.image);
+  gBackgroundImages.still = {};
+}

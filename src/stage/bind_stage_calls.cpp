@@ -11,6 +11,7 @@
 #include "stage/effect_hold.h"
 #include "stage/face_layer.h"
 #include "stage/free_sprites.h"
+#include "stage/graphics_rebuild.h"
 #include "stage/image_cache.h"
 #include "stage/init_sound.h"
 #include "stage/layer_records.h"
@@ -73,6 +74,8 @@ void BindStageCalls() {
       [](const std::string& name) { return LoadImageCached(name, nullptr, nullptr); });
   gStageCalls.CancelTransition.Bind(EndTransition);
   gStageCalls.SettleEffectRunning.Bind(SettleEffectRunning);
+  gStageCalls.RebuildGraphics.Bind(RebuildGraphics);
+  gStageCalls.RestoreGraphicsCallback.Bind(RestoreGraphicsCallback);
   BindSound(gStageCalls);
   BindLayers(gStageCalls);
 }

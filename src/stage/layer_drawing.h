@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The stage layers' drawers, each at the screen origin plus the shake. Those that change the draw
 // alpha put it back to 255.
 
@@ -9,6 +11,9 @@ void DrawBackground();
 
 // The standing characters in the draw order of SysSpriteOrder, or the freely placed slots.
 void DrawSprites();
+
+// Which standing position is drawn i-th (furthest back first) of count (1..5) shown.
+int PositionDrawn(int i, int32_t count);
 
 // The overlay, when it exists and SysOverlayLayer is layer.
 void DrawOverlayImage(int layer);

@@ -21,7 +21,6 @@ constexpr int32_t kNormalWindow = 0;
 constexpr int32_t kFullScreenText = 1;
 constexpr int32_t kCustomWindow = 2;
 // Configuration cells of the name box and the click-wait icon.
-constexpr int CfgSeparateNameBox = 41;
 constexpr int CfgNameCanvasX = 49;
 constexpr int CfgNameCanvasY = 50;
 constexpr int CfgClickWaitPingPong = 85;
@@ -43,9 +42,11 @@ struct Point {
   int x;
   int y;
 };
+Point AtScreen(int64_t x, int64_t y) {
+  return {DrawPosition(int64_t{gScreenOriginX} + x), DrawPosition(int64_t{gScreenOriginY} + y)};
+}
 Point AtWindow(int64_t dx, int64_t dy) {
-  return {DrawPosition(int64_t{gScreenOriginX} + S(SysWindowX) + dx),
-          DrawPosition(int64_t{gScreenOriginY} + S(SysWindowY) + dy)};
+  return AtScreen(S(SysWindowX) + dx, S(SysWindowY) + dy);
 }
 
 void DrawAt(Point at, int graph) {
@@ -68,16 +69,13 @@ void DrawFace(int32_t kind) {
 
 void DrawNamePlate(int32_t text_alpha) {
   if (gNamePlateState == 0) return;
-  int64_t canvas_x = gConfig[CfgNameCanvasX];
-  int64_t canvas_y = gConfig[CfgNameCanvasY];
-  if (gConfig[CfgSeparateNameBox] == 0) {
+  NamePlatePlacement placement = PlaceNamePlate();
+  if (placement.with_plate) {
     SetDrawBlendMode(DX_BLENDMODE_ALPHA, gSettings[SettingWindowAlpha]);
-    DrawAt(AtWindow(S(SysNamePlateX), S(SysNamePlateY)), gTextWindowImages.name_plate.graph);
+    DrawAt(AtScreen(placement.plate_x, placement.plate_y), gTextWindowImages.name_plate.graph);
     SetDrawBlendMode(DX_BLENDMODE_ALPHA, text_alpha);
-    canvas_x += S(SysNamePlateX);
-    canvas_y += S(SysNamePlateY);
   }
-  DrawAt(AtWindow(canvas_x, canvas_y), gTextWindowImages.name_canvas.graph);
+  DrawAt(AtScreen(placement.canvas_x, placement.canvas_y), gTextWindowImages.name_canvas.graph);
 }
 
 // The frame shown of the icon strip: counting up, or up and back down in ping-pong.
@@ -102,6 +100,22 @@ bool ClickWaitIconShows() {
 }
 
 }  // namespace
+
+NamePlatePlacement PlaceNamePlate() {
+  NamePlatePlacement placement;
+  int64_t x = S(SysWindowX);
+  int64_t y = S(SysWindowY);
+  placement.with_plate = gConfig[CfgSeparateNameBox] == 0;
+  if (placement.with_plate) {
+    x += S(SysNamePlateX);
+    y += S(SysNamePlateY);
+    placement.plate_x = x;
+    placement.plate_y = y;
+  }
+  placement.canvas_x = x + gConfig[CfgNameCanvasX];
+  placement.canvas_y = y + gConfig[CfgNameCanvasY];
+  return placement;
+}
 
 WindowAlphas AdvanceWindowFade() {
   WindowFade& fade = gWindowFade;

@@ -17,6 +17,17 @@ WindowAlphas AdvanceWindowFade();
 // The window block, while the window is visible or fading. Leaves the draw alpha at 255.
 void DrawWindowBlock(const WindowAlphas& alphas);
 
+// Where the speaker's name plate and name canvas lie on the game screen: the plate only while the
+// name has no box of its own, the canvas on it then, else by the window.
+struct NamePlatePlacement {
+  bool with_plate = false;
+  int64_t plate_x = 0;
+  int64_t plate_y = 0;
+  int64_t canvas_x = 0;
+  int64_t canvas_y = 0;
+};
+NamePlatePlacement PlaceNamePlate();
+
 // The click-wait icon's animation: frames since the last change and the frame reached.
 struct ClickWaitAnim {
   int32_t tick = 0;

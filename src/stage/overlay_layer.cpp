@@ -18,19 +18,23 @@ void ReplaceOverlayGraph(int graph) {
   gOverlayGraph = graph;
 }
 
-// Red, green and blue from characters 1..3 of the name, alpha from character 4 when there is one.
 int MakeColourOverlay(std::string_view f) {
-  int image = MakeARGB8ColorSoftImage(gScreenWidth, gScreenHeight);
-  uint32_t rgb = ParseColor3(f.substr(1));
-  // The alpha character reads as a red channel would.
-  uint32_t alpha = f.size() == 5 ? ParseColor3(f.substr(4)) >> 16 & 0xFF : 255;
-  FillSoftImage(image, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, static_cast<int>(alpha));
+  int image = MakeColourOverlayImage(f);
   int graph = CreateGraphFromSoftImage(image);
   DeleteSoftImage(image);
   return graph;
 }
 
 }  // namespace
+
+int MakeColourOverlayImage(std::string_view f) {
+  int image = MakeARGB8ColorSoftImage(gScreenWidth, gScreenHeight);
+  uint32_t rgb = ParseColor3(f.substr(1));
+  // The alpha character reads as a red channel would.
+  uint32_t alpha = f.size() == 5 ? ParseColor3(f.substr(4)) >> 16 & 0xFF : 255;
+  FillSoftImage(image, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, static_cast<int>(alpha));
+  return image;
+}
 
 void LoadOverlay(const std::string& name, int trans) {
   gLayerNames.overlay = name;

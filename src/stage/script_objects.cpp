@@ -55,3 +55,9 @@ void ReloadScriptObjects() {
     if (ObjectCell(k, ObjectLayerKey) != 0) LoadPicture(gObjects[k]);
   }
 }
+
+void ReloadNamedScriptObjects() {
+  for (ScriptObject& object : gObjects) {
+    if (!object.name.empty()) LoadPicture(object);
+  }
+}

@@ -14,3 +14,6 @@ void DeleteScriptObject(int k);
 
 // After a loaded game: every object with a layer key gets its picture again by name.
 void ReloadScriptObjects();
+
+// The rebuild: every object with a name takes its picture again, with a new graph.
+void ReloadNamedScriptObjects();

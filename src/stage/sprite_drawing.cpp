@@ -28,12 +28,6 @@ constexpr std::array<std::array<DrawOrder, kStandingPositions>, 5> kDrawOrders =
     {{{0}, {0, 1}, {0, 1, 2}, {0, 1, 2, 3}, {0, 1, 2, 3, 4}}},
 }};
 
-int PositionDrawn(int i, int32_t count) {
-  int32_t mode = gSystemVariables[SysSpriteOrder];
-  if (mode < 0 || mode >= static_cast<int32_t>(kDrawOrders.size())) return i;
-  return kDrawOrders[mode][count - 1][i];
-}
-
 LayerPicture* CacheEntry(std::array<LayerPicture, kSpriteCacheEntries>& cache, int32_t index) {
   if (index < 0 || index >= kSpriteCacheEntries) return nullptr;
   return &cache[index];
@@ -93,6 +87,12 @@ void DrawFreeSlot(const SpriteSlot& slot) {
 }
 
 }  // namespace
+
+int PositionDrawn(int i, int32_t count) {
+  int32_t mode = gSystemVariables[SysSpriteOrder];
+  if (mode < 0 || mode >= static_cast<int32_t>(kDrawOrders.size())) return i;
+  return kDrawOrders[mode][count - 1][i];
+}
 
 void DrawSprites() {
   if (gSpriteCount >= 1 && gSpriteCount <= kStandingPositions) {

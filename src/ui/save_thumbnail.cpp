@@ -7,7 +7,6 @@
 
 #include "core/game_config.h"
 #include "core/graphic_lookup.h"
-#include "core/stage_calls.h"
 #include "platform/file_services.h"
 #include "platform/graph.h"
 #include "platform/soft_image.h"
@@ -15,6 +14,7 @@
 #include "script/variables.h"
 #include "stage/layer_names.h"
 #include "stage/layer_records.h"
+#include "stage/scene_render.h"
 #include "stage/screen_capture.h"
 #include "ui/save_state.h"
 #include "ui/slot_file.h"
@@ -96,7 +96,7 @@ bool SampleZoomWindow(const Thumbnail& thumb) {
 }
 
 void SampleSceneRender(const Thumbnail& thumb) {
-  gStageCalls.RenderSceneToSoftImage();
+  RenderSceneToSoftImage();
   Picture capture(gScreenCapture);
   if (capture.pixels) {
     int64_t step_x = int64_t{gScreenWidth} * 16 / thumb.width;

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/graph.h"
 #include "platform/input_state.h"
 #include "platform/key_input.h"
+#include "platform/window.h"
 #include "platform/window_menu.h"
 
 namespace {
@@ -27,6 +29,10 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
 bool ParseInt(std::string_view text, int64_t* value) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value);
   return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseFrame(std::string_view text, int64_t first, int64_t* frame) {
+  return ParseInt(text, frame) && *frame >= first;
 }
 
 // "WxH" or, with `bits`, "WxHxBITS"; every number positive.
@@ -53,8 +59,14 @@ std::string ApplyFailures(std::string_view names, HeadlessFailures& failures) {
     } else if (name == "sound-start") {
       failures.sound_start = true;
     } else if (name.starts_with("close@")) {
-      if (!ParseInt(name.substr(6), &failures.close_at_frame) || failures.close_at_frame < 0)
+      if (!ParseFrame(name.substr(6), 0, &failures.close_at_frame))
         return "close@ needs a frame number";
+    } else if (name.starts_with("device-reset@")) {
+      if (!ParseFrame(name.substr(13), 1, &failures.device_reset_at_frame))
+        return "device-reset@ needs a frame number from 1";
+    } else if (name.starts_with("graphs-lost@")) {
+      if (!ParseFrame(name.substr(12), 1, &failures.graphs_lost_at_frame))
+        return "graphs-lost@ needs a frame number from 1";
     } else {
       return "unknown failure \"" + std::string(name) + "\"";
     }
@@ -179,7 +191,15 @@ bool HeadlessBackend::PumpEvents() {
   }
   ++frame_;
   ApplyDueEvents();
+  LoseGraphsWhenDue();
   return true;
+}
+
+void HeadlessBackend::LoseGraphsWhenDue() const {
+  const HeadlessFailures& failures = options_.failures;
+  bool reset = frame_ == failures.device_reset_at_frame;
+  if (reset || frame_ == failures.graphs_lost_at_frame) InitGraph();
+  if (reset) RunRestoreGraphCallback();
 }
 
 bool HeadlessBackend::InputMayArrive() {

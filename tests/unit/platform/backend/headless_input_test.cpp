@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "common/sjis.h"
+#include "platform/graph.h"
 #include "platform/headless_backend.h"
 #include "platform/input_state.h"
 #include "platform/key_codes.h"
 #include "platform/key_input.h"
+#include "platform/window.h"
 #include "platform/window_menu.h"
 
 namespace {
@@ -35,6 +37,8 @@ Seen Poll() {
   EXPECT_EQ(seen.shift, CheckHitKey(kKeyLeftShift));
   return seen;
 }
+
+int gRestoreCalls = 0;
 
 }  // namespace
 
@@ -132,6 +136,7 @@ TEST(HeadlessSettings, ParseAndRefuse) {
   EXPECT_EQ(ApplyHeadlessSetting("modes=800x600x32,1365x768x16", options), "");
   EXPECT_EQ(ApplyHeadlessSetting("fail=graph-mode,sound-start,close@9", options), "");
   EXPECT_EQ(ApplyHeadlessSetting("date=2024-02-29T23:59:58", options), "");
+  EXPECT_EQ(ApplyHeadlessSetting("fail=device-reset@4,graphs-lost@6", options), "");
   EXPECT_EQ(options.refresh_rate, 144);
   EXPECT_EQ(options.desktop.width, 1366);
   EXPECT_EQ(options.work_area.height, 728);
@@ -145,12 +150,15 @@ TEST(HeadlessSettings, ParseAndRefuse) {
   EXPECT_EQ(options.start_date.Year, 2024);
   EXPECT_EQ(options.start_date.Day, 29);
   EXPECT_EQ(options.start_date.Sec, 58);
+  EXPECT_EQ(options.failures.device_reset_at_frame, 4);
+  EXPECT_EQ(options.failures.graphs_lost_at_frame, 6);
 
   for (const char* bad :
        {"refresh=-1", "refresh=fast", "desktop=1366", "desktop=0x768", "modes=800x600",
-        "fail=everything", "fail=close@", "colour=red", "refresh", "input=/no/such/file",
-        "date=2023-02-29T00:00:00", "date=2024-01-01T24:00:00", "date=2024-01-01 00:00:00",
-        "date=2024-1-01T00:00:00", "date=+024-01-01T00:00:00", "date=0000-01-01T00:00:00"}) {
+        "fail=everything", "fail=close@", "fail=device-reset@0", "fail=graphs-lost@x", "colour=red",
+        "refresh", "input=/no/such/file", "date=2023-02-29T00:00:00", "date=2024-01-01T24:00:00",
+        "date=2024-01-01 00:00:00", "date=2024-1-01T00:00:00", "date=+024-01-01T00:00:00",
+        "date=0000-01-01T00:00:00"}) {
     EXPECT_NE(ApplyHeadlessSetting(bad, options), "") << bad;
   }
 }
@@ -176,4 +184,31 @@ TEST(HeadlessFailures, InjectedFailuresReachTheirCallers) {
   EXPECT_TRUE(backend.SoundStartFails());
   EXPECT_TRUE(backend.PumpEvents());
   EXPECT_FALSE(backend.PumpEvents());
+}
+
+// A device reset loses every graph in the message processing of its frame and calls the restore
+// callback; lost graphs alone call nothing.
+TEST(HeadlessFailures, DeviceResetAndLostGraphsComeInTheirFrame) {
+  SetRestoreGraphCallback([] { ++gRestoreCalls; });
+  struct Case {
+    int64_t reset_at, lost_at;
+    int restores;
+  };
+  for (Case c : {Case{2, -1, 1}, Case{-1, 2, 0}}) {
+    HeadlessOptions options;
+    options.failures.device_reset_at_frame = c.reset_at;
+    options.failures.graphs_lost_at_frame = c.lost_at;
+    HeadlessBackend backend(options);
+    ASSERT_TRUE(backend.Start({}));
+    gRestoreCalls = 0;
+    int graph = MakeGraph(1, 1);
+    EXPECT_TRUE(backend.PumpEvents());
+    EXPECT_EQ(GetGraphSize(graph, nullptr, nullptr), 0) << "frame 1 keeps its graphs";
+    EXPECT_TRUE(backend.PumpEvents());
+    EXPECT_EQ(GetGraphSize(graph, nullptr, nullptr), -1);
+    EXPECT_EQ(gRestoreCalls, c.restores);
+    EXPECT_TRUE(backend.PumpEvents());
+    EXPECT_EQ(gRestoreCalls, c.restores) << "once";
+  }
+  SetRestoreGraphCallback(nullptr);
 }

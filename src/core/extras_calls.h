@@ -82,9 +82,7 @@ struct ExtrasCalls : LateCallTable {
   LateCall<void()> FreezeStaffRoll{this, "FreezeStaffRoll"};
   LateCall<void(const std::string& name)> SetStaffRollBackground{this, "SetStaffRollBackground"};
 
-  // The graphics rebuild: the title's hook after the fixed graphs, and each screen's graphs made
-  // again from its kept soft images.
-  LateCall<void()> RunAfterGraphicsRestoreHook{this, "RunAfterGraphicsRestoreHook"};
+  // The graphics rebuild: each screen's graphs made again from its kept soft images.
   LateCall<void()> BuildTitleOverlayGraphs{this, "BuildTitleOverlayGraphs"};
   LateCall<void()> BuildBattleGraphs{this, "BuildBattleGraphs"};
   LateCall<void()> BuildViewGraphs{this, "BuildViewGraphs"};

@@ -19,6 +19,5 @@ void BindExtrasCalls() {
   extras.RunAfterMessageWindowHook.Bind(RunAfterMessageWindowHook);
   extras.RunAfterGraphicsRestoreHook.Bind(RunAfterGraphicsRestoreHook);
   extras.RunTitleSystemAction.Bind(RunTitleSystemAction);
-  extras.RunAfterGraphicsRestoreHook.Bind(RunAfterGraphicsRestoreHook);
   extras.BuildTitleOverlayGraphs.Bind(BuildTitleOverlayGraphs);
 }

@@ -29,12 +29,14 @@ std::vector<uint8_t> Framed(int width, int height, uint32_t rgb, uint32_t alpha)
 
 // Pictures under lower-case file names, a composite background whose shelf reaches past the right
 // edge, characters of which B_ is a composite of a body and a face, a costume pair for A_ (the
-// body word BODY1 or BODY2), and an object.
+// body word BODY1 or BODY2), an object, a face, and the message window's box and name plate;
+// extra configuration fields follow the title's own.
 class StageTitle {
  public:
-  StageTitle() {
+  explicit StageTitle(const std::string& extra_fields = "") {
     title_.WriteConfig(E2eTitle::DefaultFields() +
-                       "screen_size_preset = 4\nscreen_width = 320\nscreen_height = 240\n");
+                       "screen_size_preset = 4\nscreen_width = 320\nscreen_height = 240\n" +
+                       extra_fields);
     title_.AddPicture("room_base", kWidth, kHeight, PictureOf(kWidth, kHeight, RoomPixel));
     title_.AddPicture("lamp", 24, 24, Framed(24, 24, 0xF0D040, 255));
     title_.AddPicture("shelf", 60, 40, Framed(60, 40, 0x308040, 200));
@@ -45,6 +47,9 @@ class StageTitle {
     title_.AddPicture("c_girl", 60, 120, SpriteLikePicture(60, 120, 4));
     title_.AddPicture("d_boy", 80, 100, SpriteLikePicture(80, 100, 5));
     title_.AddPicture("star", 20, 20, Framed(20, 20, 0xE040E0, 255));
+    title_.AddPicture("face", 36, 36, Framed(36, 36, 0xF0C8A0, 255));
+    title_.AddPicture("sys_np", 96, 26, Framed(96, 26, 0x802828, 230));
+    title_.AddPicture("sys_tw", 300, 64, Framed(300, 64, 0x203060, 255));
     title_.PackPictures();
     title_.AddSource("_bgset",
                      "#RULE_BG2\n"
@@ -139,6 +144,70 @@ TEST(StageLayersPlay, CommandsComposeTheStage) {
   DecodedImage dropped = title->Shot("dropped.png");
   for (auto [x, y] : {std::pair{80, 200}, {45, 105}, {200, 60}}) {
     EXPECT_EQ(ShotPixel(dropped, x, y), RoomPixel(x, y) & 0xFFFFFF) << x << ", " << y;
+  }
+  EXPECT_EQ(title->LogLines("_LOG_ERR.TXT"), std::vector<std::string>{});
+}
+
+// One composed frame per overlay depth: the background with its parts, three overlapping
+// characters drawn in order mode 3 (position 2 furthest back, position 0 in front), objects of keys
+// 1 (under the characters), 2 (over them) and 3 (over the window), and the window with a face and
+// the speaker's name plate; the half-transparent red overlay lies with the background (1), over
+// the characters (0) and over the window (2).
+// The characters stand 56 pixels above the bottom edge so that they overlap above the window.
+TEST(StageLayersPlay, ComposedFrameAtEachOverlayDepth) {
+  StageTitle title(
+      "base_font_size = 16\n"
+      "text_window = 16, 20, 14, 2, 300, 64, 10, 170, 240, 44, 56, 10\n"
+      "face_base_x = 16\nface_base_y_offset = -8\ndefault_window_opacity = 200\n"
+      "separate_name_box = 0\nname_box = 0, 0, 12, -26, 80, 26, 6, 0\n"
+      "sprite_anchor_offset = -56\n");
+  title->AddSource("_start",
+                   "@set_spr x,120,140,160\n"
+                   "@set_spr y,0,0,0\n"
+                   "!s50=3\n"
+                   "@bg #room,0\n"
+                   "@obj_set 0,star,100,120,0\n"
+                   "@obj_set 1,star,150,120,0\n"
+                   "@obj_set 2,star,204,160,0\n"
+                   "!s200=1\n"
+                   "!s216=3\n"
+                   "@ovr s4008,0\n"
+                   "@spr a_body1_smile,#b_1smile,c_girl,0\n"
+                   "@face face,0\n"
+                   "!s18=1\n"
+                   ">ミカ\n"
+                   "こんにちは。\\\n"
+                   "@sleep 1000\n"
+                   "!s18=0\n"
+                   "@sleep 1000\n"
+                   "!s18=2\n"
+                   "@sleep 3000\n");
+  title->PackScripts();
+  ProcessRun run = title->Play({"--headless", "--frames", "200", "--shot", "50:overlay1.png",
+                                "--shot", "110:overlay0.png", "--shot", "170:overlay2.png"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const char* depth : {"overlay1", "overlay0", "overlay2"}) {
+    EXPECT_EQ(
+        title->CompareShot(std::string(depth) + ".png", std::string("stage_composed_") + depth),
+        "");
+  }
+  // Against the frame with the overlay under everything here: at depth 0 it tints the characters
+  // and what lies under them, at depth 2 everything.
+  const DecodedImage under_all = title->Shot("overlay1.png");
+  const DecodedImage over_characters = title->Shot("overlay0.png");
+  const DecodedImage over_window = title->Shot("overlay2.png");
+  struct Point {
+    const char* what;
+    int x, y;
+    bool tinted_at_0;
+  };
+  for (const Point& p :
+       {Point{"front character", 120, 130, true}, Point{"object of key 1", 104, 130, true},
+        Point{"object of key 2", 160, 130, false}, Point{"window box", 250, 215, false},
+        Point{"face", 34, 208, false}, Point{"object of key 3", 214, 170, false}}) {
+    uint32_t untinted = ShotPixel(under_all, p.x, p.y);
+    EXPECT_EQ(ShotPixel(over_characters, p.x, p.y) != untinted, p.tinted_at_0) << p.what;
+    EXPECT_NE(ShotPixel(over_window, p.x, p.y), untinted) << p.what;
   }
   EXPECT_EQ(title->LogLines("_LOG_ERR.TXT"), std::vector<std::string>{});
 }

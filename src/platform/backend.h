@@ -77,6 +77,8 @@ class Backend {
   // Starts a viewer for a checked http(s) address.
   virtual bool OpenAddress(const std::string& address) = 0;
   virtual bool SoundStartFails() { return false; }
+  // Puts the window's pointer over back-buffer pixel (x, y); nothing without a window.
+  virtual void WarpPointer(int /*x*/, int /*y*/) {}
 };
 
 // The backend in use.

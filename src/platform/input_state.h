@@ -7,6 +7,9 @@
 
 // Pointer position in back-buffer pixels (the graphics mode), which may lie outside it. 0.
 int GetMousePoint(int* x, int* y);
+// Moves the pointer to (x, y) in back-buffer pixels: a real window's pointer is warped there, and
+// the next poll reads the new place as a move. 0.
+int SetMousePoint(int x, int y);
 // Buttons held: bit 0 left, bit 1 right, bit 2 middle.
 int GetMouseInput();
 // Wheel notches turned since the last clearing read; positive away from the player.

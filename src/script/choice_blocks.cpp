@@ -101,6 +101,7 @@ size_t FillChoiceTable(ChoiceBlock& block, ChoiceTable& table) {
     ++shown;
   }
   table.shown = static_cast<int32_t>(shown);
+  table.options = static_cast<int32_t>(count);
   table.block_end = block.block_end;
   return first;
 }

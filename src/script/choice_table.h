@@ -12,6 +12,7 @@ struct ChoiceTable {
   std::array<std::string, kMaxChoiceOptions> texts;
   std::array<int32_t, kMaxChoiceOptions> body_pcs{};
   int32_t shown = 0;
+  int32_t options = 0;    // option lines of the block, hidden ones and CANCEL included
   int32_t block_end = 0;  // offset of the "}" record that closes the block
 };
 

@@ -3,6 +3,9 @@
 #include "core/ui_calls.h"
 #include "stage/layer_names.h"
 #include "ui/backlog.h"
+#include "ui/choice_input.h"
+#include "ui/choice_screen.h"
+#include "ui/click_map.h"
 #include "ui/font_atlas_file.h"
 #include "ui/hiragana_cache.h"
 #include "ui/load_game.h"
@@ -51,6 +54,19 @@ void BindSaveFiles(UiCalls& calls) {
   calls.ClearSaveThumbnail.Bind([] { gLayerNames.thumbnail.clear(); });
 }
 
+// The choice screen and the click map.
+void BindChoices(UiCalls& calls) {
+  calls.StartChoice.Bind(StartChoice);
+  calls.StartClickMap.Bind(StartClickMap);
+  calls.HitTestChoices.Bind(HitTestChoices);
+  calls.ConfirmChoice.Bind(ConfirmChoice);
+  calls.ClickMapHasBaseImage.Bind(ClickMapHasBaseImage);
+  calls.EndChoice.Bind(EndChoice);
+  calls.EndClickMap.Bind(EndClickMap);
+  calls.DrawChoices.Bind(DrawChoices);
+  calls.DrawClickMap.Bind(DrawClickMap);
+}
+
 }  // namespace
 
 void BindUiCalls() {
@@ -69,4 +85,5 @@ void BindUiCalls() {
   calls.ClearPendingNamePlate.Bind(ClearPendingNamePlate);
   BindMessageWindow(calls);
   BindSaveFiles(calls);
+  BindChoices(calls);
 }

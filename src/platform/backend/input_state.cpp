@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/sjis.h"
+#include "platform/backend.h"
 #include "platform/backend/machine_state.h"
 #include "platform/key_input.h"
 
@@ -32,6 +33,12 @@ void ResetInputState() {
 int GetMousePoint(int* x, int* y) {
   if (x) *x = gInput.mouse_x;
   if (y) *y = gInput.mouse_y;
+  return 0;
+}
+
+int SetMousePoint(int x, int y) {
+  InputMouseMoved(x, y);
+  CurrentBackend().WarpPointer(x, y);
   return 0;
 }
 

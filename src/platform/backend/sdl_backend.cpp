@@ -338,6 +338,15 @@ bool SdlBackend::ToPicture(int x, int y, int* picture_x, int* picture_y) const {
   return true;
 }
 
+// The middle of the window pixels that show back-buffer pixel (x, y).
+void SdlBackend::WarpPointer(int x, int y) {
+  if (!window_ || picture_width_ <= 0 || picture_height_ <= 0) return;
+  SDL_Rect target = PictureRect();
+  int64_t window_x = target.x + (int64_t{x} * 2 + 1) * target.w / (int64_t{picture_width_} * 2);
+  int64_t window_y = target.y + (int64_t{y} * 2 + 1) * target.h / (int64_t{picture_height_} * 2);
+  SDL_WarpMouseInWindow(window_, static_cast<int>(window_x), static_cast<int>(window_y));
+}
+
 bool SdlBackend::PumpEvents() {
   if (!window_) return !closed_;
   SDL_Event event;

@@ -43,6 +43,7 @@ class SdlBackend : public Backend {
   void SetTextInput(bool active) override;
   void ShowMessage(const std::string& utf8) override;
   bool OpenAddress(const std::string& address) override;
+  void WarpPointer(int x, int y) override;
 
   // The window's picture as the last present drew it: rows of B,G,R,A bytes, width × 4 each.
   bool ReadWindowPixels(std::vector<uint8_t>* pixels, int* width, int* height);

@@ -16,7 +16,9 @@
 #include "platform/soft_image.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
+#include "stage/screen_capture.h"
 #include "stage/screen_transition.h"
+#include "stage/soft_image_blend.h"
 #include "ui/choice_buttons.h"
 #include "ui/message_clear.h"
 #include "ui/system_parts.h"
@@ -150,12 +152,20 @@ void DrawChoices() {
   }
 }
 
-void RebuildChoiceGraphs() {
+void BuildChoiceGraphs() {
   RemakeGraph(gChoiceButtonImages.normal);
   RemakeGraph(gChoiceButtonImages.hovered);
   for (int i = 0; i < gChoiceButtons.count; ++i) {
     ChoiceButton& button = gChoiceButtons.buttons[static_cast<size_t>(i)];
     RemakeGraph(button.text);
     RemakeGraph(button.hover_text);
+  }
+}
+
+void BlendChoiceImages() {
+  for (int i = 0; i < gChoiceButtons.count; ++i) {
+    const ChoiceButton& button = gChoiceButtons.buttons[static_cast<size_t>(i)];
+    BlendSoftImage(gScreenCapture, button.x1, button.y1, gChoiceButtonImages.normal.image);
+    BlendSoftImage(gScreenCapture, button.x1, button.y1, button.text.image);
   }
 }

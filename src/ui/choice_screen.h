@@ -9,4 +9,6 @@ void EndChoice();
 // The button pictures, the hovered one in its own picture, with their texts.
 void DrawChoices();
 // The graphs of the button pictures and texts made again from their soft images.
-void RebuildChoiceGraphs();
+void BuildChoiceGraphs();
+// The scene drawn in memory: each button's picture and normal text into gScreenCapture.
+void BlendChoiceImages();

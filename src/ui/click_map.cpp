@@ -8,6 +8,8 @@
 #include "script/choice_table.h"
 #include "stage/layer_drawing.h"
 #include "stage/layer_records.h"
+#include "stage/screen_capture.h"
+#include "stage/soft_image_blend.h"
 #include "stage/soft_image_copy.h"
 #include "ui/choice_buttons.h"
 #include "ui/system_picture.h"
@@ -157,4 +159,8 @@ void BuildClickMapGraphs() {
 
 bool ClickMapHasBaseImage() {
   return !gClickMapImages.no_base;
+}
+
+void BlendClickMapBase() {
+  BlendSoftImage(gScreenCapture, 0, 0, gClickMapImages.base.image);
 }

@@ -56,3 +56,5 @@ void FreeClickMapPictures();
 // Graphs of every picture the map holds.
 void BuildClickMapGraphs();
 bool ClickMapHasBaseImage();
+// The scene drawn in memory: the base picture into gScreenCapture at (0, 0).
+void BlendClickMapBase();

@@ -7,6 +7,7 @@
 #include "common/message_state.h"
 #include "common/screen_origin.h"
 #include "platform/input_state.h"
+#include "stage/screen_capture.h"
 #include "ui/choice_input.h"
 #include "ui/choice_screen.h"
 
@@ -172,6 +173,19 @@ TEST_F(ChoiceScreenTest, TheHoveredButtonDrawsInItsOwnPicture) {
   DrawChoices();
   EXPECT_EQ(ScreenPixel(205, 145), kNormal);
   EXPECT_EQ(ScreenPixel(205, 205), kHovered);
+}
+
+TEST_F(ChoiceScreenTest, TheSceneInMemoryHasEveryButtonInItsNormalPicture) {
+  gConfig[192] = 200;
+  Open();
+  PointAt(300, 210);
+  gScreenCapture = MakeARGB8ColorSoftImage(800, 600);
+  FillSoftImage(gScreenCapture, 0, 0, 0, 0);
+  BlendChoiceImages();
+  const uint32_t* pixels = GetSoftImagePixels(gScreenCapture, nullptr, nullptr);
+  EXPECT_EQ(pixels[145 * 800 + 205] & 0xFFFFFF, kNormal & 0xFFFFFF);
+  EXPECT_EQ(pixels[205 * 800 + 205] & 0xFFFFFF, kNormal & 0xFFFFFF);
+  EXPECT_EQ(pixels[190 * 800 + 205], 0u);
 }
 
 TEST_F(ChoiceScreenTest, OptionsAllHiddenGoOnAtTheBlockEnd) {

@@ -7,6 +7,7 @@
 #include "platform/draw.h"
 #include "platform/graph.h"
 #include "stage/layer_records.h"
+#include "stage/screen_capture.h"
 #include "ui/choice_input.h"
 #include "ui/click_map.h"
 
@@ -90,6 +91,9 @@ TEST_F(ClickMapTest, HoverAreasFollowTheirShownOptions) {
   EXPECT_TRUE(ClickMapHasBaseImage());
   EXPECT_EQ(gClickMapImages.transition, 1);
   EXPECT_NE(gEffectRunning, 0);
+  gScreenCapture = MakeARGB8ColorSoftImage(800, 600);
+  BlendClickMapBase();
+  EXPECT_EQ(GetSoftImagePixels(gScreenCapture, nullptr, nullptr)[0] & 0xFFFFFF, kBase & 0xFFFFFF);
 }
 
 // A "*" area fades by c x 16 a frame after the pointer leaves (c = 16 draws as 255); a "0" area

@@ -68,6 +68,8 @@
 #include "stage/voice_rules.h"
 #include "stage/wady_player.h"
 #include "ui/backlog.h"
+#include "ui/choice_buttons.h"
+#include "ui/click_map.h"
 #include "ui/font_atlas.h"
 #include "ui/gaiji.h"
 #include "ui/glyph_entries.h"
@@ -358,6 +360,8 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gAutoSpeedOptions);
     KEEP(gBacklogParts);
     KEEP(gChoiceButtonImages);
+    KEEP(gChoiceButtons);
+    KEEP(gClickMapImages);
     KEEP(gCustomWindowImage);
     KEEP(gQuickButtonOverlayX);
     KEEP(gQuickButtonOverlayY);

@@ -152,8 +152,8 @@ const char* const kClickMap =
     "}\n";
 
 // The "*" area (100, 100)..(300, 200) fades by c x 16 once the pointer leaves; the "0" area
-// (500, 100)..(700, 200) is drawn once more at full alpha in the frame the pointer leaves it and
-// then goes. The clicked area's look stays in the background.
+// (500, 100)..(700, 200) is drawn once more at full alpha (c = 16) and then goes. The clicked
+// area's look stays in the background.
 TEST(ChoicePlay, ClickMapAreasFadeAndTheChosenOneStays) {
   ChoiceTitle title(kClickMap);
   std::vector<int> frames = {62};
@@ -180,11 +180,11 @@ TEST(ChoicePlay, ClickMapAreasFadeAndTheChosenOneStays) {
   EXPECT_EQ(seen[start], kMapBase);
 
   EXPECT_EQ(ShotPixel(shots[22], 600, 150), kMapHover);
+  // Frame 100 still shows it hovered (the move is read in the next frame), 101 draws it once
+  // more at c = 16, and 102 no longer.
   std::vector<uint32_t> zero;
   for (size_t i = 23; i <= 25; ++i) zero.push_back(ShotPixel(shots[i], 600, 150));
-  EXPECT_EQ(zero.back(), kMapBase);
-  EXPECT_EQ(std::count(zero.begin(), zero.end(), kMapHover), 1) << "no fade: gone the next frame";
-  for (uint32_t pixel : zero) EXPECT_TRUE(pixel == kMapHover || pixel == kMapBase);
+  EXPECT_EQ(zero, (std::vector<uint32_t>{kMapHover, kMapHover, kMapBase}));
 
   const DecodedImage& after = shots.back();
   EXPECT_EQ(ShotPixel(after, 150, 150), kMapHover) << "the chosen area stays in the background";

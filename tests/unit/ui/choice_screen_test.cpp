@@ -183,8 +183,9 @@ TEST_F(ChoiceScreenTest, TheSceneInMemoryHasEveryButtonInItsNormalPicture) {
   FillSoftImage(gScreenCapture, 0, 0, 0, 0);
   BlendChoiceImages();
   const uint32_t* pixels = GetSoftImagePixels(gScreenCapture, nullptr, nullptr);
-  EXPECT_EQ(pixels[145 * 800 + 205] & 0xFFFFFF, kNormal & 0xFFFFFF);
-  EXPECT_EQ(pixels[205 * 800 + 205] & 0xFFFFFF, kNormal & 0xFFFFFF);
+  // Blended by the in-memory rule at alpha 255: each channel c becomes (255 x c) >> 8.
+  EXPECT_EQ(pixels[145 * 800 + 205] & 0xFFFFFF, 0x0F1F2Fu);
+  EXPECT_EQ(pixels[205 * 800 + 205] & 0xFFFFFF, 0x0F1F2Fu);
   EXPECT_EQ(pixels[190 * 800 + 205], 0u);
 }
 

@@ -93,7 +93,8 @@ TEST_F(ClickMapTest, HoverAreasFollowTheirShownOptions) {
   EXPECT_NE(gEffectRunning, 0);
   gScreenCapture = MakeARGB8ColorSoftImage(800, 600);
   BlendClickMapBase();
-  EXPECT_EQ(GetSoftImagePixels(gScreenCapture, nullptr, nullptr)[0] & 0xFFFFFF, kBase & 0xFFFFFF);
+  // Blended by the in-memory rule at alpha 255: 0x80 becomes (255 x 0x80) >> 8.
+  EXPECT_EQ(GetSoftImagePixels(gScreenCapture, nullptr, nullptr)[0] & 0xFFFFFF, 0x7Fu);
 }
 
 // A "*" area fades by c x 16 a frame after the pointer leaves (c = 16 draws as 255); a "0" area

@@ -65,6 +65,10 @@ void BindChoices(UiCalls& calls) {
   calls.EndClickMap.Bind(EndClickMap);
   calls.DrawChoices.Bind(DrawChoices);
   calls.DrawClickMap.Bind(DrawClickMap);
+  calls.BuildChoiceGraphs.Bind(BuildChoiceGraphs);
+  calls.BuildClickMapGraphs.Bind(BuildClickMapGraphs);
+  calls.BlendChoiceImages.Bind(BlendChoiceImages);
+  calls.BlendClickMapBase.Bind(BlendClickMapBase);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 // The texts of the confirmation dialogs, in their fixed order; the system definitions fill them
@@ -22,3 +23,6 @@ enum ConfirmText : int {
 };
 
 inline std::array<std::string, kConfirmTextCount> gConfirmTexts;
+
+// The first player name (0..3) the name-entry dialog edits.
+inline int32_t gNameEntryMode = 0;

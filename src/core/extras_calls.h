@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/late_call.h"
@@ -89,6 +90,22 @@ struct ExtrasCalls : LateCallTable {
   LateCall<void()> BuildSelTreeGraphs{this, "BuildSelTreeGraphs"};
   // The battle's background copied into gScreenCapture (stage/screen_capture.h) at (0, 0).
   LateCall<void()> CaptureBattleBackground{this, "CaptureBattleBackground"};
+  // ROLLMODE: the staff roll starts at column x, a line every interval, or ends.
+  LateCall<void(int x, int interval, int line_height)> StartStaffRoll{this, "StartStaffRoll"};
+  LateCall<void()> EndStaffRoll{this, "EndStaffRoll"};
+  // MAP: builds and starts the named battle.
+  LateCall<void(const std::string& name)> StartBattle{this, "StartBattle"};
+  // VIEWER: opens extras view n (0 the last one).
+  LateCall<void(int view)> OpenView{this, "OpenView"};
+  // SELTREE: "", "CONTINUE" or "FULL".
+  LateCall<void(const std::string& argument)> OpenSelTree{this, "OpenSelTree"};
+  // A picture's place in the extras' master picture list (its seen bit), -1 when not there.
+  LateCall<int(const std::string& name)> CgMasterIndex{this, "CgMasterIndex"};
+  // FULLOPEN: every gallery picture seen and every replay unlocked.
+  LateCall<void()> UnlockAllViews{this, "UnlockAllViews"};
+  // SPECIAL and DICT: the title's own commands.
+  LateCall<void(uint8_t value)> RunSpecialCommand{this, "RunSpecialCommand"};
+  LateCall<void(int16_t value)> RunDictCommand{this, "RunDictCommand"};
 };
 
 inline ExtrasCalls gExtrasCalls;

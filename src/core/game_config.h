@@ -57,6 +57,7 @@ inline constexpr int CfgDefaultTextSpeed = 257;
 // `gConfig` cells 0..13: texts. 0..3 the current player names, 4..8 spare texts kept in slot
 // files, 9 the save description, 10..13 the default player names.
 inline std::array<std::string, kConfigTextCellCount> gConfigTexts;
+inline constexpr int CfgSaveDescription = 9;  // TITLE sets it
 
 inline std::string gGameName;
 inline std::string gWindowTitle;

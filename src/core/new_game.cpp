@@ -94,7 +94,7 @@ void ResetSpritePositions() {
 
 void ResetGameVariables() {
   ClearVariableStores();
-  gConfigTexts[9].clear();
+  gConfigTexts[CfgSaveDescription].clear();
   gSystemVariables[SysNamesChanged] = gNamesChanged;
   ResetTextColours();
   ResetSpritePositions();

@@ -20,4 +20,6 @@ void BindExtrasCalls() {
   extras.RunAfterGraphicsRestoreHook.Bind(RunAfterGraphicsRestoreHook);
   extras.RunTitleSystemAction.Bind(RunTitleSystemAction);
   extras.BuildTitleOverlayGraphs.Bind(BuildTitleOverlayGraphs);
+  extras.RunSpecialCommand.Bind(RunSpecialCommand);
+  extras.RunDictCommand.Bind(RunDictCommand);
 }

@@ -44,6 +44,39 @@ void CutAtMarker(std::string& text, std::string_view marker) {
   if (at != std::string::npos) text.resize(at);
 }
 
+const CommandKeyword* FindKeyword(std::string_view match) {
+  for (const CommandKeyword& row : CommandKeywords()) {
+    if (match.starts_with(row.keyword)) return &row;
+  }
+  return nullptr;
+}
+
+// The command text (the line without its first character and tabs) is a WEB command, alone or
+// chained after IFs.
+bool IsWebCommand(std::string_view text, int chained = 0) {
+  const CommandKeyword* row = FindKeyword(ToUpperAscii(text));
+  if (row == nullptr) return false;
+  if (row->opcode == kOpWeb) return true;
+  if (row->opcode != kOpIf || chained >= kMaxChainedIfs) return false;
+  size_t command = FindAsciiByte(text, '@', row->keyword.size());
+  return command != std::string::npos && IsWebCommand(text.substr(command + 1), chained + 1);
+}
+
+// A "//" right after "http:" or "https:".
+bool OpensAddress(std::string_view text, size_t marker) {
+  std::string before = ToUpperAscii(text.substr(0, marker));
+  return before.ends_with("HTTP:") || before.ends_with("HTTPS:");
+}
+
+// Cuts at the first "//" from `from` on; a web address keeps the "//" after its scheme.
+void CutAtComment(std::string& text, size_t from, bool web) {
+  for (size_t at = text.find("//"); at != std::string::npos; at = text.find("//", at + 2)) {
+    if (web && OpensAddress(text, at)) continue;
+    if (at >= from) text.resize(at);
+    return;
+  }
+}
+
 bool StartsWithDigit(std::string_view text) {
   return !text.empty() && text[0] >= '0' && text[0] <= '9';
 }
@@ -361,19 +394,23 @@ uint8_t TransitionByte(int32_t transition) {
 void CompileCommand(std::string_view line) {
   std::string text = WithoutByte(line.empty() ? line : line.substr(1), '\t');
   CutAtMarker(text, ";;");
-  CutAtMarker(text, "//");
+  CutAtComment(text, 0, IsWebCommand(text));
   std::string match = ToUpperAscii(text);
-  for (const CommandKeyword& row : CommandKeywords()) {
-    if (!match.starts_with(row.keyword)) continue;
+  if (const CommandKeyword* row = FindKeyword(match)) {
     CommandArgs args;
-    args.raw = text.substr(row.keyword.size());
+    args.raw = text.substr(row->keyword.size());
     args.cased = WithoutByte(args.raw, ' ');
     args.all = ToUpperAscii(args.cased);
-    EmitByte(row.opcode);
-    BuildBody(row, args);
+    EmitByte(row->opcode);
+    BuildBody(*row, args);
     return;
   }
   ReportCompileError("Syntax: " + match);
   EmitByte(kOpUnknownCommand);
   EmitI16(AppendString(line.empty() ? line : line.substr(1)));
+}
+
+void CutLineComment(std::string& line, size_t from) {
+  bool command = !line.empty() && (line[0] == '@' || line[0] == '*');
+  CutAtComment(line, from, command && IsWebCommand(WithoutByte(line.substr(1), '\t')));
 }

@@ -51,8 +51,12 @@ CommandHandler ControlHandler(uint8_t opcode) {
 
 }  // namespace
 
-int EndNotBuilt(const InstructionRecord& record) {
+void ReportNotBuilt(const InstructionRecord& record) {
   ReportScriptError(1, Sjis("未実装の命令: ") + std::to_string(record.Opcode()));
+}
+
+int EndNotBuilt(const InstructionRecord& record) {
+  ReportNotBuilt(record);
   return EndGoOn(record.Slot());
 }
 

@@ -22,6 +22,8 @@ bool BindCommandHandler(OpcodeOwner binder, uint8_t opcode, CommandHandler handl
 // A command whose work belongs to a part of the engine not built yet: reported as not built
 // ("未実装の命令: " and the opcode), and the script goes on after it.
 int EndNotBuilt(const InstructionRecord& record);
+// The report alone, for a command that does the rest of its work.
+void ReportNotBuilt(const InstructionRecord& record);
 
 // Carries out the fetched record. A command whose handler is not bound yet is reported as not
 // built, and the script goes on after it.

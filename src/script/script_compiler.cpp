@@ -443,7 +443,7 @@ void CompileNormalLine(std::string line, int32_t index, Compilation& compilation
   }
   compilation.previous_was_text = false;
   CutAt(line, ";;", 1);
-  CutAt(line, "//", 1);
+  CutLineComment(line, 1);
   if (line.starts_with(Texts().option)) line = "<" + line.substr(Texts().option.size());
   // An option no choice line lists is never shown.
   if (line.starts_with('<') && !compilation.option_lines.contains(index)) {

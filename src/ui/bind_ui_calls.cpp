@@ -87,6 +87,7 @@ void BindUiCalls() {
   calls.CompleteMessageReveal.Bind(CompleteMessageReveal);
   calls.RevealAllGlyphs.Bind(RevealAllGlyphs);
   calls.ClearPendingNamePlate.Bind(ClearPendingNamePlate);
+  calls.ClearSaveThumbnail.Bind([] { gLayerNames.thumbnail.clear(); });
   BindMessageWindow(calls);
   BindSaveFiles(calls);
   BindChoices(calls);

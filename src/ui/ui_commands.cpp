@@ -3,4 +3,5 @@
 void BindUiCommands() {
   BindWaitCommands();
   BindMessageCommands();
+  BindSystemCommands();
 }

@@ -228,6 +228,22 @@ TEST_F(CompilerTest, ChainedIfsAreBounded) {
   EXPECT_EQ(code, Cat({chain, Rec(0, {0}), Rec(1, {31}), {0}}));
 }
 
+TEST_F(CompilerTest, AWebAddressKeepsTheSlashesAfterItsScheme) {
+  struct Case {
+    const char* line;
+    const char* stored;
+  };
+  for (Case c : {Case{"@WEB http://a.example/x", "http://a.example/x"},
+                 Case{"@WEB HTTPS://a.example/ // shop", "HTTPS://a.example/"},
+                 Case{"@WEB https://a.example//x", "https://a.example"},
+                 Case{"@IF V1=1 @WEB http://a.example/", "http://a.example/"},
+                 Case{"@CV http://a", "HTTP:"}}) {
+    SCOPED_TRACE(c.line);
+    Compile(c.line);
+    EXPECT_THAT(Strings(), ElementsAre(c.stored));
+  }
+}
+
 TEST(TransitionByte, SmallValuesStayLargeOnesAreHundredsOfMilliseconds) {
   struct Case {
     int32_t t;

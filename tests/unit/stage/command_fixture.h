@@ -33,6 +33,7 @@ class Operands {
     bytes_.push_back(static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8));
     return *this;
   }
+  Operands& D(int32_t value) { return W(value).W(value >> 16); }
   operator const ScriptBytes&() const { return bytes_; }
 
  private:

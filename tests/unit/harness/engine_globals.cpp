@@ -125,6 +125,7 @@ std::vector<KeptGlobal>& Kept() {
   static std::vector<KeptGlobal> kept = [] {
     std::vector<KeptGlobal> kept;
     KEEP(gConfirmTexts);
+    KEEP(gNameEntryMode);
     KEEP(gMaskImageName);
     KEEP(gMaskImage);
     KEEP(gTextState);

@@ -87,7 +87,6 @@ void BindUiCalls() {
   calls.CompleteMessageReveal.Bind(CompleteMessageReveal);
   calls.RevealAllGlyphs.Bind(RevealAllGlyphs);
   calls.ClearPendingNamePlate.Bind(ClearPendingNamePlate);
-  calls.ClearSaveThumbnail.Bind([] { gLayerNames.thumbnail.clear(); });
   BindMessageWindow(calls);
   BindSaveFiles(calls);
   BindChoices(calls);

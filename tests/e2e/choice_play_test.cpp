@@ -139,16 +139,17 @@ TEST(ChoicePlay, EscapeTakesCancel) {
   EXPECT_EQ(title.LastRoute(), "ROUTE_X");
 }
 
+// The bodies CHAIN on, which keeps the screen: a JMP would rebuild the background from its name.
 const char* const kClickMap =
     "@BG BG01,0\n"
     "@CLICKMAP MAP1\n"
     "{\n"
     "<A\n"
-    "@JMP route_a\n"
+    "@CHAIN route_a\n"
     "<B\n"
-    "@JMP route_b\n"
+    "@CHAIN route_b\n"
     "<CANCEL\n"
-    "@JMP route_x\n"
+    "@CHAIN route_x\n"
     "}\n";
 
 // The "*" area (100, 100)..(300, 200) fades by c x 16 once the pointer leaves; the "0" area

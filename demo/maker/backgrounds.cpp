@@ -1,5 +1,6 @@
-// The sample title's scenes at 1280 × 720: the title screen, a room, a park made of a base and a
-// tree part, an evening street, and the rule picture of its mask fade.
+// The sample title's scenes at 1280 × 720: the title screen and its menu's two looks, a room, a
+// park made of a base and a tree part, a pond, a hill, an evening street, and the rule picture of
+// its mask fade.
 #include <cmath>
 
 #include "canvas.h"
@@ -22,6 +23,21 @@ Canvas TitleScreen() {
   c.FillEllipse(640, 980, 900, 420, Rgb(0x201030));
   c.DrawTextCentred(640, 200, "ZOLT サンプル", 72, Rgb(0xFFFFFF));
   c.DrawTextCentred(640, 310, "小さな物語", 32, Rgb(0xE8D8FF));
+  return c;
+}
+
+// The title screen with its menu, at rest or lit: the click map shows the lit look of the area
+// under the pointer.
+Canvas TitleMenu(bool lit) {
+  Canvas c = TitleScreen();
+  const char* labels[] = {"はじめから", "つづきから"};
+  for (int i = 0; i < 2; ++i) {
+    int y = 420 + i * 80;
+    c.FillRoundRect(490, y, 300, 60, 14, WithAlpha(0xA0C0FF, lit ? 240 : 160));
+    c.FillRoundRect(493, y + 3, 294, 54, 12,
+                    lit ? WithAlpha(0x5080D0, 240) : WithAlpha(0x182848, 200));
+    c.DrawTextCentred(640, y + 12, labels[i], 30, Rgb(lit ? 0xFFFFFF : 0xC8D0F0));
+  }
   return c;
 }
 
@@ -62,6 +78,31 @@ Canvas ParkTree() {
   return c;
 }
 
+// The pond: the park's lawn around still water.
+Canvas Pond() {
+  Canvas c(kWidth, kHeight);
+  c.VerticalGradient(Rgb(0x88C0F0), Rgb(0xE0F4FF));
+  c.FillEllipse(640, 880, 1200, 460, Rgb(0x58A048));
+  c.FillEllipse(640, 560, 420, 110, Rgb(0x3870B0));
+  c.FillEllipse(600, 540, 260, 50, WithAlpha(0xB0D8FF, 140));
+  c.FillEllipse(300, 470, 80, 60, Rgb(0x3A8038));
+  c.FillEllipse(1000, 460, 110, 80, Rgb(0x2F7030));
+  return c;
+}
+
+// The hill: a slope against a wide sky with the town far below.
+Canvas Hill() {
+  Canvas c(kWidth, kHeight);
+  c.VerticalGradient(Rgb(0x5090E0), Rgb(0xF0E0C0));
+  c.Glow(1050, 140, 240, WithAlpha(0xFFFFE8, 210));
+  for (int i = 0; i < 12; ++i) {
+    int h = 30 + (i * 53) % 60;
+    c.FillRect(i * 110, 560 - h, 90, h, Rgb(0x7888A8));
+  }
+  c.FillEllipse(300, 900, 1100, 420, Rgb(0x70A850));
+  return c;
+}
+
 Canvas Evening() {
   Canvas c(kWidth, kHeight);
   c.VerticalGradient(Rgb(0xF08050), Rgb(0x402050));
@@ -95,6 +136,9 @@ Canvas SwirlRule() {
 
 bool MakeBackgrounds(const std::string& folder) {
   return TitleScreen().SavePng(folder + "/BG_TITLE.png") &&
+         TitleMenu(false).SavePng(folder + "/MAP_TITLE.png") &&
+         TitleMenu(true).SavePng(folder + "/MAP_TITLE_H.png") &&
+         Pond().SavePng(folder + "/BG_POND.png") && Hill().SavePng(folder + "/BG_HILL.png") &&
          Room().SavePng(folder + "/BG_ROOM.png") &&
          ParkBase().SavePng(folder + "/BG_PARK_BASE.png") &&
          ParkTree().SavePng(folder + "/BG_PARK_TREE.png") &&

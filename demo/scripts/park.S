@@ -1,4 +1,4 @@
-// The park: a wipe to the composite background, the cat, the wind and the choice.
+// The park: a wipe to the composite background, the cat, the wind and the choice of the way on.
 @OBJ_DEL 1
 @MUSIC 2
 @BG #PARKDAYTREE,11
@@ -19,4 +19,10 @@
 >チイ
 @CV V_CHI02
 「＄０さん、どちらへ行くかの？」
-@JMP ending
+@SELECT
+{
+<池のほとりへ
+@JMP pond
+<丘の上へ
+@JMP hill
+}

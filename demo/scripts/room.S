@@ -1,4 +1,6 @@
-// Morning in the room: the three friends meet.
+// Morning in the room: the three friends meet. A new game starts here.
+@GAMEINIT
+!S1=1
 @MASK RULE_SWIRL
 @BG BG_ROOM,5
 >ナレーター

@@ -1,7 +1,8 @@
-// The sample title of demo/ played headless along its whole route, as a player would: its scenes
-// against reviewed frames, its script sequence, its voices, effects and music found in the mix
-// where the script puts them, and a second run of the same input giving the same bytes, the
-// screen shaken by random offsets included.
+// The sample title of demo/ played headless as a player would: the route to the pond that
+// quick-saves on the way, and the continue from that save up the hill; their scenes against
+// reviewed frames, their script sequences, the voices, effects and music found in the mix where
+// the script puts them, and a second run of the same input giving the same bytes, the screen
+// shaken by random offsets included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,24 +23,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFrames = 1700;
-// The mix is compared at this rate: averaging keeps what lies below about 1 kHz, where the
+// The route to the pond: the menu's first item, every page clicked on, a quick save by its
+// button on Ben's page in the park, and the first option of the choice.
+constexpr int kPondFrames = 1700;
+constexpr int kQuickSaveFrame = 1100;
+// The route that continues from the quick save and takes the choice's second option.
+constexpr int kContinueFrames = 800;
+// The compared mix runs at this rate: averaging keeps what lies below about 1 kHz, where the
 // title's voices, knocks, wind and music have most of their energy.
 constexpr int kCompareRate = 2205;
 
-// Frames shown by the route below, each with its reviewed golden.
-const struct {
+struct Shot {
   int frame;
   const char* golden;
-} kShots[] = {
-    {100, "sample_title_screen"},      // the title screen with its music
-    {950, "sample_title_room"},        // three characters, the star and a full page
-    {1000, "sample_title_park_wipe"},  // the wipe to the park, half-way
-    {1050, "sample_title_park_face"},  // the cat, the face portrait and its page
+};
+
+// Frames the routes show, each with its reviewed golden.
+const Shot kPondShots[] = {
+    {85, "sample_title_menu"},           // the title's menu, its first item lit under the pointer
+    {800, "sample_title_room"},          // three characters, the star and a full page
+    {850, "sample_title_park_wipe"},     // the column wipe to the park, half-way
+    {950, "sample_title_park_face"},     // the cat, the face portrait and its page
+    {1250, "sample_title_choice"},       // the question with its two options
+    {1300, "sample_title_pond_circle"},  // the circle opening on the pond
+};
+const Shot kContinueShots[] = {
+    {125, "sample_title_loaded"},  // the quick save back: Ben's page in the park
+    {450, "sample_title_hill"},    // the other option: the hill
 };
 
 // Frames of the screen shaking at the knock, by offsets the random generator draws.
-constexpr int kShakeFrames[] = {205, 215, 225, 235};
+constexpr int kShakeFrames[] = {235, 245, 255, 265};
 
 std::string ShakeShot(int frame) {
   return "shake_" + std::to_string(frame) + ".png";
@@ -50,13 +64,25 @@ std::string ReadBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A click on the title screen once its fade has ended, then one for each page of the story.
-std::string RouteInput() {
-  std::string input = "60 click left 640 300\n";
-  for (int frame = 200; frame <= 1550; frame += 150) {
-    input += std::to_string(frame) + " click left 640 300\n";
+std::string Click(int frame, int x, int y) {
+  return std::to_string(frame) + " click left " + std::to_string(x) + " " + std::to_string(y) +
+         "\n";
+}
+
+std::string PondInput() {
+  std::string input = "80 move 640 450\n" + Click(90, 640, 450);
+  for (int frame = 230; frame <= 1130; frame += 150) {
+    if (frame > kQuickSaveFrame && frame - 150 < kQuickSaveFrame) {
+      input += Click(kQuickSaveFrame, 912, 679);  // the window's quick save button
+    }
+    input += Click(frame, 640, 300);
   }
-  return input;
+  return input + Click(1280, 640, 204) + Click(1430, 640, 300) + Click(1580, 640, 300);
+}
+
+std::string ContinueInput() {
+  return "80 move 640 530\n" + Click(90, 640, 530) + Click(200, 640, 300) + Click(300, 640, 280) +
+         Click(450, 640, 300) + Click(600, 640, 300);
 }
 
 // The sample title built by demo/build.sh, and its sounds made again by demo/make_sounds.sh to
@@ -69,20 +95,23 @@ class SampleTitle {
     EXPECT_EQ(build.status, 0) << build.output;
     ProcessRun sounds = title_.Run("/bin/bash", {ZOLT_SOURCE_DIR "/demo/make_sounds.sh", "sounds"});
     EXPECT_EQ(sounds.status, 0) << sounds.output;
-    std::ofstream(Work() / "route.txt") << RouteInput();
+    std::ofstream(Work() / "pond.txt") << PondInput();
+    std::ofstream(Work() / "continue.txt") << ContinueInput();
     title_.SwitchLogsOn();
   }
 
   fs::path Work() const { return title_.Folder().parent_path(); }
   E2eTitle* operator->() { return &title_; }
 
-  // Plays the route's first `frames` frames with the shots they hold; shots and mix go under the
+  // Plays `frames` frames of a route's input with the shots they hold; shots and mix go under the
   // run's name.
-  ProcessRun PlayRoute(const std::string& run, int frames = kFrames) const {
+  template <size_t N>
+  ProcessRun Play(const std::string& run, const std::string& input, int frames,
+                  const Shot (&shots)[N]) const {
     fs::create_directories(Work() / run);
     std::vector<std::string> args = {"--headless", "--frames",    std::to_string(frames), "--input",
-                                     "route.txt",  "--audio-out", run + "/mix.wav"};
-    for (const auto& shot : kShots) {
+                                     input,        "--audio-out", run + "/mix.wav"};
+    for (const Shot& shot : shots) {
       if (shot.frame > frames) continue;
       args.insert(args.end(),
                   {"--shot", std::to_string(shot.frame) + ":" + run + "/" + shot.golden + ".png"});
@@ -92,6 +121,20 @@ class SampleTitle {
                   {"--shot", std::to_string(frame) + ":" + run + "/" + ShakeShot(frame)});
     }
     return title_.Play(args);
+  }
+
+  template <size_t N>
+  void ExpectGoldens(const std::string& run, const Shot (&shots)[N]) const {
+    for (const Shot& shot : shots) {
+      SCOPED_TRACE(shot.golden);
+      std::string png = ReadBytes(Work() / run / (std::string(shot.golden) + ".png"));
+      std::optional<DecodedImage> frame =
+          DecodeImageFile({reinterpret_cast<const uint8_t*>(png.data()), png.size()});
+      ASSERT_TRUE(frame);
+      PixelView view{reinterpret_cast<const uint8_t*>(frame->pixels.data()), frame->width,
+                     frame->height, frame->width * 4};
+      EXPECT_EQ(CompareWithGolden(GoldenPath(shot.golden), view), "");
+    }
   }
 
  private:
@@ -161,50 +204,22 @@ std::vector<double> SoundOf(const fs::path& file) {
   return sound ? Reduce(*sound) : std::vector<double>{};
 }
 
-TEST(SampleTitleRoute, ScenesSequenceAndSoundsAreWhereTheScriptPutsThem) {
-  SampleTitle title;
-  ProcessRun run = title.PlayRoute("first");
-  ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(title->LogLines("_LOG_SEQ.TXT"),
-            (std::vector<std::string>{"_start", "ROOM", "PARK", "ENDING", "_START"}));
+// A sound where a run was heard to start it, in seconds of the mix (script waits, fades and
+// voices cut by a click make this differ from frames / 60), and how clearly it stands out of the
+// music and whatever else plays then.
+struct Placed {
+  const char* file;
+  double seconds;
+  double correlation;
+  bool once = true;  // heard nowhere before; music and wind repeat themselves
+};
 
-  for (const auto& shot : kShots) {
-    SCOPED_TRACE(shot.golden);
-    std::string png = ReadBytes(title.Work() / "first" / (std::string(shot.golden) + ".png"));
-    std::optional<DecodedImage> frame =
-        DecodeImageFile({reinterpret_cast<const uint8_t*>(png.data()), png.size()});
-    ASSERT_TRUE(frame);
-    PixelView view{reinterpret_cast<const uint8_t*>(frame->pixels.data()), frame->width,
-                   frame->height, frame->width * 4};
-    EXPECT_EQ(CompareWithGolden(GoldenPath(shot.golden), view), "");
-  }
-
-  std::optional<DecodedSound> mix = LoadSoundFile((title.Work() / "first/mix.wav").string());
+template <size_t N>
+void ExpectPlaced(const fs::path& mix_file, const fs::path& sounds, const Placed (&placed)[N]) {
+  std::optional<DecodedSound> mix = LoadSoundFile(mix_file.string());
   ASSERT_TRUE(mix);
   std::vector<double> reduced = Reduce(*mix);
-  fs::path sounds = title.Work() / "sounds";
-  // Each sound where the run was heard to start it, in seconds of the mix (script waits, fades
-  // and voices cut by a click make this differ from frames / 60), and how clearly it stands out
-  // of the music and whatever else plays then: the narrator and Ben in the park are quieter.
-  const struct {
-    const char* file;
-    double seconds;
-    double correlation;
-    bool once = true;  // heard nowhere before; music and wind repeat themselves
-  } placed[] = {
-      {"music/bgm01.wav", 0.27, 0.7, false},   // the title's music
-      {"voices/V_NAR01.ogg", 3.87, 0.35},      // the narrator's page
-      {"effects/SE_KNOCK.ogg", 6.12, 0.8},     // the knock before "……誰か来たようだ。"
-      {"voices/V_BEN01.ogg", 11.37, 0.6},      // Ben in the room
-      {"voices/V_CHI01.ogg", 13.88, 0.6},      // Chi in the room
-      {"music/bgm02.wav", 16.17, 0.9, false},  // the park's music
-      {"effects/SE_WIND.ogg", 17.35, 0.25, false},  // the park's wind, a loop sound ...
-      {"effects/SE_WIND.ogg", 21.35, 0.25, false},  // ... that starts again after its four seconds
-      {"voices/V_AKI02.ogg", 17.48, 0.6},           // Aki sees the cat
-      {"voices/V_BEN02.ogg", 19.18, 0.35},          // Ben in the park
-      {"voices/V_CHI02.ogg", 21.82, 0.45},          // Chi in the park
-  };
-  for (const auto& sound : placed) {
+  for (const Placed& sound : placed) {
     SCOPED_TRACE(sound.file);
     std::vector<double> source = SoundOf(sounds / sound.file);
     ASSERT_FALSE(source.empty());
@@ -216,13 +231,74 @@ TEST(SampleTitleRoute, ScenesSequenceAndSoundsAreWhereTheScriptPutsThem) {
   }
 }
 
-// The title screen, the narrator's page and the knock with its shake, twice.
+fs::path SaveFile(const SampleTitle& title, int slot) {
+  char name[16];
+  std::snprintf(name, sizeof name, "save%02d.sav", slot);
+  return title.Work() / "title" / "save" / name;
+}
+
+// The first slots of the configuration's auto-save page 9 and quick-save page 10, six a page.
+constexpr int kAutoSaveSlot = 49;
+constexpr int kQuickSaveSlot = 55;
+
+TEST(SampleTitleRoute, ThePondRouteQuickSavesAndSoundsAreWhereTheScriptPutsThem) {
+  SampleTitle title;
+  ProcessRun run = title.Play("pond", "pond.txt", kPondFrames, kPondShots);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(title->LogLines("_LOG_SEQ.TXT"),
+            (std::vector<std::string>{"_start", "ROOM", "PARK", "POND", "ENDING", "_START"}));
+  EXPECT_EQ(title->LogLines("_LOG_ERR.TXT"), std::vector<std::string>{});
+  title.ExpectGoldens("pond", kPondShots);
+  EXPECT_TRUE(fs::exists(SaveFile(title, kQuickSaveSlot))) << "the quick save";
+  EXPECT_TRUE(fs::exists(SaveFile(title, kAutoSaveSlot))) << "the auto-save at the choice";
+
+  // The narrator and Ben in the park are quieter than the music.
+  const Placed placed[] = {
+      {"music/bgm01.wav", 0.27, 0.7, false},   // the title's music
+      {"voices/V_NAR01.ogg", 2.03, 0.35},      // the narrator's page
+      {"effects/SE_KNOCK.ogg", 4.12, 0.8},     // the knock before "……誰か来たようだ。"
+      {"voices/V_BEN01.ogg", 9.37, 0.6},       // Ben in the room
+      {"voices/V_CHI01.ogg", 11.88, 0.6},      // Chi in the room
+      {"music/bgm02.wav", 14.17, 0.9, false},  // the park's music
+      {"effects/SE_WIND.ogg", 15.35, 0.25, false},  // the park's wind, a loop sound ...
+      {"effects/SE_WIND.ogg", 19.35, 0.25, false},  // ... that starts again after its four seconds
+      {"voices/V_AKI02.ogg", 15.48, 0.6},           // Aki sees the cat
+      {"voices/V_BEN02.ogg", 17.18, 0.35},          // Ben in the park
+      {"voices/V_CHI02.ogg", 19.85, 0.45},          // Chi asks the way
+      {"voices/V_BEN03.ogg", 22.60, 0.45},          // Ben at the pond
+  };
+  ExpectPlaced(title.Work() / "pond/mix.wav", title.Work() / "sounds", placed);
+}
+
+// The menu's second item loads the quick save of the pond route: the park's page, its music
+// and wind come back, and the choice's second option leads up the hill.
+TEST(SampleTitleRoute, TheQuickSaveContinuesUpTheHill) {
+  SampleTitle title;
+  ASSERT_EQ(title.Play("pond", "pond.txt", kQuickSaveFrame + 10, kPondShots).status, 0);
+  ASSERT_TRUE(fs::exists(SaveFile(title, kQuickSaveSlot)));
+  ProcessRun run = title.Play("continue", "continue.txt", kContinueFrames, kContinueShots);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(title->LogLines("_LOG_SEQ.TXT"),
+            (std::vector<std::string>{"_start", "PARK", "HILL", "ENDING", "_START"}));
+  EXPECT_EQ(title->LogLines("_LOG_ERR.TXT"), std::vector<std::string>{});
+  title.ExpectGoldens("continue", kContinueShots);
+
+  const Placed placed[] = {
+      {"music/bgm02.wav", 1.77, 0.9, false},       // the park's music, as saved
+      {"effects/SE_WIND.ogg", 1.77, 0.25, false},  // and its wind
+      {"voices/V_CHI02.ogg", 4.25, 0.45},          // Chi asks the way again
+      {"voices/V_AKI04.ogg", 6.43, 0.6},           // Aki on the hill
+  };
+  ExpectPlaced(title.Work() / "continue/mix.wav", title.Work() / "sounds", placed);
+}
+
+// The title's menu, the narrator's page and the knock with its shake, twice.
 TEST(SampleTitleRoute, TheSameInputPlaysTheSameFramesAndSound) {
   constexpr int kFirstScenes = 300;
   SampleTitle title;
-  ASSERT_EQ(title.PlayRoute("first", kFirstScenes).status, 0);
-  ASSERT_EQ(title.PlayRoute("second", kFirstScenes).status, 0);
-  for (const auto& shot : kShots) {
+  ASSERT_EQ(title.Play("first", "pond.txt", kFirstScenes, kPondShots).status, 0);
+  ASSERT_EQ(title.Play("second", "pond.txt", kFirstScenes, kPondShots).status, 0);
+  for (const Shot& shot : kPondShots) {
     if (shot.frame > kFirstScenes) continue;
     std::string name = std::string(shot.golden) + ".png";
     EXPECT_EQ(ReadBytes(title.Work() / "first" / name), ReadBytes(title.Work() / "second" / name))

@@ -79,15 +79,16 @@ TEST(ZoltPlay, SampleTitlePlaysAndEnds) {
       "/bin/bash", {ZOLT_SOURCE_DIR "/demo/build.sh", ZOLT_BINARY_DIR, title.Folder().string()});
   ASSERT_EQ(build.status, 0) << build.output;
   title.SwitchLogsOn();
-  // A click on the title screen, then one for each page of the story, which ends on the title.
+  // A click on the menu's first item, then one for each page of the story and one on the
+  // choice's second option; the story ends on the title.
   std::ofstream pages(title.Folder() / "../pages.txt");
-  pages << "60 click left 640 300\n";
-  for (int frame = 200; frame <= 1550; frame += 150) pages << frame << " click left 640 300\n";
+  pages << "88 move 640 450\n90 click left 640 450\n";
+  for (int frame = 230; frame <= 1580; frame += 150) pages << frame << " click left 640 300\n";
   pages.close();
   ProcessRun run = title.Play({"--headless", "--frames", "1700", "--input", "pages.txt"});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(title.LogLines("_LOG_SEQ.TXT"),
-            (std::vector<std::string>{"_start", "ROOM", "PARK", "ENDING", "_START"}));
+            (std::vector<std::string>{"_start", "ROOM", "PARK", "HILL", "ENDING", "_START"}));
 }
 
 TEST(ZoltPlay, SequenceLogIsWrittenOnlyWithItsSwitch) {

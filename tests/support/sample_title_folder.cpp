@@ -26,7 +26,8 @@ SampleTitleFolder::SampleTitleFolder() {
   const std::string base = Root().string();
   environment_ = {"XDG_CONFIG_HOME=" + base + "/config", "XDG_RUNTIME_DIR=" + base + "/runtime",
                   "XDG_DATA_HOME=" + base + "/data", "PATH=/usr/bin:/bin"};
-  std::ofstream(Root() / "click.txt") << kSampleTitleClickFrame << " click left 640 300\n";
+  std::ofstream(Root() / "click.txt") << kSampleTitleClickFrame - 2 << " move 640 450\n"
+                                      << kSampleTitleClickFrame << " click left 640 450\n";
 }
 
 fs::path SampleTitleFolder::Zolt() {

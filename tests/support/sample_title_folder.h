@@ -6,7 +6,8 @@
 
 #include "temp_dir.h"
 
-// A click on the sample title's screen once its fade has ended, as "click.txt" holds it.
+// A click on the first item of the sample title's menu once the menu shows, as "click.txt" holds
+// it after the pointer's move there.
 constexpr int kSampleTitleClickFrame = 70;
 
 // The sample title of demo/ built by demo/build.sh with the tools beside the running program

@@ -1,0 +1,7 @@
+// The pond: a circle opens on the water.
+@BG BG_POND,17
+@SPR #AKI1S,#BEN1N,#CHI1S,2
+>ベン
+@CV V_BEN03
+「水が[C 8CF]きらきら[C FFF]光っているね。」
+@JMP ending

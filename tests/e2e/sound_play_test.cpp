@@ -93,7 +93,7 @@ class SoundTitle {
     title_.PackScripts();
     std::string input;
     for (int frame : clicks) input += std::to_string(frame) + " click left 400 300\n";
-    std::ofstream(title_.Work() / "input.txt") << input;
+    title_.WriteInput(input);
     ProcessRun run = title_.Play({"--headless", "--frames", std::to_string(frames), "--input",
                                   "input.txt", "--audio-out", "mix.wav"});
     EXPECT_EQ(run.status, 0) << run.output;

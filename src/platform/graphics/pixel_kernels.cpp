@@ -5,11 +5,18 @@
 
 // The kernels work on 16 pixels at a time in GCC vector types, which each clone below compiles
 // for its instruction set (AVX-512, AVX2, or the baseline's SSE2), and finish a row's last few
-// pixels one at a time.
+// pixels one at a time. The source-alpha blend also has a kernel written for AVX-512BW, chosen
+// at run time where the processor has it.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define HOT_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define HOT_LOOP
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define AVX512_KERNELS 1
+#define AVX512_KERNEL __attribute__((target("avx512f,avx512bw")))
 #endif
 
 // The 64-byte vectors never cross a call: every helper is inlined into its clone.
@@ -82,7 +89,8 @@ HOT_LOOP void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, ui
   for (; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], weight);
 }
 
-HOT_LOOP void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t param) {
+HOT_LOOP void BlendRowSourceAlphaPortable(uint32_t* dst, const uint32_t* src, int count,
+                                          uint32_t param) {
   // round(alpha x param / 255) in one multiply, since ((x + 128) x 257) >> 16 is Div255(x) for
   // every product of two bytes; param 255 leaves the alpha as it is.
   uint32_t scale = param * 257;
@@ -94,6 +102,67 @@ HOT_LOOP void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count,
   }
   for (; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], Div255((src[i] >> 24) * param));
 }
+
+#ifdef AVX512_KERNELS
+namespace {
+
+// Div255 of 32 words at once: ((x + 128) x 257) >> 16, the high half of one multiply, which the
+// portable vectors cannot ask for; the shifts and adds it replaces held the alpha layer back.
+AVX512_KERNEL inline __m512i Div255Words(__m512i x) {
+  return _mm512_mulhi_epu16(_mm512_add_epi16(x, _mm512_set1_epi16(128)), _mm512_set1_epi16(257));
+}
+
+// The same blend as BlendRowSourceAlphaPortable, word for word: blue and red in the 16-bit lanes
+// of one register, green and alpha in another, each pixel's weight in both of its lanes.
+AVX512_KERNEL void BlendRowSourceAlphaAvx512(uint32_t* dst, const uint32_t* src, int count,
+                                             uint32_t param) {
+  // Byte 3 of each pixel (its alpha) into both of its 16-bit lanes; 0x80 clears the high bytes.
+  const __m512i alphaToLanes =
+      _mm512_set4_epi32(static_cast<int>(0x800F800Fu), static_cast<int>(0x800B800Bu),
+                        static_cast<int>(0x80078007u), static_cast<int>(0x80038003u));
+  const __m512i scale = _mm512_set1_epi16(static_cast<int16_t>(param));
+  const __m512i lowBytes = _mm512_set1_epi32(0x00FF00FF);
+  const __m512i full = _mm512_set1_epi16(255);
+  const __m512i opaque = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+  constexpr int kOr3 = 0xFE;  // ternary logic: a | b | c
+  int i = 0;
+  for (; i + kStep <= count; i += kStep) {
+    __m512i s = _mm512_loadu_si512(src + i);
+    __m512i d = _mm512_loadu_si512(dst + i);
+    __m512i alpha = _mm512_shuffle_epi8(s, alphaToLanes);
+    __m512i w = param == 255 ? alpha : Div255Words(_mm512_mullo_epi16(alpha, scale));
+    __m512i inverse = _mm512_sub_epi16(full, w);
+    __m512i blueRed =
+        Div255Words(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(s, lowBytes), w),
+                                     _mm512_mullo_epi16(_mm512_and_si512(d, lowBytes), inverse)));
+    __m512i greenAlpha =
+        Div255Words(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(s, 8), w),
+                                     _mm512_mullo_epi16(_mm512_srli_epi16(d, 8), inverse)));
+    _mm512_storeu_si512(dst + i, _mm512_ternarylogic_epi32(
+                                     blueRed, _mm512_slli_epi16(greenAlpha, 8), opaque, kOr3));
+  }
+  BlendRowSourceAlphaPortable(dst + i, src + i, count - i, param);
+}
+
+bool HasAvx512Kernels() {
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+}
+
+}  // namespace
+
+void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t param) {
+  static const bool kAvx512 = HasAvx512Kernels();
+  if (kAvx512) {
+    BlendRowSourceAlphaAvx512(dst, src, count, param);
+  } else {
+    BlendRowSourceAlphaPortable(dst, src, count, param);
+  }
+}
+#else
+void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t param) {
+  BlendRowSourceAlphaPortable(dst, src, count, param);
+}
+#endif
 
 HOT_LOOP void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights,
                               int count) {

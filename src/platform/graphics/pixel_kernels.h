@@ -15,8 +15,10 @@ inline uint32_t Div255(uint32_t value) {
 
 void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int count);
 void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, uint32_t weight);
-// Weight = source alpha x param / 255.
+// Weight = source alpha x param / 255. On processors with AVX-512BW a kernel of its own does
+// this, the alpha layer's hot loop; the portable one gives the same pixels everywhere else.
 void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t param);
+void BlendRowSourceAlphaPortable(uint32_t* dst, const uint32_t* src, int count, uint32_t param);
 void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights, int count);
 // dst := src with red, green and blue multiplied by their factor / 255; alpha kept.
 void TintRow(uint32_t* dst, const uint32_t* src, int count, uint32_t red, uint32_t green,

@@ -52,16 +52,18 @@ TEST(PixelKernels, BlendsMatchTheExactRounding) {
   for (int count : {2, 15, 16, 37, 1280}) {
     for (uint32_t weight : {0u, 1u, 128u, 254u, 255u}) {
       Rows rows = RandomRows(count, count * 7 + weight);
-      std::vector<uint32_t> constant = rows.dst, alpha = rows.dst, perPixel = rows.dst,
-                            fill = rows.dst;
+      std::vector<uint32_t> constant = rows.dst, alpha = rows.dst, portableAlpha = rows.dst,
+                            perPixel = rows.dst, fill = rows.dst;
       BlendRowConstant(constant.data(), rows.src.data(), count, weight);
       BlendRowSourceAlpha(alpha.data(), rows.src.data(), count, weight);
+      BlendRowSourceAlphaPortable(portableAlpha.data(), rows.src.data(), count, weight);
       BlendRowWeights(perPixel.data(), rows.src.data(), rows.weights.data(), count);
       FillRowBlend(fill.data(), count, 0x12345678u, weight);
       for (int i = 0; i < count; ++i) {
         uint32_t s = rows.src[i], d = rows.dst[i];
         ASSERT_EQ(constant[i], ExactPixel(s, d, weight)) << count << " " << i;
         ASSERT_EQ(alpha[i], ExactPixel(s, d, Div255((s >> 24) * weight))) << count << " " << i;
+        ASSERT_EQ(portableAlpha[i], alpha[i]) << count << " " << i;
         ASSERT_EQ(perPixel[i], ExactPixel(s, d, rows.weights[i])) << count << " " << i;
         ASSERT_EQ(fill[i], ExactPixel(0x12345678u, d, weight)) << count << " " << i;
       }

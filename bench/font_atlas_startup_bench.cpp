@@ -2,8 +2,7 @@
 // atlas: no "_FONTSET.ZLK" (cold: glyphs rendered as they are first drawn, the file written at the
 // shut-down), the stored file dropped from the page cache, and the stored file cached. Each run
 // is the real executable headless, timed from its exec to the close of the shot of the frame where
-// the first page stands whole (seen by inotify); that frame is found once by a run shooting every
-// frame.
+// the first page stands whole (seen by inotify).
 // Counters: full_page_frame is that frame; budget_ratio the mean time over the 150 ms budget;
 // rss_ratio the highest peak resident memory of the runs (wait4's ru_maxrss) over the 80 MB
 // budget; shutdown_ms the mean time from the shot to the end of the process (the cold run writes
@@ -13,8 +12,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -57,36 +54,6 @@ RunTimes RunZolt(int frames, const std::vector<std::string>& shots, const fs::pa
   return {run.to_watched, run.seconds - run.to_watched, run.peak_rss_kib};
 }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The first frame from which the shots no longer change: the first page revealed whole after the
-// click on the title screen (the page then waits for a click that never comes).
-int FirstFullPageFrame() {
-  constexpr int kFrames = 180;
-  fs::path folder = Title().Root() / "shots";
-  std::vector<std::string> shots;
-  for (int frame = 1; frame <= kFrames; ++frame) {
-    shots.push_back(std::to_string(frame) + ":" +
-                    (folder / (std::to_string(frame) + ".png")).string());
-  }
-  RunZolt(kFrames, shots, {});
-  const std::string last = ReadBytes(folder / (std::to_string(kFrames) + ".png"));
-  int first = kFrames;
-  while (first > 1 && ReadBytes(folder / (std::to_string(first - 1) + ".png")) == last) --first;
-  if (first > kFrames * 2 / 3) throw std::runtime_error("the first page did not settle");
-  for (int frame = 1; frame <= kFrames; ++frame)
-    fs::remove(folder / (std::to_string(frame) + ".png"));
-  return first;
-}
-
-int FullPageFrame() {
-  static const int frame = FirstFullPageFrame();
-  return frame;
-}
-
 // Runs the executable until the shot of frame `frame` is written and it ends.
 RunTimes RunToShot(int frame) {
   fs::path shot = Title().Root() / "shots" / "first.png";
@@ -109,7 +76,7 @@ enum class Atlas { kCold, kStoredDropped, kStoredCached };
 
 void BM_StartUpToFirstFullPage(benchmark::State& state, Atlas atlas) {
   const SampleTitleFolder& title = Title();
-  const int full_page = FullPageFrame();
+  const int full_page = kSampleTitlePageFrame;
   if (atlas != Atlas::kCold && !fs::exists(title.FontSet())) RunToShot(full_page);
   long peak = 0;
   double to_shot = 0;

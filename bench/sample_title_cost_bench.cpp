@@ -32,8 +32,6 @@ constexpr double kPageBudgetSeconds = 0.150;
 constexpr double kMemoryBudgetKiB = 80.0 * 1024;
 constexpr double kIdleBudgetCores = 0.08;
 constexpr int kRepetitions = 10;
-// After the click on the title screen the narrator's page is whole by frame 110.
-constexpr int kPageFrame = 110;
 
 // Runs zolt in the title's folder with the arguments.
 TimedProcess RunZolt(const SampleTitleFolder& title, std::vector<std::string> arguments,
@@ -55,8 +53,10 @@ std::optional<TimedProcess> FirstPage(const SampleTitleFolder& title) {
     fs::remove(title.Shots() / "page.png");
     last = RunZolt(
         title,
-        {"--headless", "--frames", std::to_string(kPageFrame + 1), "--input", "click.txt", "--shot",
-         std::to_string(kPageFrame) + ":" + (title.Shots() / "page.png").string(), "title"},
+        {"--headless", "--frames", std::to_string(kSampleTitlePageFrame + 1), "--input",
+         "click.txt", "--shot",
+         std::to_string(kSampleTitlePageFrame) + ":" + (title.Shots() / "page.png").string(),
+         "title"},
         title.Environment(), title.Shots());
     if (!last.ok || last.to_watched == 0) return std::nullopt;
     if (i > 0) times.push_back(last.to_watched);

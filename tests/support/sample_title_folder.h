@@ -9,6 +9,9 @@
 // A click on the first item of the sample title's menu once the menu shows, as "click.txt" holds
 // it after the pointer's move there.
 constexpr int kSampleTitleClickFrame = 70;
+// The narrator's page that click leads to is revealed whole by this frame. (Later frames never
+// settle: the click-wait icon keeps moving.)
+constexpr int kSampleTitlePageFrame = 110;
 
 // The sample title of demo/ built by demo/build.sh with the tools beside the running program
 // (the benchmarks' build folder), in a folder of its own: "title", private registry, runtime and

@@ -68,7 +68,7 @@ int LoadGraph(const std::string& path, int) {
   PixelSurface surface;
   surface.width = decoded->width;
   surface.height = decoded->height;
-  surface.pixels = std::move(decoded->pixels);
+  surface.pixels.assign(decoded->pixels.begin(), decoded->pixels.end());
   return AddGraph(std::move(surface));
 }
 

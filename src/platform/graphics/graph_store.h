@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/graphics/pixel_words.h"
+
 // Pixels in 0xAARRGGBB words with straight alpha, rows of width words.
 struct PixelSurface {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;
+  PixelWords pixels;
 
   uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
   const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }

@@ -29,8 +29,9 @@ std::vector<uint8_t> EncodePng(const PixelView& view, bool keepAlpha) {
     rows = rgb.data();
     stride = view.width * 3;
   }
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rows, stride, nullptr)) return {};
+  // Room for the largest encoding up front: asking the library for the size first would encode
+  // the picture twice.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
   std::vector<uint8_t> out(size);
   if (!png_image_write_to_memory(&image, out.data(), &size, 0, rows, stride, nullptr)) return {};
   out.resize(size);

@@ -152,6 +152,6 @@ int LoadSoftImage(const std::string& path) {
   image.width = decoded->width;
   image.height = decoded->height;
   image.format = decoded->hasAlpha ? SoftImageFormat::kArgb8 : SoftImageFormat::kXrgb8;
-  image.pixels = std::move(decoded->pixels);
+  image.pixels.assign(decoded->pixels.begin(), decoded->pixels.end());
   return gSoftImages.Add(std::move(image));
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/graphics/pixel_words.h"
+
 // The platform's own view of a soft image, shared by the graphics files.
 enum class SoftImageFormat { kArgb8, kXrgb8, kPal8 };
 
@@ -12,8 +14,8 @@ struct SoftImageRecord {
   int width = 0;
   int height = 0;
   SoftImageFormat format = SoftImageFormat::kArgb8;
-  std::vector<uint32_t> pixels;  // 32-bit formats, 0xAARRGGBB words
-  std::vector<uint8_t> indices;  // PAL8
+  PixelWords pixels;   // 32-bit formats, 0xAARRGGBB words
+  PixelBytes indices;  // PAL8
   std::array<uint32_t, 256> palette{};
 
   // The colour of pixel i as an 0xAARRGGBB word, opaque for XRGB.

@@ -88,10 +88,10 @@ class BuiltStageTest : public LayerTest {
     SetCharacterScale(9, 150);
   }
 
-  static std::vector<uint32_t> Screen() { return BackBufferSurface().pixels; }
+  static PixelWords Screen() { return BackBufferSurface().pixels; }
   // Pixels of the back buffer that differ from a frame taken before.
-  static int ChangedPixels(const std::vector<uint32_t>& before) {
-    const std::vector<uint32_t>& now = BackBufferSurface().pixels;
+  static int ChangedPixels(const PixelWords& before) {
+    const PixelWords& now = BackBufferSurface().pixels;
     if (now.size() != before.size()) return -1;
     int changed = 0;
     for (size_t i = 0; i < now.size(); ++i) changed += now[i] != before[i];

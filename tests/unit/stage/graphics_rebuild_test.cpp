@@ -54,7 +54,7 @@ TEST_F(GraphicsRebuildTest, TheSameFrameComesBackInEverySceneThatShowsTheStage) 
     }
     gSceneMode = c.scene;
     DrawScreen();
-    std::vector<uint32_t> before = Screen();
+    PixelWords before = Screen();
     EXPECT_EQ(ScreenPixel(c.free_placement ? 40 : 10, 30), c.free_placement ? kChara2 : kChara1)
         << "a character shows";
     std::vector<int> old_graphs = StageGraphs();

@@ -130,7 +130,7 @@ TEST_F(SceneRenderTest, StandingCharactersAndTheWindowBlock) {
 TEST_F(SceneRenderTest, FreelyPlacedCharactersRenderAndStayOnScreen) {
   BuildFreeStage();
   DrawScreen();
-  std::vector<uint32_t> before = Screen();
+  PixelWords before = Screen();
   RenderSceneToSoftImage();
   uint32_t background = ReferenceBlend(kBase, 0x400000F0u);
   EXPECT_EQ(Captured(12, 18), ReferenceBlend(background, kChara1)) << "moved, opaque";

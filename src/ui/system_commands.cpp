@@ -15,6 +15,7 @@
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "stage/sound_channels.h"
+#include "ui/save_state.h"
 #include "ui/ui_commands.h"
 
 namespace {
@@ -23,7 +24,6 @@ constexpr int kRightClickPopup = 1;  // gPopupKind
 constexpr int kNameEntryDialog = 1;  // OpenConfirmDialog kinds
 constexpr int kEndGameDialog = 2;
 constexpr int kGameClearedFlag = 999;
-constexpr int kLastSaveSlot = 200;
 constexpr int kLastPlayerName = 3;
 constexpr int kLoadMode = 0;  // OpenSaveLoadScreen
 
@@ -108,7 +108,7 @@ int HandleLoad(InstructionRecord& record) {
   int slot = record.U8();
   if (record.Damaged()) return EndDamaged(record);
   // Only the slot files the save screen can make are read.
-  if (slot > kLastSaveSlot) {
+  if (slot > kMaxSaveSlot) {
     ReportScriptError(1, Sjis("LOAD: セーブ番号が範囲外: ") + std::to_string(slot));
     return EndGoOn(record.Slot());
   }

@@ -7,9 +7,9 @@
 
 #include "common/script_error.h"
 #include "common/sjis.h"
-#include "script/compiler_state.h"
-#include "script/script_compiler.h"
-#include "script/script_sources.h"
+#include "script/compiler/compiler_state.h"
+#include "script/compiler/script_compiler.h"
+#include "script/compiler/script_sources.h"
 #include "temp_dir.h"
 
 namespace {

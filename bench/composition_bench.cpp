@@ -13,7 +13,7 @@
 #include "common/message_window.h"
 #include "common/routing.h"
 #include "common/screen_origin.h"
-#include "core/game_config.h"
+#include "core/config/game_config.h"
 #include "core/ui_calls.h"
 #include "graph_fixture.h"
 #include "platform/back_buffer.h"
@@ -21,9 +21,9 @@
 #include "platform/graph.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
-#include "stage/device_probe.h"
-#include "stage/draw_screen.h"
-#include "stage/layer_records.h"
+#include "stage/drawing/draw_screen.h"
+#include "stage/images/device_probe.h"
+#include "stage/layers/layer_records.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "extras/bind_extras_calls.h"
 #include "stage/bind_stage_calls.h"
-#include "stage/stage_commands.h"
+#include "stage/commands/stage_commands.h"
 #include "ui/bind_ui_calls.h"
-#include "ui/ui_commands.h"
+#include "ui/commands/ui_commands.h"
 
 void BindLateCalls() {
   BindStageCalls();

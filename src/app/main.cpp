@@ -13,8 +13,8 @@
 
 #include "app/command_line.h"
 #include "app/late_bindings.h"
-#include "core/game_main.h"
-#include "core/sound_device.h"
+#include "core/startup/game_main.h"
+#include "core/startup/sound_device.h"
 #include "platform/back_buffer.h"
 #include "platform/backend.h"
 #include "platform/clock.h"

@@ -1,7 +1,7 @@
 #include "script/step_loop.h"
 
 #include "common/routing.h"
-#include "core/frame_clock.h"
+#include "core/loop/frame_clock.h"
 #include "platform/clock.h"
 #include "script/interpreter.h"
 #include "script/system_cells.h"

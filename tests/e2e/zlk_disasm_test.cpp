@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "script/compiled_script_writer.h"
+#include "script/compiler/compiled_script_writer.h"
 #include "script/opcodes.h"
 #include "temp_dir.h"
 #include "tool_run.h"

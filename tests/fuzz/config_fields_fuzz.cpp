@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/config_writer.h"
-#include "core/game_config.h"
+#include "core/config/config_writer.h"
+#include "core/config/game_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FieldsTextError error;

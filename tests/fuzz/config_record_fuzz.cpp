@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/game_config.h"
+#include "core/config/game_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> record(kConfigRecordSize, 0);  // a short file reads as padded with zeros

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "common/script_error.h"
-#include "script/script_compiler.h"
-#include "script/script_sources.h"
+#include "script/compiler/script_compiler.h"
+#include "script/compiler/script_sources.h"
 
 namespace {
 

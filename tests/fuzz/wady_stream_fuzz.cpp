@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/wady_reader.h"
+#include "sound/wady_reader.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "script/compiled_script_writer.h"
+#include "script/compiler/compiled_script_writer.h"
 
 // Expression tokens for the assembler's conditions and assignments (the end token is added by
 // the record that holds them).

@@ -11,10 +11,10 @@
 #include "platform/sound/sound_gain.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
+#include "sound/sound_volume.h"
+#include "sound/wady_format.h"
+#include "sound/wady_player.h"
 #include "sound_fixtures.h"
-#include "stage/sound_volume.h"
-#include "stage/wady_format.h"
-#include "stage/wady_player.h"
 #include "temp_dir.h"
 
 // A track of the given header fields and data bytes (data_size follows the data).

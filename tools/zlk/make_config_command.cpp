@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/config_writer.h"
+#include "core/config/config_writer.h"
 #include "zlk_command.h"
 
 namespace {

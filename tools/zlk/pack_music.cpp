@@ -10,8 +10,8 @@
 #include "core/archive/bgm_archive.h"
 #include "pack_files.h"
 #include "platform/sound_file.h"
-#include "stage/wady_encoder.h"
-#include "stage/wady_format.h"
+#include "sound/wady_encoder.h"
+#include "sound/wady_format.h"
 #include "zlk_command.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/archive/archive_image_encoder.h"
-#include "core/picture_loaders.h"
+#include "core/pictures/picture_loaders.h"
 #include "pack_files.h"
 #include "platform/soft_image.h"
 #include "zlk_command.h"

@@ -1,7 +1,7 @@
 // Table archives (scripts, pictures, music) for `zlk list` and `zlk extract`.
 #include "core/archive/archive_file.h"
 #include "core/archive/archive_table.h"
-#include "core/script_entry_key.h"
+#include "core/input/script_entry_key.h"
 #include "zlk_archive.h"
 
 namespace {

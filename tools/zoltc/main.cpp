@@ -14,11 +14,11 @@
 
 #include "common/script_error.h"
 #include "common/sjis.h"
-#include "core/game_config.h"
-#include "core/param_text.h"
-#include "script/compiler_state.h"
-#include "script/script_compiler.h"
-#include "script/script_sources.h"
+#include "core/config/game_config.h"
+#include "core/config/param_text.h"
+#include "script/compiler/compiler_state.h"
+#include "script/compiler/script_compiler.h"
+#include "script/compiler/script_sources.h"
 #include "source_text.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include "common/byte_reader.h"
 #include "common/byte_writer.h"
 #include "core/archive/archive_table.h"
-#include "core/script_entry_key.h"
+#include "core/input/script_entry_key.h"
 
 namespace {
 

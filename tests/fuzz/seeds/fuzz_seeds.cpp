@@ -17,14 +17,14 @@
 #include "core/archive/folder_archive_writer.h"
 #include "core/archive/packed_member_encoder.h"
 #include "core/archive/table_archive_writer.h"
-#include "core/config_writer.h"
+#include "core/config/config_writer.h"
 #include "folder_archive_keys.h"
 #include "platform/png_writer.h"
 #include "platform/sound_file.h"
-#include "script/script_compiler.h"
-#include "script/script_sources.h"
+#include "script/compiler/script_compiler.h"
+#include "script/compiler/script_sources.h"
+#include "sound/wady_encoder.h"
 #include "sound_fixtures.h"
-#include "stage/wady_encoder.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;

@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "common/sjis.h"
-#include "core/debug_panes.h"
-#include "core/startup_log.h"
+#include "core/pictures/debug_panes.h"
+#include "core/startup/startup_log.h"
 #include "temp_dir.h"
 
 namespace {

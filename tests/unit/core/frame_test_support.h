@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/extras_calls.h"
-#include "core/frame_timing.h"
-#include "core/input_poll.h"
-#include "core/screen_mode.h"
+#include "core/input/input_poll.h"
+#include "core/loop/frame_timing.h"
+#include "core/loop/screen_mode.h"
 #include "core/stage_calls.h"
 #include "core/ui_calls.h"
 #include "platform/clock.h"

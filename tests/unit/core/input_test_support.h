@@ -10,9 +10,9 @@
 
 #include "common/late_call.h"
 #include "common/routing.h"
+#include "core/config/game_config.h"
 #include "core/extras_calls.h"
-#include "core/game_config.h"
-#include "core/screen_mode.h"
+#include "core/loop/screen_mode.h"
 #include "core/stage_calls.h"
 #include "core/ui_calls.h"
 #include "script/system_cells.h"

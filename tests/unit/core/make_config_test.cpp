@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "common/sjis.h"
-#include "core/config_writer.h"
-#include "core/game_config.h"
+#include "core/config/config_writer.h"
+#include "core/config/game_config.h"
 #include "temp_dir.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "common/routing.h"
-#include "core/game_config.h"
+#include "core/config/game_config.h"
 #include "core/stage_calls.h"
 #include "script/variables.h"
 

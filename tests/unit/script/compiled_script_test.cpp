@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/script_error.h"
-#include "script/compiled_script_writer.h"
+#include "script/compiler/compiled_script_writer.h"
 #include "script/script_slots.h"
 
 namespace {

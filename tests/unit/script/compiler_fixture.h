@@ -11,10 +11,10 @@
 
 #include "common/script_error.h"
 #include "common/sjis.h"
-#include "core/game_config.h"
-#include "script/compiler_state.h"
-#include "script/script_compiler.h"
-#include "script/script_sources.h"
+#include "core/config/game_config.h"
+#include "script/compiler/compiler_state.h"
+#include "script/compiler/script_compiler.h"
+#include "script/compiler/script_sources.h"
 #include "temp_dir.h"
 
 using Bytes = std::vector<uint8_t>;

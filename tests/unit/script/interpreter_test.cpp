@@ -11,7 +11,7 @@
 #include "interpreter_fixture.h"
 #include "script/command_table.h"
 #include "script/compiled_script.h"
-#include "script/compiled_script_writer.h"
+#include "script/compiler/compiled_script_writer.h"
 #include "script/instruction.h"
 #include "script/script_slots.h"
 #include "script/step_loop.h"

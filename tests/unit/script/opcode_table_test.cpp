@@ -8,8 +8,8 @@
 
 #include "interpreter_fixture.h"
 #include "script/command_table.h"
+#include "script/compiler/keyword_table.h"
 #include "script/instruction.h"
-#include "script/keyword_table.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "common/sjis.h"
 #include "core/archive/archive_tables.h"
 #include "core/archive/table_archive_writer.h"
-#include "core/debug_panes.h"
+#include "core/pictures/debug_panes.h"
 #include "script/call_stack.h"
 #include "script/compiled_script.h"
-#include "script/compiled_script_writer.h"
+#include "script/compiler/compiled_script_writer.h"
 #include "script/script_slots.h"
 #include "temp_dir.h"
 

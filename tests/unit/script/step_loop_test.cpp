@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/frame_clock.h"
+#include "core/loop/frame_clock.h"
 #include "interpreter_fixture.h"
 #include "platform/clock.h"
 #include "script/command_table.h"

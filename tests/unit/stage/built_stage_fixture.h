@@ -8,16 +8,16 @@
 
 #include "common/message_window.h"
 #include "compose_test_support.h"
-#include "core/sprite_sets.h"
+#include "core/config/sprite_sets.h"
 #include "layer_fixture.h"
 #include "platform/soft_image.h"
-#include "stage/background_layer.h"
-#include "stage/face_layer.h"
-#include "stage/free_sprites.h"
-#include "stage/layer_names.h"
-#include "stage/overlay_layer.h"
-#include "stage/script_objects.h"
-#include "stage/standing_sprites.h"
+#include "stage/layers/background_layer.h"
+#include "stage/layers/face_layer.h"
+#include "stage/layers/free_sprites.h"
+#include "stage/layers/layer_names.h"
+#include "stage/layers/overlay_layer.h"
+#include "stage/layers/script_objects.h"
+#include "stage/layers/standing_sprites.h"
 
 // A 64 x 48 stage built through the layer functions, as scripts build it: a composite background
 // of a base and a translucent part, characters, a translucent object, a colour overlay, the face

@@ -11,7 +11,7 @@
 #include "common/routing.h"
 #include "core/archive/archive_tables.h"
 #include "core/archive/table_archive_writer.h"
-#include "core/input_poll.h"
+#include "core/input/input_poll.h"
 #include "script/instruction.h"
 #include "script/interpreter.h"
 #include "script/script_loader.h"

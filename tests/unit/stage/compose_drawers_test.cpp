@@ -13,11 +13,11 @@
 #include "platform/date_time.h"
 #include "platform/headless_backend.h"
 #include "platform/soft_image.h"
-#include "stage/draw_screen.h"
-#include "stage/effect_hold.h"
-#include "stage/layer_drawing.h"
-#include "stage/message_window_drawing.h"
-#include "stage/screen_capture.h"
+#include "stage/drawing/draw_screen.h"
+#include "stage/drawing/layer_drawing.h"
+#include "stage/drawing/message_window_drawing.h"
+#include "stage/images/screen_capture.h"
+#include "stage/layers/effect_hold.h"
 
 // The drawers' arithmetic: the window fade, the shake, the zoom and scale rectangles, the
 // character order, the click-wait icon, the letterbox, and what a lost graph costs.

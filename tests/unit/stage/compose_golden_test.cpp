@@ -4,7 +4,7 @@
 
 #include "compose_test_support.h"
 #include "golden_frame.h"
-#include "stage/draw_screen.h"
+#include "stage/drawing/draw_screen.h"
 
 // A reviewed frame of the composed stage: a background with two parts, three characters in order
 // mode 3 with a part each, objects of keys 1 to 3, the window with a face and its part, the face

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "compose_test_support.h"
-#include "stage/draw_screen.h"
+#include "stage/drawing/draw_screen.h"
 
 // The stacking of every layer DrawScreen draws: layer i is a band from x = 4i to the right edge,
 // so the pixel at 4i + 1 shows layer i only when it was drawn after every layer listed before it.

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "compose_test_support.h"
-#include "core/registry_settings.h"
-#include "core/screen_mode.h"
-#include "stage/draw_screen.h"
+#include "core/config/registry_settings.h"
+#include "core/loop/screen_mode.h"
+#include "stage/drawing/draw_screen.h"
 
 // What DrawScreen calls, in order, for each screen in front. The stage layers between the calls
 // are shown by the layer-order tests; here the calls made through the upward tables and whether

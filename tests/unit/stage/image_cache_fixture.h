@@ -15,7 +15,7 @@
 #include "platform/soft_image.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
-#include "stage/image_cache.h"
+#include "stage/images/image_cache.h"
 #include "temp_dir.h"
 
 // One picture of a graphic archive: every pixel the colour (bytes blue, green, red, alpha).

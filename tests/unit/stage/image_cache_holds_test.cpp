@@ -1,4 +1,4 @@
-#include "stage/cached_image_holds.h"
+#include "stage/images/cached_image_holds.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "image_cache_fixture.h"
 #include "platform/soft_image.h"
-#include "stage/image_cache.h"
+#include "stage/images/image_cache.h"
 
 namespace {
 

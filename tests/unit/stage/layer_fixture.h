@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "common/routing.h"
+#include "core/config/game_config.h"
+#include "core/config/sprite_sets.h"
 #include "core/extras_calls.h"
-#include "core/game_config.h"
-#include "core/sprite_sets.h"
 #include "core/stage_calls.h"
 #include "extras/title_hooks.h"
 #include "image_cache_fixture.h"
 #include "platform/back_buffer.h"
 #include "platform/graphics/graph_store.h"
 #include "script/step_loop.h"
-#include "stage/background_parts.h"
-#include "stage/layer_records.h"
-#include "stage/name_variant.h"
-#include "stage/sprite_caches.h"
+#include "stage/images/name_variant.h"
+#include "stage/layers/background_parts.h"
+#include "stage/layers/layer_records.h"
+#include "stage/layers/sprite_caches.h"
 
 // A title whose graphic archive holds the given pictures, with the stage's layers bound as the
 // executable binds them; emotion symbols asked for and reports are recorded. The game screen is

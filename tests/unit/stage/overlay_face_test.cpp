@@ -4,9 +4,9 @@
 
 #include "common/message_window.h"
 #include "layer_fixture.h"
-#include "stage/face_layer.h"
-#include "stage/layer_names.h"
-#include "stage/overlay_layer.h"
+#include "stage/layers/face_layer.h"
+#include "stage/layers/layer_names.h"
+#include "stage/layers/overlay_layer.h"
 
 namespace {
 

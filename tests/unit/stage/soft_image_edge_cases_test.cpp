@@ -4,9 +4,9 @@
 
 #include "platform/soft_image.h"
 #include "soft_image_reference.h"
-#include "stage/soft_image_blend.h"
-#include "stage/soft_image_copy.h"
-#include "stage/soft_image_fill.h"
+#include "stage/images/soft_image_blend.h"
+#include "stage/images/soft_image_copy.h"
+#include "stage/images/soft_image_fill.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "common/mask_image.h"
 #include "golden_frame.h"
 #include "platform/date_time.h"
-#include "stage/transition_mask.h"
+#include "stage/transitions/transition_mask.h"
 #include "transition_test_support.h"
 
 // Reviewed frames of the transitions, each a sheet of small game screens placed side by side

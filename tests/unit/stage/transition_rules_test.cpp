@@ -7,12 +7,12 @@
 #include "common/message_state.h"
 #include "common/moving_pictures.h"
 #include "common/script_error.h"
-#include "core/input_globals.h"
-#include "core/input_routing.h"
+#include "core/input/input_globals.h"
+#include "core/input/input_routing.h"
 #include "core/stage_calls.h"
 #include "script/step_loop.h"
-#include "stage/effect_hold.h"
-#include "stage/shake_state.h"
+#include "stage/layers/effect_hold.h"
+#include "stage/layers/shake_state.h"
 #include "transition_test_support.h"
 
 namespace {

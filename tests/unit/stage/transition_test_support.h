@@ -10,13 +10,13 @@
 #include "common/moving_pictures.h"
 #include "common/routing.h"
 #include "common/screen_origin.h"
-#include "core/frame_clock.h"
-#include "core/game_config.h"
+#include "core/config/game_config.h"
+#include "core/loop/frame_clock.h"
 #include "platform/draw.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
-#include "stage/screen_transition.h"
-#include "stage/shake_state.h"
+#include "stage/layers/shake_state.h"
+#include "stage/transitions/screen_transition.h"
 
 // The transitions' frames as DrawScreen makes them: the new scene over the game screen, then the
 // transition's step. Colours are 0xAARRGGBB words; "old" is the picture shown before the change.

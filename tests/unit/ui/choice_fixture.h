@@ -7,20 +7,20 @@
 
 #include "../platform/graphics/draw_test_support.h"
 #include "../script/interpreter_fixture.h"
+#include "../sound/sound_test_support.h"
 #include "../stage/image_cache_fixture.h"
-#include "../stage/sound_test_support.h"
 #include "common/routing.h"
 #include "common/script_error.h"
 #include "common/sjis.h"
-#include "core/game_config.h"
-#include "core/input_globals.h"
+#include "core/config/game_config.h"
+#include "core/input/input_globals.h"
 #include "script/choice_table.h"
 #include "script/interpreter.h"
-#include "stage/sound_channels.h"
+#include "sound/sound_channels.h"
 #include "ui/bind_ui_calls.h"
-#include "ui/choice_buttons.h"
-#include "ui/system_parts.h"
-#include "ui/system_picture.h"
+#include "ui/choice/choice_buttons.h"
+#include "ui/window/system_parts.h"
+#include "ui/window/system_picture.h"
 
 // An 800 x 600 title with the sound stage, whose script archive holds MAIN (run from its start
 // in the script scene), the sub-scripts given, and "_MAP" of the given lines; its graphic

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/sjis.h"
-#include "core/registry_settings.h"
+#include "core/config/registry_settings.h"
 #include "temp_dir.h"
-#include "ui/font_atlas.h"
+#include "ui/font/font_atlas.h"
 
 // A message font in "ＭＳ ゴシック" at a base size, in a fresh install folder with its own
 // registry file.

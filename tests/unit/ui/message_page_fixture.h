@@ -11,15 +11,15 @@
 #include "common/message_state.h"
 #include "common/script_error.h"
 #include "common/sjis.h"
-#include "core/text_speed.h"
+#include "core/config/text_speed.h"
 #include "message_font_fixture.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
-#include "ui/font_atlas_file.h"
-#include "ui/glyph_entries.h"
-#include "ui/hiragana_cache.h"
-#include "ui/message_layout.h"
-#include "ui/message_page.h"
+#include "ui/font/font_atlas_file.h"
+#include "ui/font/glyph_entries.h"
+#include "ui/font/hiragana_cache.h"
+#include "ui/message/message_layout.h"
+#include "ui/message/message_page.h"
 
 // Every field of one glyph-list entry, for tables of what a text lays out.
 struct EntryFields {

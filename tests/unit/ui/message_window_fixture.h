@@ -9,12 +9,12 @@
 #include "common/message_state.h"
 #include "common/message_window.h"
 #include "common/routing.h"
+#include "core/config/game_config.h"
 #include "core/extras_calls.h"
-#include "core/game_config.h"
 #include "core/ui_calls.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
-#include "ui/quick_buttons.h"
+#include "ui/window/quick_buttons.h"
 
 // A title whose graphic archive holds the given pictures, in the script scene with the window
 // shown. The screens the quick buttons open are recorded by name (with their arguments).

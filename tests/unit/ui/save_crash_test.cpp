@@ -6,9 +6,9 @@
 #include <random>
 
 #include "save_game_fixture.h"
-#include "ui/save_game.h"
-#include "ui/slot_file.h"
-#include "ui/system_data_file.h"
+#include "ui/save/save_game.h"
+#include "ui/save/slot_file.h"
+#include "ui/save/system_data_file.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "common/routing.h"
 #include "core/archive/archive_tables.h"
 #include "core/archive/table_archive_writer.h"
-#include "core/game_config.h"
-#include "core/initialize_game.h"
+#include "core/config/game_config.h"
+#include "core/startup/initialize_game.h"
 #include "platform/date_time.h"
 #include "script/instruction.h"
 #include "script/opcodes.h"
@@ -23,7 +23,7 @@
 #include "script/variables.h"
 #include "script_assembler.h"
 #include "temp_dir.h"
-#include "ui/save_state.h"
+#include "ui/save/save_state.h"
 
 // A title in a folder of its own with the script "MAIN" (and "SUB") of eight empty records on
 // source lines 1..8, a few pictures, a 4 x 3 thumbnail and its save folder; a game is in play.

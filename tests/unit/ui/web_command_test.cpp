@@ -7,13 +7,13 @@
 
 #include "../stage/command_fixture.h"
 #include "../stage/report_log.h"
-#include "core/registry_settings.h"
-#include "core/screen_mode.h"
+#include "core/config/registry_settings.h"
+#include "core/loop/screen_mode.h"
 #include "platform/headless_backend.h"
 #include "script/opcodes.h"
 #include "temp_dir.h"
 #include "tool_run.h"
-#include "ui/ui_commands.h"
+#include "ui/commands/ui_commands.h"
 
 namespace {
 

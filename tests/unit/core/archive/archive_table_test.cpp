@@ -8,8 +8,8 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/archive/table_archive_writer.h"
-#include "core/script_entry_key.h"
-#include "script/compiled_script_writer.h"
+#include "core/input/script_entry_key.h"
+#include "script/compiler/compiled_script_writer.h"
 #include "temp_dir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/archive/table_archive_writer.h"
-#include "script/compiled_script_writer.h"
+#include "script/compiler/compiled_script_writer.h"
 #include "temp_dir.h"
 
 namespace {

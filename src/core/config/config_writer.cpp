@@ -1,0 +1,189 @@
+#include "core/config/config_writer.h"
+
+#include <charconv>
+
+#include "common/sjis.h"
+#include "core/config/config_fields.h"
+
+namespace {
+
+const ConfigField* FindField(std::string_view name) {
+  for (const ConfigField& field : GameConfigFields()) {
+    if (field.name == name) return &field;
+  }
+  return nullptr;
+}
+
+struct Range {
+  int64_t low;
+  int64_t high;
+};
+
+Range RangeOf(ConfigFieldKind kind) {
+  switch (kind) {
+    case ConfigFieldKind::kByte:
+      return {0, 255};
+    case ConfigFieldKind::kSignedByte:
+      return {-128, 127};
+    case ConfigFieldKind::kWord:
+      return {0, 65535};
+    case ConfigFieldKind::kLong:
+      return {INT32_MIN, UINT32_MAX};  // colours are written as 0xAARRGGBB
+    default:
+      return {-32768, 32767};
+  }
+}
+
+std::string_view Trim(std::string_view text) {
+  size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+std::optional<int64_t> ParseValue(std::string_view text) {
+  text = Trim(text);
+  bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  int base = 10;
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    base = 16;
+    text.remove_prefix(2);
+  } else if (text.starts_with("$")) {
+    base = 16;
+    text.remove_prefix(1);
+  }
+  int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
+struct FieldLine {
+  std::string_view name;
+  size_t first = 0;
+  std::string_view value;
+};
+
+std::optional<FieldLine> SplitLine(std::string_view line, std::string* error) {
+  size_t equals = line.find('=');
+  if (equals == std::string_view::npos) {
+    *error = "expected \"field = value\"";
+    return std::nullopt;
+  }
+  FieldLine result{Trim(line.substr(0, equals)), 0, Trim(line.substr(equals + 1))};
+  size_t bracket = result.name.find('[');
+  if (bracket != std::string_view::npos) {
+    std::string_view index = result.name.substr(bracket + 1);
+    auto [end, code] = std::from_chars(index.data(), index.data() + index.size(), result.first);
+    if (code != std::errc() || end == index.data() + index.size() || *end != ']' ||
+        end + 1 != index.data() + index.size()) {
+      *error = "bad element index in \"" + std::string(result.name) + "\"";
+      return std::nullopt;
+    }
+    result.name = Trim(result.name.substr(0, bracket));
+  }
+  return result;
+}
+
+bool ApplyLine(ConfigWriter& writer, const FieldLine& line, std::string* error) {
+  const ConfigField* field = FindField(line.name);
+  if (field && field->kind == ConfigFieldKind::kText) {
+    std::optional<std::string> sjis = Utf8ToSjis(line.value);
+    if (!sjis) {
+      *error = "text has no Shift-JIS form";
+      return false;
+    }
+    if (writer.SetText(line.name, *sjis, line.first)) return true;
+    *error = writer.Error();
+    return false;
+  }
+  std::vector<int64_t> values;
+  for (size_t start = 0; start <= line.value.size();) {
+    size_t comma = line.value.find(',', start);
+    if (comma == std::string_view::npos) comma = line.value.size();
+    std::optional<int64_t> value = ParseValue(line.value.substr(start, comma - start));
+    if (!value) {
+      *error = "bad number \"" + std::string(Trim(line.value.substr(start, comma - start))) + "\"";
+      return false;
+    }
+    values.push_back(*value);
+    start = comma + 1;
+  }
+  if (writer.Set(line.name, values, line.first)) return true;
+  *error = writer.Error();
+  return false;
+}
+
+}  // namespace
+
+ConfigWriter::ConfigWriter() : record_(kConfigRecordSize, 0) {}
+
+bool ConfigWriter::Fail(std::string message) {
+  error_ = std::move(message);
+  return false;
+}
+
+bool ConfigWriter::Set(std::string_view name, std::span<const int64_t> values, size_t first) {
+  const ConfigField* field = FindField(name);
+  if (!field) return Fail("unknown field \"" + std::string(name) + "\"");
+  if (field->kind == ConfigFieldKind::kText) return Fail(std::string(name) + " is a text");
+  bool rect = field->kind == ConfigFieldKind::kRect;
+  size_t per_element = rect ? 4 : 1;
+  if (values.size() % per_element != 0) return Fail(std::string(name) + " takes four per item");
+  if (first > field->count || values.size() / per_element > field->count - first) {
+    return Fail(std::string(name) + " has " + std::to_string(field->count) + " elements");
+  }
+  Range range = RangeOf(rect ? ConfigFieldKind::kShort : field->kind);
+  uint16_t value_size = rect ? 2 : field->size;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (values[i] < range.low || values[i] > range.high) {
+      return Fail(std::to_string(values[i]) + " does not fit " + std::string(name));
+    }
+    size_t at =
+        field->offset + (first + i / per_element) * field->stride + (i % per_element) * value_size;
+    auto bits = static_cast<uint64_t>(values[i]);
+    for (size_t b = 0; b < value_size; ++b) record_[at + b] = static_cast<uint8_t>(bits >> (8 * b));
+  }
+  return true;
+}
+
+bool ConfigWriter::SetText(std::string_view name, std::string_view bytes, size_t index) {
+  const ConfigField* field = FindField(name);
+  if (!field) return Fail("unknown field \"" + std::string(name) + "\"");
+  if (field->kind != ConfigFieldKind::kText) return Fail(std::string(name) + " is not a text");
+  if (index >= field->count) {
+    return Fail(std::string(name) + " has " + std::to_string(field->count) + " elements");
+  }
+  if (bytes.size() > field->size) {
+    return Fail(std::string(name) + " holds at most " + std::to_string(field->size) + " bytes");
+  }
+  size_t at = field->offset + index * field->stride;
+  std::fill_n(record_.begin() + static_cast<std::ptrdiff_t>(at), field->size, 0);
+  std::copy(bytes.begin(), bytes.end(), record_.begin() + static_cast<std::ptrdiff_t>(at));
+  return true;
+}
+
+std::optional<std::vector<uint8_t>> ConfigFromFieldsText(std::string_view text,
+                                                         FieldsTextError* error) {
+  ConfigWriter writer;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // saved by editors that mark UTF-8
+  size_t line_number = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = Trim(text.substr(start, end - start));
+    start = end + 1;
+    ++line_number;
+    if (line.empty() || line.front() == '#') continue;
+    std::string message;
+    std::optional<FieldLine> field = SplitLine(line, &message);
+    if (!field || !ApplyLine(writer, *field, &message)) {
+      *error = {line_number, message};
+      return std::nullopt;
+    }
+  }
+  return writer.Record();
+}

@@ -1,0 +1,153 @@
+#include "core/config/game_config.h"
+
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "common/byte_reader.h"
+#include "common/sjis.h"
+#include "core/config/config_fields.h"
+#include "core/config/registry_settings.h"
+#include "core/pictures/heart_picture.h"
+#include "platform/file_ops.h"
+
+namespace {
+
+constexpr int32_t kPresetSizes[4][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}};
+
+int32_t ReadNumber(std::span<const uint8_t> record, size_t at, ConfigFieldKind kind) {
+  switch (kind) {
+    case ConfigFieldKind::kByte:
+      return record[at];
+    case ConfigFieldKind::kSignedByte:
+      return static_cast<int8_t>(record[at]);
+    case ConfigFieldKind::kShort:
+      return ReadI16At(record, at).value_or(0);
+    case ConfigFieldKind::kWord:
+      return ReadU16At(record, at).value_or(0);
+    case ConfigFieldKind::kLong:
+      return ReadI32At(record, at).value_or(0);
+    case ConfigFieldKind::kText:
+    case ConfigFieldKind::kRect:
+      break;
+  }
+  return 0;
+}
+
+// Up to the first NUL within the field, or the whole field when it has none.
+std::string ReadText(std::span<const uint8_t> record, size_t at, size_t width) {
+  const char* start = reinterpret_cast<const char*>(record.data() + at);
+  return std::string(start, strnlen(start, width));
+}
+
+void DecodeField(const ConfigField& field, std::span<const uint8_t> record) {
+  for (size_t i = 0; i < field.count; ++i) {
+    size_t at = field.offset + i * field.stride;
+    if (at + field.size > record.size()) return;
+    if (auto* text = std::get_if<std::string*>(&field.target)) {
+      (*text)[i] = ReadText(record, at, field.size);
+    } else if (auto* rect = std::get_if<ConfigRect*>(&field.target)) {
+      ConfigRect& r = (*rect)[i];
+      r.left = ReadNumber(record, at, ConfigFieldKind::kShort);
+      r.top = ReadNumber(record, at + 2, ConfigFieldKind::kShort);
+      r.right = ReadNumber(record, at + 4, ConfigFieldKind::kShort);
+      r.bottom = ReadNumber(record, at + 6, ConfigFieldKind::kShort);
+    } else {
+      std::get<int32_t*>(field.target)[i] = ReadNumber(record, at, field.kind);
+    }
+  }
+}
+
+bool AllPositive(const ConfigRect& r) {
+  return r.left > 0 && r.top > 0 && r.right > 0 && r.bottom > 0;
+}
+
+// Which settings items count as buttons follows from their rectangles and what they control.
+void SetSettingsItemTypes() {
+  auto button_if = [](int item, bool condition) { gConfigRects[item].type = condition ? 1 : 0; };
+  for (int item = 0; item < 32; ++item) button_if(item, AllPositive(gConfigRects[item]));
+  for (int item = 64; item <= 70; ++item) button_if(item, AllPositive(gConfigRects[item]));
+  for (int item = 73; item <= 81; ++item) button_if(item, AllPositive(gConfigRects[item]));
+  for (int k = 0; k < 16; ++k) {
+    button_if(32 + k, AllPositive(gConfigRects[32 + k]) && !gVoicePrefixes[k].empty());
+  }
+  for (int item = 48; item < 64; ++item) {
+    button_if(item, AllPositive(gConfigRects[item]) && gOptionVariables[(item - 48) / 4] != 0);
+  }
+  button_if(71, true);
+  button_if(72, true);
+  for (int item : {228, 229, 230, 233, 234, 235, 236}) {
+    button_if(item, gConfigRects[item].left != 0);
+  }
+  button_if(231, gConfigRects[231].left != 0);
+  button_if(232, gConfigRects[231].left != 0);
+}
+
+void ApplyFixups() {
+  if (gScreenSizePreset >= 0 && gScreenSizePreset < 4) {
+    gScreenWidth = kPresetSizes[gScreenSizePreset][0];
+    gScreenHeight = kPresetSizes[gScreenSizePreset][1];
+  }
+  if (gSpriteXTableMode == 1) {
+    for (int32_t& x : gSpriteXTable) x = x * gScreenWidth / 100;
+  }
+  gConfig[CfgSpriteAnchorLine] = gConfig[CfgSpriteAnchorLine] * gScreenHeight / 100;
+  if (gRubyLayout.size == 0) gRubyLayout.size = 10;
+  if (gRubyLayout.offset == 0) gRubyLayout.offset = 7;
+  for (int32_t& factor : gVoicePrefixFactors) {
+    if (factor == 0) factor = 256;
+  }
+  for (std::string& prefix : gVoicePrefixes) ToUpperAsciiInPlace(prefix);
+  if (gConfig[CfgSaveColumns] == 0) gConfig[CfgSaveColumns] = 2;
+  if (gConfig[CfgSaveRows] == 0) gConfig[CfgSaveRows] = 5;
+  gConfig[CfgCompilerHashTexts] = 0;
+  SetSettingsItemTypes();
+  if (gRegistryKey.empty()) gRegistryKey = gGameName;
+  if (gRegistrySection.empty()) gRegistrySection = gWindowTitle;
+}
+
+// Up to kConfigRecordSize bytes of the file into a zeroed record. False when it cannot be opened.
+bool ReadConfigFile(std::vector<uint8_t>& record) {
+  const FileOpTable& files = PlainFileOpTable();
+  uint32_t handle = files.open("_CONFIG.ZLK");
+  if (handle == 0) return false;
+  record.assign(kConfigRecordSize, 0);
+  files.read(record.data(), 1, record.size(), handle);
+  files.close(handle);
+  return true;
+}
+
+}  // namespace
+
+bool DecodeGameConfig(const uint8_t* record) {
+  std::span<const uint8_t> bytes(record, kConfigRecordSize);
+  for (ConfigRect& rect : gConfigRects) {
+    rect.type = 0;
+    rect.picture = 0;
+  }
+  for (const ConfigField& field : GameConfigFields()) DecodeField(field, bytes);
+  ApplyFixups();
+  return gScreenWidth > 0 && gScreenHeight > 0;
+}
+
+int LoadGameConfig(std::string_view title_folder) {
+  // A folder that cannot be entered leaves the current one, as a missing install folder does.
+  if (!title_folder.empty()) PlainFileOpTable().change_dir(std::string(title_folder).c_str());
+  std::vector<uint8_t> record;
+  if (!ReadConfigFile(record)) return kGameConfigMissing;
+  if (!DecodeGameConfig(record.data())) return kGameConfigBadScreen;
+  if (gConfig[CfgHeartPicture] != 0 && !LoadHeartPicture()) gConfig[CfgHeartPicture] = 0;
+  ReadRegistrySettings();
+  return kGameConfigRead;
+}
+
+std::string_view GameConfigFailureText(int result) {
+  switch (result) {
+    case kGameConfigMissing:
+      return "_CONFIG.ZLK cannot be opened";
+    case kGameConfigBadScreen:
+      return "_CONFIG.ZLK gives a screen width or height of 0 or less";
+    default:
+      return "";
+  }
+}

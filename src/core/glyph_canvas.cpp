@@ -1,5 +1,0 @@
-#include "core/glyph_canvas.h"
-
-void CreateWorkBitmap() {
-  gWorkBitmap = std::make_unique<TBitmap>(kWorkBitmapSize, kWorkBitmapSize);
-}

@@ -1,9 +1,0 @@
-#include "core/screen_mode.h"
-
-void SetScreenMode(int mode) {
-  if (gSetScreenModeTestHook) gSetScreenModeTestHook(mode);
-}
-
-void LeaveMaximizedWindow() {
-  if (gLeaveMaximizedWindowTestHook) gLeaveMaximizedWindowTestHook();
-}

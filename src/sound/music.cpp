@@ -1,0 +1,75 @@
+#include "sound/music.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/archive/archive_tables.h"
+#include "core/archive/bgm_archive.h"
+#include "core/config/game_config.h"
+#include "platform/sound_handles.h"
+#include "script/system_cells.h"
+#include "script/variables.h"
+#include "sound/sound_volume.h"
+#include "sound/wady_player.h"
+
+namespace {
+
+constexpr int32_t kOggFadeStart = 3000;
+
+void PlayOgg(int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "zt_ogmBGM%02d.OGG", n);
+  const int handle = LoadSoundMem(name);
+  if (handle == -1) return;
+  gBgmSoundHandle = handle;
+  // Tracks without a configured loop position loop from their start.
+  const bool configured = n >= 1 && n <= static_cast<int>(gBgmLoopPositions.size());
+  SetLoopPosSoundMem(configured ? gBgmLoopPositions[static_cast<size_t>(n - 1)] : 0, handle);
+  ChangeVolumeSoundMem(ApplyMasterVolume(GetVolumeSetting(kMusicVolume)), handle);
+  PlaySoundMem(handle, gSystemVariables[SysBgmOnce] != 0 ? DX_PLAYTYPE_BACK : DX_PLAYTYPE_LOOP, 1);
+  gBgmFadeCounter = 0;
+}
+
+}  // namespace
+
+void DeleteOggBgm() {
+  StopSoundMem(gBgmSoundHandle);
+  DeleteSoundMem(gBgmSoundHandle);
+  gBgmSoundHandle = -1;
+}
+
+void PlayBgm(int n) {
+  gSystemVariables[SysResumeBgm] = n;
+  if (!gDirectSoundReady) return;
+  if (n == 0) {
+    if (gUseWadyBgm) {
+      StopWadyStream();
+    } else {
+      DeleteOggBgm();
+    }
+    gSystemVariables[SysCurrentBgm] = 0;
+    return;
+  }
+  if (n == gSystemVariables[SysCurrentBgm]) return;
+  if (gUseWadyBgm) {
+    StopWadyStream();
+    gSystemVariables[SysCurrentBgm] = n;
+    if (!SoundRefused(SoundPlayer::kStreamedMusic)) PlayBgmFromArchive(n);
+    return;
+  }
+  DeleteOggBgm();
+  gSystemVariables[SysCurrentBgm] = n;
+  if (!SoundRefused(SoundPlayer::kOggMusic)) PlayOgg(n);
+}
+
+void StartBgmFadeOut(int rate) {
+  gSystemVariables[SysCurrentBgm] = 0;
+  if (gUseWadyBgm) {
+    SetWadyFadeRate(rate);
+    return;
+  }
+  if (gBgmSoundHandle != -1 && rate != 0) {
+    gBgmFadeCounter = kOggFadeStart;
+    gBgmFadeRate = rate;
+  }
+}

@@ -1,0 +1,193 @@
+#include "sound/sound_update.h"
+
+#include "core/archive/archive_tables.h"
+#include "core/config/game_config.h"
+#include "platform/clock.h"
+#include "platform/input_state.h"
+#include "platform/sound_handles.h"
+#include "script/system_cells.h"
+#include "script/variables.h"
+#include "sound/background_voice.h"
+#include "sound/loop_sounds.h"
+#include "sound/music.h"
+#include "sound/sound_channels.h"
+#include "sound/sound_volume.h"
+#include "sound/text_sounds.h"
+#include "sound/wady_player.h"
+
+namespace {
+
+constexpr int32_t kOggFadeStart = 3000;
+
+bool SettingOn(int cell) {
+  return gSettings[static_cast<size_t>(cell)] != 0;
+}
+
+// The master volume climbs from 0 back to where it was, one step a millisecond.
+void RampMasterVolume() {
+  const int target = GetVolumeSetting(kMasterVolume);
+  int32_t& cell = gSettings[static_cast<size_t>(VolumeSettingCell(kMasterVolume))];
+  const int32_t stored = cell;
+  for (int v = 0; v < target; ++v) {
+    cell = v;
+    Sleep(1);
+    RefreshVolumes();
+  }
+  cell = stored;
+}
+
+void FollowFocus() {
+  if (SettingOn(SettingPlayInactive)) {
+    gSoundActive = 1;
+    return;
+  }
+  const int active = GetActiveFlag();
+  if (active == gSoundActive) return;
+  gSoundActive = active;
+  if (active) {
+    RampMasterVolume();
+  } else {
+    RefreshVolumes();
+  }
+}
+
+// True while the Ogg fade holds the rest of the update back.
+bool AdvanceOggFade() {
+  if (gBgmFadeCounter == 0) return false;
+  gBgmFadeCounter -= gBgmFadeRate;
+  if (gBgmFadeCounter > 0) {
+    ChangeVolumeSoundMem(ApplyMasterVolume(int64_t{GetVolumeSetting(kMusicVolume)} *
+                                           gBgmFadeCounter / kOggFadeStart),
+                         gBgmSoundHandle);
+    return true;
+  }
+  gBgmFadeCounter = 0;
+  PlayBgm(0);
+  return false;
+}
+
+int BackgroundVoiceVolume(bool with_factor) {
+  const int64_t volume = GetVolumeSetting(kBackgroundVoiceVolume);
+  return ApplyMasterVolume(with_factor ? ScaleByFactor(volume, gBackgroundVoiceFactor) : volume);
+}
+
+void HoldBackgroundVoiceUnderTheVoice() {
+  const int32_t channel_a = gBackgroundVoiceHandles[0];
+  if (channel_a == -1 || gVoiceHandle == -1) return;
+  ChangeVolumeSoundMem(IsVoicePlaying() ? 0 : BackgroundVoiceVolume(true), channel_a);
+}
+
+// Music back after a switch turned it on: the paused stream plays on, or with no stream the
+// current track starts again. False when nothing more is to be done.
+bool ResumeMusic() {
+  if (WadyBufferExists()) {
+    ResumeWadyStream();
+    return true;
+  }
+  const int32_t current = gSystemVariables[SysCurrentBgm];
+  if (current != 0) {
+    gSystemVariables[SysCurrentBgm] = 0;
+    PlayBgm(current);
+  }
+  return false;
+}
+
+// The music after its switch: paused while off, back when on. False when nothing more is to be
+// done: no stream to pause, or the track was started again.
+bool FollowMusicSwitch(bool off) {
+  if (!off) return ResumeMusic();
+  if (!WadyBufferExists()) return false;
+  PauseWadyStream();
+  return true;
+}
+
+void RestoreLoopSound(bool muted) {
+  if (muted) {
+    SilenceLoopSounds();
+  } else if (!gLoopSoundName.empty()) {
+    PlayLoopSound(gLoopSoundName, 0);
+  }
+}
+
+void ApplyVolumeSetSwitches() {
+  if (VolumeSetMuted(kMasterVolume)) {
+    PauseWadyStream();
+    SilenceLoopSounds();
+    PlayBackgroundVoice("");
+    return;
+  }
+  if (!FollowMusicSwitch(VolumeSetMuted(kMusicVolume))) return;
+  RestoreLoopSound(VolumeSetMuted(kLoopSoundVolume));
+  if (VolumeSetMuted(kBackgroundVoiceVolume)) {
+    PlayBackgroundVoice("");
+  } else if (!gBackgroundVoiceName.empty()) {
+    PlayBackgroundVoice(gBackgroundVoiceName);
+  }
+}
+
+void ApplyPlainSwitches() {
+  if (SettingOn(SettingMuteAll)) {
+    PauseWadyStream();
+    SilenceLoopSounds();
+    return;
+  }
+  if (!FollowMusicSwitch(SettingOn(SettingMusicOff))) return;
+  RestoreLoopSound(
+      SettingOn(gLoopSeFollowsSeVolume == 1 ? SettingSoundEffectOff : SettingSystemSoundOff));
+}
+
+}  // namespace
+
+void RefreshVolumes() {
+  if (gUseWadyBgm) {
+    SetWadyVolume();
+  } else if (gBgmSoundHandle != -1) {
+    ChangeVolumeSoundMem(ApplyMasterVolume(GetVolumeSetting(kMusicVolume)), gBgmSoundHandle);
+  }
+  if (gVoiceHandle != -1) {
+    ChangeVolumeSoundMem(
+        ApplyMasterVolume(ScaleByFactor(GetVolumeSetting(kVoiceVolume), gVoiceVolumeFactor)),
+        gVoiceHandle);
+  }
+  if (gSoundEffectHandle != -1)
+    ChangeVolumeSoundMem(ApplyMasterVolume(GetVolumeSetting(kSoundEffectVolume)),
+                         gSoundEffectHandle);
+  if (gVoiceHandle == -1 && gBackgroundVoiceHandles[0] != -1)
+    ChangeVolumeSoundMem(BackgroundVoiceVolume(false), gBackgroundVoiceHandles[0]);
+  RefreshLoopVolumes();
+}
+
+void UpdateSound() {
+  if (!gDirectSoundReady) return;
+  FollowFocus();
+  if (AdvanceOggFade()) return;
+  HoldBackgroundVoiceUnderTheVoice();
+  AdvanceLoopFades();
+  RefreshVolumes();
+  ReapTextSounds();
+  StreamWady();
+}
+
+void ApplySoundSwitches() {
+  if (gVolumeSetMode) {
+    ApplyVolumeSetSwitches();
+  } else {
+    ApplyPlainSwitches();
+  }
+}
+
+void PauseWadyAndLoops() {
+  if (!WadyBufferExists()) return;
+  PauseWadyStream();
+  StopLoopSound(0);
+}
+
+void ResumeBgmAndLoops() {
+  if (gBgmStreamState == 0) {
+    PlayBgm(gSystemVariables[SysResumeBgm]);
+  } else if (gBgmStreamState == 2) {
+    if (!WadyBufferExists()) return;
+    ResumeWadyStream();
+  }
+  if (!gLoopSoundName.empty()) PlayLoopSound(gLoopSoundName, 0);
+}

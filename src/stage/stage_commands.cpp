@@ -1,8 +1,0 @@
-#include "stage/stage_commands.h"
-
-void BindStageCommands() {
-  BindLayerCommands();
-  BindSpriteCommands();
-  BindObjectCommands();
-  BindSoundCommands();
-}

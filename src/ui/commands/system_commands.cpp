@@ -1,0 +1,224 @@
+#include <string>
+
+#include "common/confirm_texts.h"
+#include "common/routing.h"
+#include "common/script_error.h"
+#include "common/sjis.h"
+#include "core/config/game_config.h"
+#include "core/extras_calls.h"
+#include "core/loop/script_mode.h"
+#include "core/stage_calls.h"
+#include "core/startup/new_game.h"
+#include "core/ui_calls.h"
+#include "script/command_table.h"
+#include "script/instruction.h"
+#include "script/system_cells.h"
+#include "script/variables.h"
+#include "sound/sound_channels.h"
+#include "ui/commands/ui_commands.h"
+#include "ui/save/save_state.h"
+
+namespace {
+
+constexpr int kRightClickPopup = 1;  // gPopupKind
+constexpr int kNameEntryDialog = 1;  // OpenConfirmDialog kinds
+constexpr int kEndGameDialog = 2;
+constexpr int kGameClearedFlag = 999;
+constexpr int kLastPlayerName = 3;
+constexpr int kLoadMode = 0;  // OpenSaveLoadScreen
+
+// The save file's writes: a missing one is reported, and the command does the rest of its work.
+void SaveSystemData(const InstructionRecord& record) {
+  if (!gUiCalls.SaveGame.IsBound()) return ReportNotBuilt(record);
+  gUiCalls.SaveGame(0);
+}
+
+// Commands that hand the script position over (a load, the extras, the selection tree): the
+// position after the record is stored first, and the screen may then set its own, which no
+// later store may overwrite.
+template <typename Open>
+int YieldToScreen(const InstructionRecord& record, Open open) {
+  int result = EndYield(record.Slot());
+  open();
+  return result;
+}
+
+int HandleGameInit(InstructionRecord& record) {
+  ResetGameVariables();
+  if (gUiCalls.CheckNoSaveExists.IsBound()) {
+    gUiCalls.CheckNoSaveExists();
+  } else {
+    ReportNotBuilt(record);
+  }
+  return EndGoOn(record.Slot());
+}
+
+int HandleTitle(InstructionRecord& record) {
+  std::string text = record.Text();
+  if (record.Damaged()) return EndDamaged(record);
+  gConfigTexts[CfgSaveDescription] = text;
+  RestoreScreenState(0);
+  return EndGoOn(record.Slot());
+}
+
+int HandleSaveControl(InstructionRecord& record) {
+  int value = record.U8();
+  if (record.Damaged()) return EndDamaged(record);
+  gSystemVariables[SysSaveControl] = value;
+  gUiCalls.UpdateMenuItemStates(0);
+  return EndGoOn(record.Slot());
+}
+
+int HandleMap(InstructionRecord& record) {
+  std::string name = record.Text();
+  if (record.Damaged()) return EndDamaged(record);
+  if (!gExtrasCalls.StartBattle.IsBound()) return EndNotBuilt(record);
+  if (gPopupKind == kRightClickPopup) gUiCalls.CloseSystemPopup();
+  gExtrasCalls.StartBattle(name);
+  return EndYield(record.Slot());
+}
+
+// DBG_MODE and WATCH.
+int HandleIgnored(InstructionRecord& record) {
+  return EndGoOn(record.Slot());
+}
+
+int HandleMaintenance(InstructionRecord& record) {
+  return EndYield(record.Slot());
+}
+
+int HandleGameClear(InstructionRecord& record) {
+  SetGlobalFlag(kGameClearedFlag);
+  SaveSystemData(record);
+  ReturnToScriptMode();
+  RestoreScreenState(0);
+  int result = EndYield(record.Slot());
+  gStageCalls.RebuildGraphics(1);
+  return result;
+}
+
+int HandleExitGame(InstructionRecord& record) {
+  if (!gUiCalls.OpenConfirmDialog.IsBound()) return EndNotBuilt(record);
+  SaveSystemData(record);
+  gUiCalls.OpenConfirmDialog(gConfirmTexts[kConfirmExit], kEndGameDialog);
+  return EndYield(record.Slot());
+}
+
+int HandleLoad(InstructionRecord& record) {
+  int slot = record.U8();
+  if (record.Damaged()) return EndDamaged(record);
+  // Only the slot files the save screen can make are read.
+  if (slot > kMaxSaveSlot) {
+    ReportScriptError(1, Sjis("LOAD: セーブ番号が範囲外: ") + std::to_string(slot));
+    return EndGoOn(record.Slot());
+  }
+  if (slot == 0) {
+    if (!gUiCalls.OpenSaveLoadScreen.IsBound()) return EndNotBuilt(record);
+    return YieldToScreen(record, [] { gUiCalls.OpenSaveLoadScreen(kLoadMode, 0); });
+  }
+  if (!gUiCalls.LoadGame.IsBound()) return EndNotBuilt(record);
+  return YieldToScreen(record, [slot] { gUiCalls.LoadGame(slot); });
+}
+
+int HandleSetName(InstructionRecord& record) {
+  std::string text = record.Text();
+  int mode = record.U8();
+  if (record.Damaged()) return EndDamaged(record);
+  if (mode > kLastPlayerName) {
+    ReportScriptError(1, Sjis("SETNAME: 名前の番号が範囲外: ") + std::to_string(mode));
+    return EndGoOn(record.Slot());
+  }
+  if (!gUiCalls.OpenConfirmDialog.IsBound()) return EndNotBuilt(record);
+  if (text.empty()) text = gConfirmTexts[kConfirmChangeName];
+  gNameEntryMode = mode;
+  gUiCalls.OpenConfirmDialog(text, kNameEntryDialog);
+  return EndYield(record.Slot());
+}
+
+int HandleConfig(InstructionRecord& record) {
+  if (!gUiCalls.OpenConfigScreen.IsBound()) return EndNotBuilt(record);
+  gUiCalls.OpenConfigScreen(0);
+  return EndYield(record.Slot());
+}
+
+int HandleViewer(InstructionRecord& record) {
+  int view = record.U8();
+  if (record.Damaged()) return EndDamaged(record);
+  if (!gExtrasCalls.OpenView.IsBound()) return EndNotBuilt(record);
+  return YieldToScreen(record, [view] { gExtrasCalls.OpenView(view); });
+}
+
+int HandleSelTree(InstructionRecord& record) {
+  std::string argument = record.Text();
+  if (record.Damaged()) return EndDamaged(record);
+  if (!gExtrasCalls.OpenSelTree.IsBound()) return EndNotBuilt(record);
+  return YieldToScreen(record, [&argument] { gExtrasCalls.OpenSelTree(argument); });
+}
+
+int HandleExitReplay(InstructionRecord& record) {
+  if (gSystemVariables[SysPlayState] != kReplay) return EndGoOn(record.Slot());
+  if (!gExtrasCalls.ReturnToView.IsBound()) return EndNotBuilt(record);
+  // The extras set the script position they return to.
+  gExtrasCalls.ReturnToView();
+  return 1;
+}
+
+int HandleSpecial(InstructionRecord& record) {
+  uint8_t value = record.U8();
+  if (record.Damaged()) return EndDamaged(record);
+  if (!gExtrasCalls.RunSpecialCommand.IsBound()) return EndNotBuilt(record);
+  gExtrasCalls.RunSpecialCommand(value);
+  return EndYield(record.Slot());
+}
+
+int HandleDict(InstructionRecord& record) {
+  int16_t value = record.I16();
+  if (record.Damaged()) return EndDamaged(record);
+  if (!gExtrasCalls.RunDictCommand.IsBound()) return EndNotBuilt(record);
+  gExtrasCalls.RunDictCommand(value);
+  return EndGoOn(record.Slot());
+}
+
+int HandleRollMode(InstructionRecord& record) {
+  int on = record.U8();
+  int x = record.I16();
+  int interval = record.I16();
+  int line_height = record.U8();
+  if (record.Damaged()) return EndDamaged(record);
+  bool built =
+      on != 0 ? gExtrasCalls.StartStaffRoll.IsBound() : gExtrasCalls.EndStaffRoll.IsBound();
+  if (!built) return EndNotBuilt(record);
+  StopVoice();
+  if (on != 0) {
+    gExtrasCalls.StartStaffRoll(x, interval, line_height);
+  } else {
+    gExtrasCalls.EndStaffRoll();
+  }
+  return EndGoOn(record.Slot());
+}
+
+}  // namespace
+
+void BindSystemCommands() {
+  constexpr OpcodeOwner kUi = OpcodeOwner::kUi;
+  BindCommandHandler(kUi, kOpGameInit, HandleGameInit);
+  BindCommandHandler(kUi, kOpTitle, HandleTitle);
+  BindCommandHandler(kUi, kOpSaveControl, HandleSaveControl);
+  BindCommandHandler(kUi, kOpMap, HandleMap);
+  BindCommandHandler(kUi, kOpDebugMode, HandleIgnored);
+  BindCommandHandler(kUi, kOpWatch, HandleIgnored);
+  BindCommandHandler(kUi, kOpMaintenance, HandleMaintenance);
+  BindCommandHandler(kUi, kOpGameClear, HandleGameClear);
+  BindCommandHandler(kUi, kOpExitGame, HandleExitGame);
+  BindCommandHandler(kUi, kOpLoad, HandleLoad);
+  BindCommandHandler(kUi, kOpSetName, HandleSetName);
+  BindCommandHandler(kUi, kOpConfig, HandleConfig);
+  BindCommandHandler(kUi, kOpViewer, HandleViewer);
+  BindCommandHandler(kUi, kOpSelTree, HandleSelTree);
+  BindCommandHandler(kUi, kOpExitReplay, HandleExitReplay);
+  BindCommandHandler(kUi, kOpSpecial, HandleSpecial);
+  BindCommandHandler(kUi, kOpDict, HandleDict);
+  BindCommandHandler(kUi, kOpRollMode, HandleRollMode);
+  BindScreenCommands();
+  BindFlagCommands();
+}

@@ -1,0 +1,7 @@
+#include "ui/commands/ui_commands.h"
+
+void BindUiCommands() {
+  BindWaitCommands();
+  BindMessageCommands();
+  BindSystemCommands();
+}

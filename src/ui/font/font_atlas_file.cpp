@@ -1,0 +1,79 @@
+#include "ui/font/font_atlas_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "core/config/game_config.h"
+#include "core/config/registry_settings.h"
+#include "core/pictures/glyph_canvas.h"
+#include "core/startup/message_font_setup.h"
+#include "platform/mapped_memory.h"
+#include "platform/registry.h"
+#include "platform/replacing_file_writer.h"
+#include "platform/title_paths.h"
+#include "ui/font/font_atlas.h"
+#include "ui/font/glyph_render.h"
+
+namespace {
+
+constexpr int kSlotsPerWrite = 64;
+constexpr int kMaxStoredCellSide = 255;
+
+std::string FontSetHeader() {
+  std::string header(kFontSetHeaderSize, '\0');
+  header[0] = static_cast<char>(gFontAtlas.CellWidth());
+  header[1] = static_cast<char>(gFontAtlas.CellHeight());
+  header.replace(2, std::min(gFontSettings.name.size(), kFontSetNameSize),
+                 gFontSettings.name.substr(0, kFontSetNameSize));
+  return header;
+}
+
+}  // namespace
+
+bool LoadFontAtlas(const std::string& path) {
+  MappedMemory file = MappedMemory::MapFileReadOnly(path);
+  if (file.Size() < FontSetFileSize() || gFontMetrics.slot_bytes <= 0 ||
+      !FontSetHeaderMatches({file.Data(), kFontSetHeaderSize})) {
+    return false;
+  }
+  return gFontAtlas.UseStored(std::move(file), gFontMetrics.cell_width, gFontMetrics.cell_height);
+}
+
+void BuildFontAtlas() {
+  RegIniFile key(gRegistryKey);
+  key.WriteString(gRegistrySection, "FONT_NAME", gFontSettings.name);
+  key.WriteInteger(gRegistrySection, "FONT_BOLD", gFontSettings.bold);
+  key.WriteInteger(gRegistrySection, "FONT_ADJ", gFontSettings.adjust);
+  key.WriteInteger(gRegistrySection, "FONT_Y_ADJ", gFontSettings.y_adjust);
+  gFontAtlas.UseOnDemand(gFontMetrics.cell_width, gFontMetrics.cell_height);
+  if (!gWorkBitmap) CreateWorkBitmap();
+  gWorkBitmap->Canvas().brush_color = 0;
+  gWorkBitmap->Canvas().font = MessageFont(gFontMetrics.base_size);
+}
+
+bool SaveFontAtlasFile() {
+  if (gFontAtlas.Empty() || gFontAtlas.IsStored()) return false;
+  if (gFontAtlas.CellWidth() > kMaxStoredCellSide || gFontAtlas.CellHeight() > kMaxStoredCellSide) {
+    return false;
+  }
+  ReplacingFileWriter writer(HostWritePath(kFontSetFileName));
+  if (!writer.Write(FontSetHeader())) return false;
+  size_t slot_bytes = gFontAtlas.SlotBytes();
+  std::vector<uint8_t> chunk(slot_bytes * kSlotsPerWrite);
+  for (int first = 0; first < kFontAtlasSlots; first += kSlotsPerWrite) {
+    int count = std::min(kSlotsPerWrite, kFontAtlasSlots - first);
+    for (int k = 0; k < count; ++k) {
+      int slot = first + k;
+      uint8_t* cell = chunk.data() + slot_bytes * static_cast<size_t>(k);
+      if (gFontAtlas.IsRendered(slot)) {
+        std::memcpy(cell, gFontAtlas.Slot(slot), slot_bytes);
+      } else {
+        RenderAtlasCell(FontAtlasSlotCode(slot), cell);
+      }
+    }
+    if (!writer.Write(chunk.data(), slot_bytes * static_cast<size_t>(count))) return false;
+  }
+  return writer.Commit();
+}

@@ -1,9 +1,0 @@
-#include "ui/glyph_entries.h"
-
-GlyphEntries gGlyphEntries;
-
-void ResetGlyphEntryPictures() {
-  gGlyphEntries.kind.fill(0);
-  gGlyphEntries.soft_image.fill(-1);
-  gGlyphEntries.graph.fill(-1);
-}

@@ -1,0 +1,33 @@
+#include "ui/message/speaker_name.h"
+
+#include "common/message_state.h"
+#include "common/message_window.h"
+#include "core/config/game_config.h"
+#include "platform/graph.h"
+#include "platform/soft_image.h"
+#include "ui/font/text_drawing.h"
+
+void ShowSpeakerName(const std::string& name, uint32_t colour) {
+  if (name.empty()) {
+    gNamePlateState = 0;
+    return;
+  }
+  ImagePair& canvas = gTextWindowImages.name_canvas;
+  int pitch = gConfig[CfgCharPitch];
+  int x = 0;
+  if (gConfig[CfgCentreSpeakerName]) {
+    x = gConfig[CfgNameImageWidth] / 2 - static_cast<int>(name.size()) * pitch / 4 - pitch / 2;
+  }
+  FillSoftImage(canvas.image, 0, 0, 0, 0);
+  DrawColoredTextToSoftImage(name, x, 0, colour, canvas.image, pitch);
+  gNamePlateState = 1;
+  gSpeakerName = name;
+  DeleteGraph(canvas.graph);
+  canvas.graph = CreateGraphFromSoftImage(canvas.image);
+}
+
+void ClearPendingNamePlate() {
+  if (gNamePlateState != 2) return;
+  gNamePlateState = 0;
+  gSpeakerName.clear();
+}

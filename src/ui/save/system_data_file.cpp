@@ -1,0 +1,137 @@
+#include "ui/save/system_data_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/byte_reader.h"
+#include "core/config/game_config.h"
+#include "core/config/param_text.h"
+#include "core/config/registry_settings.h"
+#include "platform/file_services.h"
+#include "script/system_cells.h"
+#include "script/variables.h"
+#include "ui/save/save_state.h"
+
+namespace {
+
+constexpr size_t kReadFlagsAt = 4;
+constexpr size_t kSeenFlagsAt = 65540;
+constexpr size_t kReservedAt = 67588;
+constexpr size_t kGlobalFlagsAt = 68100;
+constexpr size_t kSettingsAt = 68225;
+constexpr size_t kGlobalBAt = 68629;
+constexpr size_t kGlobalBFirst = 20000;
+constexpr size_t kGlobalBCount = 10000;
+
+std::span<uint8_t> GlobalB() {
+  return std::span<uint8_t>(gVarB).subspan(kGlobalBFirst, kGlobalBCount);
+}
+
+void PutFlags(std::span<uint8_t> file, size_t at, std::span<const uint8_t> flags, bool merge) {
+  for (size_t i = 0; i < flags.size(); ++i) {
+    file[at + i] = merge ? static_cast<uint8_t>(file[at + i] | flags[i]) : flags[i];
+  }
+}
+
+void OrFlags(std::span<uint8_t> flags, std::span<const uint8_t> file, size_t at) {
+  for (size_t i = 0; i < flags.size(); ++i)
+    flags[i] = static_cast<uint8_t>(flags[i] | file[at + i]);
+}
+
+void ClearPlayerData() {
+  gReadFlags.fill(0);
+  gSeenFlags.fill(0);
+  gReservedFlags.fill(0);
+  gGlobalFlags.fill(0);
+  gSettings.fill(0);
+}
+
+// A damaged file is set aside rather than overwritten, so that its bytes can still be looked at.
+void SetAside(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const char* why = bytes.size() < kSystemDataSize ? "too short" : "checksum wrong";
+  std::fprintf(stderr, "zolt: save00.sav is damaged (%s, %zu bytes); kept as save00.sav.bad\n", why,
+               bytes.size());
+  MoveFileReplacing(path, path + ".bad");
+}
+
+}  // namespace
+
+uint32_t SystemDataChecksum(std::span<const uint8_t> file) {
+  return UpdateCrc32(file.data(), std::min(file.size(), kSystemDataSummed), 0);
+}
+
+bool SystemDataIntact(std::span<const uint8_t> file) {
+  if (file.size() < kSystemDataSize) return false;
+  return ReadU32At(file, kSystemDataSummed) == SystemDataChecksum(file);
+}
+
+void FillSystemData(std::span<uint8_t> file, bool merge) {
+  PutFlags(file, kReadFlagsAt, gReadFlags, merge);
+  PutFlags(file, kSeenFlagsAt, gSeenFlags, merge);
+  PutFlags(file, kReservedAt, gReservedFlags, merge);
+  PutFlags(file, kGlobalFlagsAt, gGlobalFlags, merge);
+  for (size_t i = 0; i < gSettings.size(); ++i) {
+    uint32_t value = static_cast<uint32_t>(gSettings[i]);
+    for (size_t b = 0; b < 4; ++b)
+      file[kSettingsAt + 4 * i + b] = static_cast<uint8_t>(value >> (8 * b));
+  }
+  uint32_t sum = SystemDataChecksum(file);
+  for (size_t b = 0; b < 4; ++b) file[kSystemDataSummed + b] = static_cast<uint8_t>(sum >> (8 * b));
+  std::ranges::copy(GlobalB(), file.begin() + kGlobalBAt);
+}
+
+void TakeSystemData(std::span<const uint8_t> file) {
+  OrFlags(gReadFlags, file, kReadFlagsAt);
+  OrFlags(gSeenFlags, file, kSeenFlagsAt);
+  OrFlags(gReservedFlags, file, kReservedAt);
+  OrFlags(gGlobalFlags, file, kGlobalFlagsAt);
+  for (size_t i = 0; i < gSettings.size(); ++i) {
+    gSettings[i] = ReadI32At(file, kSettingsAt + 4 * i).value_or(0);
+  }
+  std::ranges::copy(file.subspan(kGlobalBAt, kGlobalBCount), GlobalB().begin());
+}
+
+bool WriteSystemDataFile(bool merge) {
+  const std::string path = SaveFilePath(0);
+  std::vector<uint8_t> file(kSystemDataSize, 0);
+  std::optional<std::vector<uint8_t>> old = ReadFileBytes(path);
+  const bool intact = old && SystemDataIntact(*old);
+  // Only a whole file is merged from; the first 4 bytes are kept from whatever is there.
+  if (intact) {
+    std::copy_n(old->begin(), kSystemDataSize, file.begin());
+  } else if (old && old->size() >= 4) {
+    std::copy_n(old->begin(), 4, file.begin());
+  }
+  FillSystemData(file, merge);
+  return WriteFileReplacing(path, {file}, intact ? path + ".bak" : std::string());
+}
+
+void WriteSystemData() {
+  WriteSystemDataFile(false);
+}
+
+void ReadSystemDataFile() {
+  const std::string path = SaveFilePath(0);
+  std::optional<std::vector<uint8_t>> file = ReadFileBytes(path);
+  if (!file) {
+    ClearPlayerData();
+    CopySettingDefaults();
+    gSettings[SettingPlayInactive] = gConfig[CfgDefaultSoundGlobal];
+    return;
+  }
+  if (SystemDataIntact(*file)) {
+    TakeSystemData(*file);
+    return;
+  }
+  SetAside(path, *file);
+  std::optional<std::vector<uint8_t>> backup = ReadFileBytes(path + ".bak");
+  if (backup && SystemDataIntact(*backup)) {
+    std::fprintf(stderr, "zolt: save00.sav.bak taken in its place\n");
+    TakeSystemData(*backup);
+    return;
+  }
+  ClearPlayerData();
+  std::ranges::fill(GlobalB(), 0);
+}

@@ -1,7 +1,0 @@
-#include "ui/ui_commands.h"
-
-void BindUiCommands() {
-  BindWaitCommands();
-  BindMessageCommands();
-  BindSystemCommands();
-}

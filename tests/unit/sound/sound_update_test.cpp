@@ -1,0 +1,197 @@
+#include "sound/sound_update.h"
+
+#include <gtest/gtest.h>
+
+#include "common/sjis.h"
+#include "core/config/game_config.h"
+#include "platform/input_state.h"
+#include "platform/sound_handles.h"
+#include "sound/background_voice.h"
+#include "sound/loop_sounds.h"
+#include "sound/music.h"
+#include "sound/sound_channels.h"
+#include "sound_test_support.h"
+#include "wady_fixtures.h"
+
+namespace {
+
+std::vector<uint8_t> SilentTrack() {
+  WadyHeader h;
+  h.channels = 1;
+  h.rate = 8000;
+  return WadyTrackBytes(h, std::vector<uint8_t>(6 * 8000, 0x80));
+}
+
+TEST(SoundUpdate, FocusLostSilencesAndItsReturnRampsTheMasterVolume) {
+  SoundStage stage;
+  stage.AddEffect(0, "E.ogg", 8000, 2000);
+  gSettings[SettingMasterVolume] = 200;
+  PlaySoundEffect("E");
+  InputFocus(false);
+  stage.Frames(1);
+  EXPECT_EQ(gSoundActive, 0);
+  const uint64_t away = stage.Now();
+  stage.Frames(2);
+  InputFocus(true);
+  const uint64_t back = stage.Now();
+  Sleep(16);
+  UpdateSound();
+  EXPECT_EQ(stage.Now() - back, 16u + 200u);  // 200 sleeps
+  EXPECT_EQ(gSoundActive, 1);
+  EXPECT_EQ(gSettings[SettingMasterVolume], 200);
+  const uint64_t full = stage.Now();
+  stage.Frames(1);
+  std::vector<int16_t> left = stage.FinishLeft();
+  EXPECT_EQ(left[stage.FrameAt(away) + 4], 0);
+  // The ramp: master k - 1 through the k-th millisecond, then 200 again.
+  EXPECT_EQ(left[stage.FrameAt(back + 16 + 100) + 4], LevelAt(8000, 255 * 99 / 256));
+  EXPECT_EQ(left[stage.FrameAt(full) + 4], LevelAt(8000, 255 * 200 / 256));
+}
+
+TEST(SoundUpdate, SoundKeptWhileInactiveWithItsSetting) {
+  SoundStage stage;
+  gSettings[SettingPlayInactive] = 1;
+  InputFocus(false);
+  gSoundActive = 0;
+  const uint64_t before = stage.Now();
+  stage.Frames(1);
+  EXPECT_EQ(gSoundActive, 1);
+  EXPECT_EQ(stage.Now() - before, 16u);  // no ramp
+}
+
+TEST(SoundUpdate, TheFirstFrameRampsTheMasterVolumeUp) {
+  SoundStage stage;
+  gSoundActive = 0;  // as after start-up
+  const uint64_t before = stage.Now();
+  stage.Frames(1);
+  EXPECT_EQ(stage.Now() - before, 16u + 255u);
+  EXPECT_EQ(gSettings[SettingMasterVolume], 255);
+}
+
+TEST(SoundUpdate, BackgroundVoicesUnderTheVoice) {
+  SoundStage stage;
+  stage.AddVoice(0, "V", 0, 100);
+  stage.AddVoice(0, "A", 4000, 2000);
+  stage.AddVoice(0, "B", 2000, 2000);
+  ReportLog reports;
+  PlayBackgroundVoice("NONE.B");  // a missing first voice stops both
+  EXPECT_EQ(gBackgroundVoiceHandles[0], -1);
+  EXPECT_EQ(gBackgroundVoiceHandles[1], -1);
+  EXPECT_EQ(reports.lines, std::vector<std::string>{"1 CV: NONE" + Sjis(" がない")});
+  PlayVoice("V");
+  const uint64_t start = stage.Now();
+  PlayBackgroundVoice("A.B");  // under a voice: silent
+  stage.Frames(3);
+  const uint64_t held = stage.Now();
+  stage.Frames(6);  // the voice has ended
+  const uint64_t heard = stage.Now();
+  stage.Frames(1);
+  PlayBackgroundVoice("OFF");
+  EXPECT_EQ(gBackgroundVoiceHandles[0], -1);
+  std::vector<int16_t> left = stage.FinishLeft();
+  EXPECT_EQ(left[stage.FrameAt(start) + 4], 0);
+  EXPECT_EQ(left[stage.FrameAt(held) + 4], 0);
+  // A comes back with the update; B only with StopVoice or the next background voice.
+  EXPECT_EQ(left[stage.FrameAt(heard) + 4], LevelAt(4000, 254));
+}
+
+TEST(SoundUpdate, OrdinarySwitches) {
+  SoundStage stage;
+  stage.AddMusicArchive({SilentTrack()});
+  stage.AddEffect(0, "RAIN.ogg", 1000);
+  PlayBgm(1);
+  PlayLoopSound("RAIN", 2);
+  gSettings[SettingMuteAll] = 1;
+  ApplySoundSwitches();
+  EXPECT_EQ(gBgmStreamState, 2);
+  EXPECT_EQ(gLoopSoundHandles[2], -1);
+  EXPECT_EQ(gLoopSoundName, "RAIN");  // kept to come back
+  gSettings[SettingMuteAll] = 0;
+  ApplySoundSwitches();
+  EXPECT_EQ(gBgmStreamState, 1);
+  EXPECT_NE(gLoopSoundHandles[0], -1);  // back, on channel 0
+  gSettings[SettingMusicOff] = 1;
+  gSettings[SettingSystemSoundOff] = 1;  // the loop sound's switch
+  ApplySoundSwitches();
+  EXPECT_EQ(gBgmStreamState, 2);
+  EXPECT_EQ(gLoopSoundHandles[0], -1);
+  gSettings[SettingSystemSoundOff] = 0;
+  gLoopSeFollowsSeVolume = 1;
+  gSettings[SettingSoundEffectOff] = 1;  // now it follows the sound-effect switch
+  ApplySoundSwitches();
+  EXPECT_EQ(gLoopSoundHandles[0], -1);
+  // Music back on with no stream: the current track starts again.
+  gSettings[SettingMusicOff] = 0;
+  StopWadyStream();
+  ApplySoundSwitches();
+  EXPECT_EQ(gBgmStreamState, 1);
+  EXPECT_EQ(gSystemVariables[SysCurrentBgm], 1);
+}
+
+TEST(SoundUpdate, VolumeSetSwitches) {
+  SoundStage stage;
+  stage.AddMusicArchive({SilentTrack()});
+  stage.AddEffect(0, "RAIN.ogg", 1000);
+  stage.AddVoice(0, "BG", 1000);
+  gVolumeSetMode = 1;
+  gVolumeSetOfCategory = {0, 1, 2, 3, 4, 5, 6};
+  for (int k = 0; k < 10; ++k) gSettings[SettingVolumeSets + k] = 255;
+  PlayBgm(1);
+  PlayLoopSound("RAIN", 0);
+  gBackgroundVoiceName = "BG";
+  PlayBackgroundVoice("BG");
+  gSettings[SettingVolumeSetMutes] = 1 << 0;  // master
+  ApplySoundSwitches();
+  EXPECT_EQ(gBgmStreamState, 2);
+  EXPECT_EQ(gLoopSoundHandles[0], -1);
+  EXPECT_EQ(gBackgroundVoiceHandles[0], -1);
+  gSettings[SettingVolumeSetMutes] = (1 << 4) | (1 << 6);  // loop and background sets
+  ApplySoundSwitches();
+  EXPECT_EQ(gBgmStreamState, 1);
+  EXPECT_EQ(gLoopSoundHandles[0], -1);
+  EXPECT_EQ(gBackgroundVoiceHandles[0], -1);
+  gSettings[SettingVolumeSetMutes] = 1 << 1;  // music
+  ApplySoundSwitches();
+  EXPECT_EQ(gBgmStreamState, 2);
+  EXPECT_NE(gLoopSoundHandles[0], -1);
+  EXPECT_NE(gBackgroundVoiceHandles[0], -1);
+}
+
+TEST(SoundUpdate, TheMusicRoomPausesAndResumes) {
+  SoundStage stage;
+  stage.AddMusicArchive({SilentTrack()});
+  stage.AddEffect(0, "RAIN.ogg", 1000);
+  PauseWadyAndLoops();  // no stream: nothing
+  PlayLoopSound("RAIN", 0);
+  EXPECT_NE(gLoopSoundHandles[0], -1);
+  PlayBgm(1);
+  PauseWadyAndLoops();
+  EXPECT_EQ(gBgmStreamState, 2);
+  EXPECT_EQ(gLoopSoundHandles[0], -1);
+  EXPECT_EQ(gLoopSoundName, "");
+  gLoopSoundName = "RAIN";
+  ResumeBgmAndLoops();
+  EXPECT_EQ(gBgmStreamState, 1);
+  EXPECT_NE(gLoopSoundHandles[0], -1);
+  PlayBgm(0);
+  gSystemVariables[SysResumeBgm] = 1;
+  ResumeBgmAndLoops();
+  EXPECT_EQ(gBgmStreamState, 1);
+}
+
+TEST(SoundUpdate, RefreshVolumesFollowsTheSettings) {
+  SoundStage stage;
+  stage.AddVoice(0, "V", 8000);
+  stage.AddEffect(0, "E.ogg", 4000);
+  PlayVoice("V");
+  PlaySoundEffect("E");
+  gSettings[SettingVoiceVolume] = 128;
+  gSettings[SettingSoundEffectVolume] = 0;
+  RefreshVolumes();
+  const uint64_t at = stage.Now();
+  Sleep(10);
+  std::vector<int16_t> left = stage.FinishLeft();
+  EXPECT_EQ(left[stage.FrameAt(at) + 4], LevelAt(8000, 128 * 255 / 256));
+}
+
+}  // namespace

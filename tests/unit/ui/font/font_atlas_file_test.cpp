@@ -1,0 +1,218 @@
+#include "ui/font/font_atlas_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../message_font_fixture.h"
+#include "core/config/game_config.h"
+#include "core/pictures/heart_picture.h"
+#include "core/startup/message_font_setup.h"
+#include "platform/registry.h"
+#include "platform/soft_image.h"
+#include "platform/title_paths.h"
+#include "ui/font/gaiji.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::string bytes(fs::file_size(path), '\0');
+  std::ifstream(path, std::ios::binary)
+      .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+// The planes of a slot as the file holds them.
+std::vector<uint8_t> StoredSlot(const std::string& file, uint16_t code) {
+  size_t bytes = static_cast<size_t>(gFontMetrics.slot_bytes);
+  size_t start = kFontSetHeaderSize + static_cast<size_t>(FontAtlasSlot(code)) * bytes;
+  return std::vector<uint8_t>(file.begin() + static_cast<long>(start),
+                              file.begin() + static_cast<long>(start + bytes));
+}
+
+// A "_FONTSET.ZLK" for the current cell and face whose slots are zero but for the code's, which
+// holds `mark` in every byte.
+std::string MarkedFontSet(uint16_t code, char mark) {
+  std::string bytes(FontSetFileSize(), '\0');
+  bytes[0] = static_cast<char>(gFontMetrics.cell_width);
+  bytes[1] = static_cast<char>(gFontMetrics.cell_height);
+  bytes.replace(2, gFontSettings.name.size(), gFontSettings.name);
+  size_t slot_bytes = static_cast<size_t>(gFontMetrics.slot_bytes);
+  bytes.replace(kFontSetHeaderSize + static_cast<size_t>(FontAtlasSlot(code)) * slot_bytes,
+                slot_bytes, std::string(slot_bytes, mark));
+  return bytes;
+}
+
+// Start-up's choice: the stored atlas when it matches, else a build.
+bool StartWithStoredAtlas() {
+  bool stored = FontSetFileMatches(kFontSetFileName) && LoadFontAtlas(kFontSetFileName);
+  if (!stored) BuildFontAtlas();
+  return stored;
+}
+
+bool MappedReadOnly(const fs::path& file) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  std::string name = fs::canonical(file).string();
+  while (std::getline(maps, line)) {
+    if (line.size() >= name.size() &&
+        line.compare(line.size() - name.size(), name.size(), name) == 0)
+      return line.find(" r--") != std::string::npos;
+  }
+  return false;
+}
+
+}  // namespace
+
+using FontAtlasFile = MessageFontTest;
+
+TEST_F(FontAtlasFile, SlotsRenderedOnDemandEqualTheStoredFile) {
+  gConfig[190] = 1;
+  gHeartPicture.width = 2;
+  gHeartPicture.height = 1;
+  gHeartPicture.pixels = {255, 0, 0, 90, 0, 0};
+  int picture = MakeARGB8ColorSoftImage(4, 4);
+  FillSoftImage(picture, 0, 0, 200, 255);
+  gGaiji.characters = Sjis("☆");
+  gGaiji.pictures = {picture};
+  const uint16_t codes[] = {0x82A0, 0x8ABF, 'A', 0x819F, 0x8140, 0x8199};  // あ漢A◆　☆
+  BuildFontAtlas();
+  std::vector<std::vector<uint8_t>> on_demand;
+  for (uint16_t code : codes) {
+    on_demand.push_back(SlotOf(code));
+    SlotOf(0x9F40);  // another glyph in between leaves nothing behind
+  }
+  BuildFontAtlas();
+  ASSERT_TRUE(SaveFontAtlasFile());
+  std::string file = ReadFile(dir_.Path() / kFontSetFileName);
+  ASSERT_EQ(file.size(), 82031744u);
+  EXPECT_EQ(file[0], 36);
+  EXPECT_EQ(file[1], 46);
+  EXPECT_EQ(file.substr(2, 120),
+            gFontSettings.name + std::string(120 - gFontSettings.name.size(), '\0'));
+  for (size_t i = 0; i < std::size(codes); ++i) {
+    SCOPED_TRACE(codes[i]);
+    EXPECT_EQ(StoredSlot(file, codes[i]), on_demand[i]);
+  }
+  EXPECT_GT(Inked(on_demand[0]), 50);
+  EXPECT_EQ(Inked(on_demand[4]), 0);
+}
+
+TEST_F(FontAtlasFile, ATestWrittenFileIsUsedAsStoredAndMappedReadOnly) {
+  UseFont(gFontSettings.name, 4);
+  fs::path path = dir_.Write(kFontSetFileName, MarkedFontSet(0x82A0, 0x5A));
+  ASSERT_TRUE(StartWithStoredAtlas());
+  EXPECT_TRUE(gFontAtlas.IsStored());
+  EXPECT_EQ(SlotOf(0x82A0), std::vector<uint8_t>(PlaneBytes() * 2, 0x5A));
+  EXPECT_EQ(Inked(SlotOf(0x8ABF)), 0);
+  EXPECT_TRUE(MappedReadOnly(path));
+  fs::file_time_type written = fs::last_write_time(path);
+  EXPECT_FALSE(SaveFontAtlasFile());
+  EXPECT_EQ(fs::last_write_time(path), written);
+}
+
+TEST_F(FontAtlasFile, WhichChangesRebuildTheAtlas) {
+  const std::string face = gFontSettings.name;
+  const struct {
+    const char* what;
+    std::string face;
+    int base_size;
+    int bold;
+    int y_adjust;
+    bool stored;
+  } cases[] = {
+      {"same", face, 4, 0, 0, true},
+      {"bold only", face, 4, 1, 0, true},
+      {"vertical shift only", face, 4, 0, 3, true},
+      {"other face", Sjis("ＭＳ 明朝"), 4, 0, 0, false},
+      {"other size", face, 5, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseFont(face, 4);
+    dir_.Write(kFontSetFileName, MarkedFontSet(0x82A0, 1));
+    UseFont(c.face, c.base_size);
+    gFontSettings.bold = c.bold;
+    gFontSettings.y_adjust = c.y_adjust;
+    EXPECT_EQ(StartWithStoredAtlas(), c.stored);
+    EXPECT_EQ(gFontAtlas.IsStored(), c.stored);
+  }
+}
+
+TEST_F(FontAtlasFile, ShortOrForeignFilesAreRebuilt) {
+  UseFont(gFontSettings.name, 4);
+  std::string whole = MarkedFontSet(0x82A0, 1);
+  std::string foreign = whole;
+  foreign[0] = 99;
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"short by a byte", whole.substr(0, whole.size() - 1)},
+      {"header only", whole.substr(0, kFontSetHeaderSize)},
+      {"empty", ""},
+      {"other cell", foreign},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Write(kFontSetFileName, c.bytes);
+    EXPECT_FALSE(LoadFontAtlas(kFontSetFileName));
+    EXPECT_FALSE(StartWithStoredAtlas());
+    EXPECT_FALSE(gFontAtlas.IsStored());
+  }
+}
+
+TEST_F(FontAtlasFile, BuildStoresTheFontSettings) {
+  gRegistryKey = "Maker\\Game";
+  gRegistrySection = "Settings";
+  gFontSettings.bold = 1;
+  gFontSettings.adjust = -2;
+  gFontSettings.y_adjust = 3;
+  BuildFontAtlas();
+  RegIniFile key(gRegistryKey);
+  EXPECT_EQ(key.ReadString(gRegistrySection, "FONT_NAME", ""), gFontSettings.name);
+  EXPECT_EQ(key.ReadInteger(gRegistrySection, "FONT_BOLD", 0), 1);
+  EXPECT_EQ(key.ReadInteger(gRegistrySection, "FONT_ADJ", 0), -2);
+  EXPECT_EQ(key.ReadInteger(gRegistrySection, "FONT_Y_ADJ", 0), 3);
+}
+
+TEST_F(FontAtlasFile, AFailingWriteLeavesNeitherFileNorTemporary) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit kept{};
+  getrlimit(RLIMIT_FSIZE, &kept);
+  rlimit small = kept;
+  small.rlim_cur = 1 << 20;
+  setrlimit(RLIMIT_FSIZE, &small);
+  BuildFontAtlas();
+  bool saved = SaveFontAtlasFile();
+  setrlimit(RLIMIT_FSIZE, &kept);
+  EXPECT_FALSE(saved);
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_.Path())) {
+    EXPECT_EQ(entry.path().filename().string().find("_FONTSET"), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(FontAtlasFile, AReadOnlyInstallFolderStoresItInTheFallbackFoundAtTheNextStart) {
+  UseFont(gFontSettings.name, 4);
+  TempDir fallback;
+  SetWritableFallback(dir_.Path(), fallback.Path() / "title");
+  BuildFontAtlas();
+  ASSERT_TRUE(SaveFontAtlasFile());
+  EXPECT_FALSE(fs::exists(dir_.Path() / kFontSetFileName));
+  EXPECT_EQ(fs::file_size(fallback.Path() / "title" / kFontSetFileName), FontSetFileSize());
+  gFontAtlas.Free();
+  EXPECT_TRUE(StartWithStoredAtlas());
+}
+
+TEST_F(FontAtlasFile, CellsTooBigForTheHeaderAreNeverWritten) {
+  UseFont(gFontSettings.name, 250);
+  BuildFontAtlas();
+  EXPECT_FALSE(SaveFontAtlasFile());
+  EXPECT_FALSE(fs::exists(dir_.Path() / kFontSetFileName));
+}

@@ -1,0 +1,147 @@
+#include "ui/save/save_rings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../save_game_fixture.h"
+#include "script/interpreter.h"
+#include "stage/layers/layer_records.h"
+#include "ui/save/load_game.h"
+#include "ui/save/save_game.h"
+
+namespace {
+
+// The quick-save page is 20 and the auto-save page 19, ten slots a page: 191..200 and 181..190.
+class SaveRingTest : public SaveGameTest {
+ protected:
+  void Mark(int slot) const { WriteSlot(slot, {static_cast<uint8_t>(slot)}); }
+  // The slot's marker, 0 for a saved game, -1 when there is no file.
+  int MarkOf(int slot) const {
+    if (!std::filesystem::exists(SlotPath(slot))) return -1;
+    std::vector<uint8_t> bytes = ReadSlot(slot);
+    return bytes.size() == 1 ? bytes[0] : 0;
+  }
+};
+
+TEST_F(SaveRingTest, QuickSaveMovesTheSlotsBeforeTheFirstGap) {
+  for (int slot : {191, 192, 193, 195, 196, 197, 198, 199, 200}) Mark(slot);
+  EXPECT_TRUE(QuickSave());
+  EXPECT_EQ(MarkOf(191), 0);
+  EXPECT_EQ(MarkOf(192), 191);
+  EXPECT_EQ(MarkOf(193), 192);
+  EXPECT_EQ(MarkOf(194), 193);
+  for (int slot = 195; slot <= 200; ++slot) EXPECT_EQ(MarkOf(slot), slot);
+  EXPECT_EQ(gSlotExists[190], 1);
+  EXPECT_FALSE(std::filesystem::exists(SlotPath(191).string() + ".new"));
+}
+
+TEST_F(SaveRingTest, FullRingDropsItsOldest) {
+  for (int slot = 191; slot <= 200; ++slot) Mark(slot);
+  EXPECT_TRUE(QuickSave());
+  EXPECT_EQ(MarkOf(191), 0);
+  for (int slot = 192; slot <= 200; ++slot) EXPECT_EQ(MarkOf(slot), slot - 1);
+}
+
+TEST_F(SaveRingTest, FirstAutoSaveLandsOnItsPageBeforeTheScreenWasOpened) {
+  ASSERT_EQ(gSlotsPerPage, 0);
+  AutoSaveAtChoice();
+  EXPECT_EQ(MarkOf(181), 0);
+  EXPECT_EQ(MarkOf(1), -1);
+}
+
+TEST_F(SaveRingTest, RefusalsMoveNothing) {
+  Mark(191);
+  Mark(181);
+  struct Case {
+    const char* name;
+    void (*set)();
+  };
+  const Case cases[] = {
+      {"replay", [] { gSystemVariables[SysPlayState] = kReplay; }},
+      {"emotion symbol", [] { gManpuHold = 1; }},
+      {"saving barred", [] { gSystemVariables[SysSaveControl] = 1; }},
+      {"no pages",
+       [] {
+         gConfig[CfgAutoSavePage] = 0;
+         gConfig[CfgQuickSavePage] = 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set();
+    AutoSaveAtChoice();
+    EXPECT_FALSE(QuickSave());
+    EXPECT_EQ(MarkOf(191), 191);
+    EXPECT_EQ(MarkOf(192), -1);
+    EXPECT_EQ(MarkOf(181), 181);
+    EXPECT_EQ(MarkOf(182), -1);
+    SetUp();
+    gManpuHold = 0;
+    gSystemVariables[SysSaveControl] = 0;
+  }
+}
+
+TEST_F(SaveRingTest, QuickSaveIsAlsoRefusedWhileDisabledOrWithSaveControlBelowZero) {
+  gQuickSaveDisabled = 1;
+  EXPECT_FALSE(QuickSave());
+  gQuickSaveDisabled = 0;
+  gSystemVariables[SysSaveControl] = -1;
+  EXPECT_FALSE(QuickSave());
+  AutoSaveAtChoice();  // the auto-save takes any value up to 0
+  EXPECT_EQ(MarkOf(181), 0);
+}
+
+TEST_F(SaveRingTest, AutoSaveSkipsTheChoiceRightAfterALoad) {
+  gJustLoaded = 1;
+  AutoSaveAtChoice();
+  EXPECT_EQ(MarkOf(181), -1);
+  gJustLoaded = 0;
+  AutoSaveAtChoice();
+  EXPECT_EQ(MarkOf(181), 0);
+}
+
+TEST_F(SaveRingTest, FailedWriteMovesNothingAndReportsNoSave) {
+  Mark(191);
+  // A file where the staged save would go cannot be replaced by the write.
+  std::filesystem::create_directories(SlotPath(191).string() + ".new.tmp");
+  EXPECT_FALSE(QuickSave());
+  EXPECT_EQ(MarkOf(191), 191);
+  EXPECT_EQ(MarkOf(192), -1);
+  EXPECT_EQ(gSlotExists[190], 0);
+}
+
+TEST_F(SaveRingTest, RingPastSlotTwoHundredIsRefusedAndCutAtIt) {
+  gConfig[CfgQuickSavePage] = 21;  // slots 201..210
+  EXPECT_FALSE(QuickSave());
+  gConfig[CfgSaveColumns] = 3;
+  gConfig[CfgSaveRows] = 3;  // page 20 is 172..180, page 23 is 199..207
+  gSlotsPerPage = 0;
+  gConfig[CfgQuickSavePage] = 23;
+  Mark(199);
+  Mark(200);
+  EXPECT_TRUE(QuickSave());
+  EXPECT_EQ(MarkOf(199), 0);
+  EXPECT_EQ(MarkOf(200), 199);
+}
+
+TEST_F(SaveRingTest, QuickLoadLoadsTheNewestQuickSave) {
+  gBackgroundName = "BG1";
+  ASSERT_TRUE(QuickSave());
+  gBackgroundName = "X";
+  QuickLoad();
+  EXPECT_EQ(gBackgroundName, "BG1");
+}
+
+TEST_F(SaveRingTest, NoSaveExistsLooksAtTheSlotFilesOnly) {
+  CheckNoSaveExists();
+  EXPECT_EQ(gSystemVariables[SysNoSaveExists], 1);
+  SaveGame(0);
+  CheckNoSaveExists();
+  EXPECT_EQ(gSystemVariables[SysNoSaveExists], 1);
+  Mark(150);
+  CheckNoSaveExists();
+  EXPECT_EQ(gSystemVariables[SysNoSaveExists], 0);
+}
+
+}  // namespace

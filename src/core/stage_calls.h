@@ -46,13 +46,6 @@ struct StageCalls : LateCallTable {
   // images; every such slot for slot < 0.
   LateCall<void(int slot)> BuildManpuGraphs{this, "BuildManpuGraphs"};
 
-  // Image cache: the layers' own picture caches keep pictures the cache filtered; a change of the
-  // filters empties them by asking each for the empty name. They stand in for the layers until
-  // those are built.
-  LateCall<int(const std::string& name)> LoadSpritePart{this, "LoadSpritePart"};
-  LateCall<int(const std::string& name)> LoadBackgroundPart{this, "LoadBackgroundPart"};
-  LateCall<int(const std::string& name)> LoadSpriteImage{this, "LoadSpriteImage"};
-
   // Input routing.
   // A click cuts the running transition short: its type becomes 0 and its captured picture goes.
   LateCall<void()> CancelTransition{this, "CancelTransition"};

@@ -48,11 +48,8 @@ void BindSound(StageCalls& stage) {
   stage.PlayTextSound.Bind(PlayTextSound);
 }
 
-// The layers, and the flushes of their picture caches that the image cache asks for.
+// The layers.
 void BindLayers(StageCalls& stage) {
-  stage.LoadSpritePart.Bind(LoadSpritePart);
-  stage.LoadBackgroundPart.Bind(LoadBackgroundPart);
-  stage.LoadSpriteImage.Bind(LoadSpriteImage);
   stage.ClearZoomBackground.Bind(ClearZoomBackground);
   stage.DropOverlayImage.Bind(DropOverlayImage);
   stage.DeleteCharacter.Bind(DeleteCharacter);

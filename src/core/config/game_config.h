@@ -24,6 +24,8 @@ inline constexpr int CfgCharPitch = 17;          // of the message window, kind 
 inline constexpr int CfgTextAreaWidth = 25;      // of the message window, kind 0
 inline constexpr int CfgSeparateNameBox = 41;    // the speaker name has a box of its own
 inline constexpr int CfgCentreSpeakerName = 42;  // centred in the name image
+inline constexpr int CfgNamePlateX = 45;
+inline constexpr int CfgNamePlateY = 46;
 inline constexpr int CfgNameImageWidth = 47;
 inline constexpr int CfgSpeakerBracketMode = 51;  // the compiler's speaker brackets
 // Quote indent: message text starts 2 columns in, except a line opening with a bracket.
@@ -53,6 +55,22 @@ inline constexpr int CfgDefaultScreenMode = 245;    // "CFG_SCR"
 inline constexpr int CfgDefaultSoundGlobal = 251;   // "SOUND_GLOBAL"
 inline constexpr int CfgDefaultAutoSpeed = 256;
 inline constexpr int CfgDefaultTextSpeed = 257;
+
+// The record's two text layouts: the normal window's and the full-screen text's.
+struct TextLayoutCells {
+  int pitch;
+  int line_height;
+  int chars_per_line;
+  int lines;
+  int window_x;
+  int window_y;
+  int area_width;
+  int area_height;
+  int offset_x;
+  int offset_y;
+};
+inline constexpr TextLayoutCells kNormalTextLayout{17, 18, 19, 20, 23, 24, 25, 26, 27, 28};
+inline constexpr TextLayoutCells kFullScreenTextLayout{29, 30, 31, 32, 35, 36, 37, 38, 39, 40};
 
 // `gConfig` cells 0..13: texts. 0..3 the current player names, 4..8 spare texts kept in slot
 // files, 9 the save description, 10..13 the default player names.

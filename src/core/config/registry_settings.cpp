@@ -54,8 +54,9 @@ void ReadFontSettings(const RegIniFile& key) {
 
 void ReadRegistrySettings() {
   RegIniFile key(gRegistryKey);
-  int32_t default_mode = gConfig[CfgDefaultScreenMode] <= 2 ? gConfig[CfgDefaultScreenMode] : 0;
-  gScreenMode = ReadInRange(key, "CFG_SCR", default_mode, 0, 2);
+  int32_t default_mode =
+      gConfig[CfgDefaultScreenMode] <= kMaximisedMode ? gConfig[CfgDefaultScreenMode] : kWindowMode;
+  gScreenMode = ReadInRange(key, "CFG_SCR", default_mode, kWindowMode, kMaximisedMode);
   gSettings[SettingPlayInactive] =
       key.ReadInteger(gRegistrySection, "SOUND_GLOBAL", gConfig[CfgDefaultSoundGlobal]);
   gFullScreenSize.width = key.ReadInteger(gRegistrySection, "FS_X", 0);

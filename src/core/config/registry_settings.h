@@ -5,7 +5,12 @@
 
 // Values kept per user under "Software\" + gRegistryKey, section gRegistrySection.
 
-inline int32_t gScreenMode = 0;  // 0 window, 1 full screen, 2 maximised borderless window
+// gScreenMode's modes.
+inline constexpr int32_t kWindowMode = 0;
+inline constexpr int32_t kFullScreenMode = 1;
+inline constexpr int32_t kMaximisedMode = 2;  // the borderless window over the desktop
+
+inline int32_t gScreenMode = kWindowMode;
 
 // A forced full-screen display size; 0 x 0 lets the screen-mode code choose.
 struct FullScreenSize {

@@ -128,7 +128,7 @@ bool PollInput() {
     return true;
   }
   if (GetActiveFlag() == 0) return false;
-  if (gScreenMode == 0 && PollWindowMenu()) return true;
+  if (gScreenMode == kWindowMode && PollWindowMenu()) return true;
   FollowWindowResize();
   ReadPointer();
   return PollButtons() || PollWheel() || PollKeys();

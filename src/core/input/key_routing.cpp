@@ -105,7 +105,7 @@ bool HandleKeyPress(int key) {
       return QuickAction(PlayState() != 0, kActionBacklog);
     case kKeyW:
       if (!Enabled(kDisableWindowKey)) return false;
-      SetScreenMode(gScreenMode == 2 ? 0 : 2);
+      SetScreenMode(gScreenMode == kMaximisedMode ? kWindowMode : kMaximisedMode);
       return true;
     case kKeyR:
       return QuickAction(Enabled(kDisableReplayKey) && PlayState() != 0, kActionReplayVoice);

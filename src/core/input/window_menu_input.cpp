@@ -18,7 +18,6 @@ namespace {
 constexpr int kExitDialog = 2;
 constexpr int kTitleDialog = 3;
 constexpr int kKaisoDialog = 8;
-constexpr int kMaximised = 2;
 
 bool Chosen(const std::string& item) {
   return CheckMenuItemSelect_Name(item) == 1;
@@ -86,7 +85,7 @@ bool PollWindowMenu() {
   }
   if (Chosen(items.normal_size)) BackToNormalSize();
   if (Chosen(items.maximise)) {
-    SetScreenMode(kMaximised);
+    SetScreenMode(kMaximisedMode);
     return true;
   }
   return false;
@@ -95,7 +94,7 @@ bool PollWindowMenu() {
 void FollowWindowResize() {
   double scale = GetWindowSizeExtendRate();
   if (scale == gWindowScale) return;
-  if (gScreenMode == kMaximised) LeaveMaximizedWindow();
+  if (gScreenMode == kMaximisedMode) LeaveMaximizedWindow();
   int rule = gConfig[CfgWindowSizing];
   if (rule == 1 || (rule == 2 && scale < 1.0)) {
     SetWindowSizeExtendRate(gWindowScale, -1.0);

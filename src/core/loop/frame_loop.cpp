@@ -159,9 +159,9 @@ void PresentAndStretch() {
 }
 
 void SaveScreenModeForNextStart() {
-  if (gScreenMode != 1) return;
-  SetScreenMode(0);
-  RegIniFile(gRegistryKey).WriteInteger(gRegistrySection, "CFG_SCR", 1);
+  if (gScreenMode != kFullScreenMode) return;
+  SetScreenMode(kWindowMode);
+  RegIniFile(gRegistryKey).WriteInteger(gRegistrySection, "CFG_SCR", kFullScreenMode);
 }
 
 }  // namespace

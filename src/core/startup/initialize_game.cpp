@@ -81,7 +81,7 @@ bool ShiftHeld() {
 // With a Shift key held the stored screen mode goes back to a window, which a player whose full
 // screen does not work can then use.
 void ResetScreenModeAndQuit() {
-  gScreenMode = 0;
+  gScreenMode = kWindowMode;
   RegIniFile(gRegistryKey).WriteInteger(gRegistrySection, "CFG_SCR", 0);
   gUiCalls.ShowBlockingMessage(
       Sjis("全画面モードを解除しました。\n全画面で問題が生じる環境では最大化をご利用ください。"));
@@ -89,9 +89,9 @@ void ResetScreenModeAndQuit() {
 }
 
 void ApplyStoredScreenMode() {
-  if (gScreenMode == 0) return;
+  if (gScreenMode == kWindowMode) return;
   int32_t mode = gScreenMode;
-  gScreenMode = 0;
+  gScreenMode = kWindowMode;
   SetScreenMode(mode);
 }
 

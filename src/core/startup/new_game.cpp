@@ -54,9 +54,18 @@ void ResetTextWindowLayout() {
     int cell;
     int config;
   } layout[] = {
-      {SysWindowX, 23},       {SysWindowY, 24},        {SysTextOffsetX, 27},  {SysTextOffsetY, 28},
-      {SysTextAreaWidth, 25}, {SysTextAreaHeight, 26}, {SysCharsPerLine, 19}, {SysTextLines, 20},
-      {SysCharPitch, 17},     {SysLineHeight, 18},     {SysNamePlateX, 45},   {SysNamePlateY, 46},
+      {SysWindowX, kNormalTextLayout.window_x},
+      {SysWindowY, kNormalTextLayout.window_y},
+      {SysTextOffsetX, kNormalTextLayout.offset_x},
+      {SysTextOffsetY, kNormalTextLayout.offset_y},
+      {SysTextAreaWidth, kNormalTextLayout.area_width},
+      {SysTextAreaHeight, kNormalTextLayout.area_height},
+      {SysCharsPerLine, kNormalTextLayout.chars_per_line},
+      {SysTextLines, kNormalTextLayout.lines},
+      {SysCharPitch, kNormalTextLayout.pitch},
+      {SysLineHeight, kNormalTextLayout.line_height},
+      {SysNamePlateX, CfgNamePlateX},
+      {SysNamePlateY, CfgNamePlateY},
   };
   for (const auto& entry : layout) gSystemVariables[entry.cell] = gConfig[entry.config];
 }

@@ -19,6 +19,7 @@
 #include "script/variables.h"
 #include "sound/sound_channels.h"
 #include "stage/commands/stage_commands.h"
+#include "stage/drawing/graphics_rebuild.h"
 #include "stage/layers/background_layer.h"
 #include "stage/layers/background_zoom.h"
 #include "stage/layers/face_layer.h"
@@ -166,7 +167,7 @@ int HandleMaskFade(InstructionRecord& record) {
 
 int HandleMemoryClear(InstructionRecord& record) {
   RestoreScreenState(0);
-  gStageCalls.RebuildGraphics(1);
+  RebuildGraphics(1);
   return EndGoOn(record.Slot());
 }
 

@@ -14,6 +14,7 @@
 #include "core/stage_calls.h"
 #include "core/ui_calls.h"
 #include "platform/draw.h"
+#include "stage/drawing/graphics_rebuild.h"
 #include "stage/drawing/layer_drawing.h"
 #include "stage/drawing/message_window_drawing.h"
 #include "stage/images/device_probe.h"
@@ -28,10 +29,10 @@ constexpr uint32_t kBlack = 0x000000;
 void ProbeGraphs() {
   SetDrawBlendMode(DX_BLENDMODE_ALPHA, 0);
   if (DrawGraph(0, 0, gDeviceProbeGraph, 0) == -1) {
-    if (gScreenMode == 0) {
-      gStageCalls.RebuildGraphics(1);
+    if (gScreenMode == kWindowMode) {
+      RebuildGraphics(1);
     } else {
-      SetScreenMode(0);
+      SetScreenMode(kWindowMode);
     }
   }
   SetDrawBlendMode(DX_BLENDMODE_ALPHA, 255);
@@ -151,6 +152,7 @@ void DrawLetterbox() {
 }
 
 void DrawScreen() {
+  if (gDrawScreenTestHook) return gDrawScreenTestHook();
   ClearDrawScreen();
   ProbeGraphs();
   DrawGamePicture();

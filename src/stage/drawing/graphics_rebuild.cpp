@@ -164,6 +164,7 @@ void RebuildScene() {
 }  // namespace
 
 void RebuildGraphics(int full) {
+  if (gRebuildGraphicsTestHook) return gRebuildGraphicsTestHook(full);
   InitGraph(0);
   gDeviceProbeGraph = MakeGraph(1, 1, 0);
   RebuildMessageWindowGraphs();

@@ -6,12 +6,13 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/pictures/graphic_lookup.h"
-#include "core/stage_calls.h"
 #include "platform/soft_image.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "stage/images/cached_image_holds.h"
 #include "stage/images/image_filters.h"
+#include "stage/layers/background_parts.h"
+#include "stage/layers/sprite_caches.h"
 
 ImageCache gImageCache;
 
@@ -30,6 +31,14 @@ void Flush() {
   cache.total = cache.count = cache.cursor = 0;
 }
 
+// The layers' own caches keep pictures filtered by the old values: each empties on the empty name.
+void FlushLayerCaches() {
+  if (gFlushLayerCachesTestHook) return gFlushLayerCachesTestHook();
+  LoadSpritePart("");
+  LoadBackgroundPart("");
+  LoadSpriteImage("");
+}
+
 // A change of either filter cell empties this cache and the layers' caches, whose pictures were
 // filtered by the old values.
 void FlushOnFilterChange() {
@@ -40,9 +49,7 @@ void FlushOnFilterChange() {
   cache.tint = tint;
   cache.negative = negative;
   Flush();
-  gStageCalls.LoadSpritePart("");
-  gStageCalls.LoadBackgroundPart("");
-  gStageCalls.LoadSpriteImage("");
+  FlushLayerCaches();
 }
 
 const ImageCacheEntry* Find(std::string_view name) {

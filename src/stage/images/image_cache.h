@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,3 +37,6 @@ extern ImageCache gImageCache;
 // (stage/cached_image_holds.h); a caller that keeps it otherwise copies it. Names are matched
 // exactly, case included. An empty name empties the cache and returns -1.
 int LoadImageCached(std::string_view name, int* width, int* height);
+
+// Test hook: when set, it runs in place of emptying the layers' picture caches.
+inline std::function<void()> gFlushLayerCachesTestHook;

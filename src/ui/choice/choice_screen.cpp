@@ -9,7 +9,6 @@
 #include "common/sjis.h"
 #include "core/config/game_config.h"
 #include "core/config/registry_settings.h"
-#include "core/ui_calls.h"
 #include "platform/draw.h"
 #include "platform/graph.h"
 #include "platform/input_state.h"
@@ -22,6 +21,7 @@
 #include "ui/choice/choice_buttons.h"
 #include "ui/font/text_drawing.h"
 #include "ui/message/message_clear.h"
+#include "ui/save/save_rings.h"
 #include "ui/window/system_parts.h"
 #include "ui/window/system_picture.h"
 
@@ -114,7 +114,7 @@ void StartChoice() {
     SetMousePoint(first.x1 + 1 + gScreenOriginX, first.y1 + 1 + gScreenOriginY);
   }
   gSceneMode = kSceneChoice;
-  if (gUiCalls.AutoSaveAtChoice.IsBound()) gUiCalls.AutoSaveAtChoice();
+  AutoSaveAtChoice();
 }
 
 void EndChoice() {

@@ -158,6 +158,8 @@ void BuildClickMapGraphs() {
 }
 
 bool ClickMapHasBaseImage() {
+  if (gClickMapHasBaseImageTestHook) return gClickMapHasBaseImageTestHook();
+
   return !gClickMapImages.no_base;
 }
 

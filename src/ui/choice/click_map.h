@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -58,3 +60,6 @@ void BuildClickMapGraphs();
 bool ClickMapHasBaseImage();
 // The scene drawn in memory: the base picture into gScreenCapture at (0, 0).
 void BlendClickMapBase();
+
+// Test hooks: when set, each runs in place of its call.
+inline std::function<bool()> gClickMapHasBaseImageTestHook;

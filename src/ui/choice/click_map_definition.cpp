@@ -7,7 +7,6 @@
 #include "common/sjis.h"
 #include "core/config/param_text.h"
 #include "core/pictures/graphic_lookup.h"
-#include "core/ui_calls.h"
 #include "platform/input_state.h"
 #include "platform/soft_image.h"
 #include "script/compiler/expression_compiler.h"
@@ -20,6 +19,7 @@
 #include "stage/transitions/screen_transition.h"
 #include "ui/choice/choice_buttons.h"
 #include "ui/choice/click_map.h"
+#include "ui/save/save_rings.h"
 #include "ui/window/system_picture.h"
 
 namespace {
@@ -234,9 +234,7 @@ void StartClickMap(const std::string& name) {
   map.last_chosen = 0;
   gChoiceButtons.hovered = 0;
   FreeClickMapPictures();
-  if (gSystemVariables[SysPlayState] == 1 && gUiCalls.AutoSaveAtChoice.IsBound()) {
-    gUiCalls.AutoSaveAtChoice();
-  }
+  if (gSystemVariables[SysPlayState] == 1) AutoSaveAtChoice();
   std::optional<size_t> section = FindSection(name);
   if (!section) {
     ReportScriptError(1, "CMAP " + name + Sjis("がない"));

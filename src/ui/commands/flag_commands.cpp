@@ -5,12 +5,12 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/extras_calls.h"
-#include "core/ui_calls.h"
 #include "script/command_table.h"
 #include "script/instruction.h"
 #include "script/opcodes.h"
 #include "script/variables.h"
 #include "ui/commands/ui_commands.h"
+#include "ui/save/system_data_file.h"
 
 namespace {
 
@@ -54,13 +54,6 @@ void WriteElement(int kind, int32_t index, int16_t value, bool write_zero) {
   }
 }
 
-// The flag blocks live in the system data file; a missing writer is reported and the flags stay
-// changed in memory.
-void WriteFlagBlocks(const InstructionRecord& record) {
-  if (!gUiCalls.WriteSystemData.IsBound()) return ReportNotBuilt(record);
-  gUiCalls.WriteSystemData();
-}
-
 // One report for all the indexes of a command that lie past its store.
 void ReportPastStore(const InstructionRecord& record, int32_t first, int32_t last) {
   ReportScriptError(1, std::string(kOpcodeTable[record.Opcode()].name) + Sjis(": 番号が範囲外: ") +
@@ -77,7 +70,7 @@ int HandleFlagSet(InstructionRecord& record) {
   if (size == 0) return EndGoOn(record.Slot());
   if (first <= last && last >= size) ReportPastStore(record, std::max(first, size), last);
   for (int32_t i = first; i <= std::min(last, size - 1); ++i) WriteElement(kind, i, value, false);
-  if (kind == kKindE) WriteFlagBlocks(record);
+  if (kind == kKindE) WriteSystemData();
   return EndGoOn(record.Slot());
 }
 
@@ -94,7 +87,7 @@ int HandleFlagSet2(InstructionRecord& record) {
   if (count > 0 && last >= size) ReportPastStore(record, std::max(first, size), last);
   for (int k = 0; k < count && first + k < size; ++k)
     WriteElement(kind, first + k, values[k], true);
-  if (kind == kKindE) WriteFlagBlocks(record);
+  if (kind == kKindE) WriteSystemData();
   return EndGoOn(record.Slot());
 }
 
@@ -107,7 +100,7 @@ int HandleReadFlag(InstructionRecord& record) {
   for (int32_t i = std::max(first, 0); i <= std::min(last, kReadFlagCount - 1); ++i) {
     set != 0 ? SetReadFlag(i) : ClearReadFlag(i);
   }
-  WriteFlagBlocks(record);
+  WriteSystemData();
   return EndGoOn(record.Slot());
 }
 
@@ -121,7 +114,7 @@ int HandleSeenFlag(InstructionRecord& record) {
   int last = gExtrasCalls.CgMasterIndex(last_name);
   if (first < 0 || last < 0 || first > last) return EndGoOn(record.Slot());
   for (int i = first; i <= last; ++i) set != 0 ? SetSeenFlag(i) : ClearSeenFlag(i);
-  WriteFlagBlocks(record);
+  WriteSystemData();
   return EndGoOn(record.Slot());
 }
 
@@ -136,7 +129,7 @@ int HandleGraphicEntry(InstructionRecord& record) {
 int HandleFullOpen(InstructionRecord& record) {
   if (!gExtrasCalls.UnlockAllViews.IsBound()) return EndNotBuilt(record);
   gExtrasCalls.UnlockAllViews();
-  WriteFlagBlocks(record);
+  WriteSystemData();
   return EndGoOn(record.Slot());
 }
 

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kWindowMode = 0;  // gScreenMode
-
 bool IsHostCharacter(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
 }

@@ -16,6 +16,9 @@
 #include "script/variables.h"
 #include "sound/sound_channels.h"
 #include "ui/commands/ui_commands.h"
+#include "ui/save/load_game.h"
+#include "ui/save/save_game.h"
+#include "ui/save/save_rings.h"
 #include "ui/save/save_state.h"
 
 namespace {
@@ -26,12 +29,6 @@ constexpr int kEndGameDialog = 2;
 constexpr int kGameClearedFlag = 999;
 constexpr int kLastPlayerName = 3;
 constexpr int kLoadMode = 0;  // OpenSaveLoadScreen
-
-// The save file's writes: a missing one is reported, and the command does the rest of its work.
-void SaveSystemData(const InstructionRecord& record) {
-  if (!gUiCalls.SaveGame.IsBound()) return ReportNotBuilt(record);
-  gUiCalls.SaveGame(0);
-}
 
 // Commands that hand the script position over (a load, the extras, the selection tree): the
 // position after the record is stored first, and the screen may then set its own, which no
@@ -45,11 +42,7 @@ int YieldToScreen(const InstructionRecord& record, Open open) {
 
 int HandleGameInit(InstructionRecord& record) {
   ResetGameVariables();
-  if (gUiCalls.CheckNoSaveExists.IsBound()) {
-    gUiCalls.CheckNoSaveExists();
-  } else {
-    ReportNotBuilt(record);
-  }
+  CheckNoSaveExists();
   return EndGoOn(record.Slot());
 }
 
@@ -89,7 +82,7 @@ int HandleMaintenance(InstructionRecord& record) {
 
 int HandleGameClear(InstructionRecord& record) {
   SetGlobalFlag(kGameClearedFlag);
-  SaveSystemData(record);
+  SaveGame(0);
   ReturnToScriptMode();
   RestoreScreenState(0);
   int result = EndYield(record.Slot());
@@ -99,7 +92,7 @@ int HandleGameClear(InstructionRecord& record) {
 
 int HandleExitGame(InstructionRecord& record) {
   if (!gUiCalls.OpenConfirmDialog.IsBound()) return EndNotBuilt(record);
-  SaveSystemData(record);
+  SaveGame(0);
   gUiCalls.OpenConfirmDialog(gConfirmTexts[kConfirmExit], kEndGameDialog);
   return EndYield(record.Slot());
 }
@@ -116,8 +109,7 @@ int HandleLoad(InstructionRecord& record) {
     if (!gUiCalls.OpenSaveLoadScreen.IsBound()) return EndNotBuilt(record);
     return YieldToScreen(record, [] { gUiCalls.OpenSaveLoadScreen(kLoadMode, 0); });
   }
-  if (!gUiCalls.LoadGame.IsBound()) return EndNotBuilt(record);
-  return YieldToScreen(record, [slot] { gUiCalls.LoadGame(slot); });
+  return YieldToScreen(record, [slot] { LoadGame(slot); });
 }
 
 int HandleSetName(InstructionRecord& record) {

@@ -6,13 +6,13 @@
 #include "common/routing.h"
 #include "core/config/game_config.h"
 #include "core/config/text_speed.h"
-#include "core/ui_calls.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "ui/font/glyph_entries.h"
 #include "ui/message/message_line_layout.h"
 #include "ui/message/message_page.h"
 #include "ui/message/page_glyphs.h"
+#include "ui/window/window_fade.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void TakePendingText() {
     gSpeakerName.clear();
   }
   if (gTextSpeed == 255) Sys(SysWindowVisible) = 1;
-  if (Sys(SysWindowVisible) == 0) gUiCalls.StartWindowFadeIn(0);
+  if (Sys(SysWindowVisible) == 0) StartWindowFadeIn(0);
 }
 
 // A text line that ended on a character: its auto wait, then the next line, where the click-wait

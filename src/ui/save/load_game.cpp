@@ -331,6 +331,8 @@ SlotState SlotFileState(int slot) {
 }
 
 void LoadGame(int slot) {
+  if (gLoadGameTestHook) return gLoadGameTestHook(slot);
+
   if (slot == 0) {
     ReadSystemDataFile();
     return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Loading. Slot 0 reads the system data file (start-up); slots 1..200 load a saved game: the
 // stage, sounds, message window, page and script position come back as they were saved. A slot
 // file that does not exist changes nothing; a damaged one is reported, kept and not loaded, and
@@ -9,3 +11,6 @@ void LoadGame(int slot);
 enum class SlotState { kMissing, kReadable, kDamaged };
 // Whether slot n's file can be loaded, checked whole as a load checks it.
 SlotState SlotFileState(int slot);
+
+// Test hooks: when set, each runs in place of its call.
+inline std::function<void(int slot)> gLoadGameTestHook;

@@ -141,6 +141,8 @@ void NoteSlotSaved(int slot, const std::string& description) {
 }
 
 void SaveGame(int slot) {
+  if (gSaveGameTestHook) return gSaveGameTestHook(slot);
+
   if (SaveRefused(slot)) return;
   ComputeSlotsPerPage();
   WriteSystemDataFile(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,3 +25,6 @@ bool SaveRefused(int slot);
 SlotFileBlocks GatherSlotFile();
 // The save/load screen's view of a slot whose file is now whole.
 void NoteSlotSaved(int slot, const std::string& description);
+
+// Test hooks: when set, each runs in place of its call.
+inline std::function<void(int slot)> gSaveGameTestHook;

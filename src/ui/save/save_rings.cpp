@@ -61,24 +61,32 @@ bool PlayingAndNotHeld() {
 }  // namespace
 
 void AutoSaveAtChoice() {
+  if (gAutoSaveAtChoiceTestHook) return gAutoSaveAtChoiceTestHook();
+
   if (!PlayingAndNotHeld() || gSystemVariables[SysSaveControl] > 0) return;
   if (gConfig[CfgAutoSavePage] == 0 || gJustLoaded != 0) return;
   SaveToRing(gConfig[CfgAutoSavePage]);
 }
 
 bool QuickSave() {
+  if (gQuickSaveTestHook) return gQuickSaveTestHook();
+
   if (!PlayingAndNotHeld() || gSystemVariables[SysSaveControl] != 0) return false;
   if (gQuickSaveDisabled != 0 || gConfig[CfgQuickSavePage] == 0) return false;
   return SaveToRing(gConfig[CfgQuickSavePage]);
 }
 
 void QuickLoad() {
+  if (gQuickLoadTestHook) return gQuickLoadTestHook();
+
   ComputeSlotsPerPage();
   int first = FirstSlotOfPage(gConfig[CfgQuickSavePage]);
   if (first != 0) LoadGame(first);
 }
 
 void CheckNoSaveExists() {
+  if (gCheckNoSaveExistsTestHook) return gCheckNoSaveExistsTestHook();
+
   bool none = true;
   for (int slot = 1; slot <= kMaxSaveSlot && none; ++slot) none = !SlotFileExists(slot);
   gSystemVariables[SysNoSaveExists] = none ? 1 : 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The two rings of ten slots on the first slots of their pages (the auto-save and the quick-save
 // page of the configuration): the newest save on the page's first slot, older ones moved one slot
 // on, the oldest of ten dropped. A ring moves only once its new save is whole.
@@ -14,3 +16,9 @@ void QuickLoad();
 
 // GAMEINIT: SysNoSaveExists := 1 when none of the slot files 1..200 exists, else 0.
 void CheckNoSaveExists();
+
+// Test hooks: when set, each runs in place of its call.
+inline std::function<void()> gAutoSaveAtChoiceTestHook;
+inline std::function<bool()> gQuickSaveTestHook;
+inline std::function<void()> gQuickLoadTestHook;
+inline std::function<void()> gCheckNoSaveExistsTestHook;

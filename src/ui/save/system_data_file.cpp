@@ -109,6 +109,8 @@ bool WriteSystemDataFile(bool merge) {
 }
 
 void WriteSystemData() {
+  if (gWriteSystemDataTestHook) return gWriteSystemDataTestHook();
+
   WriteSystemDataFile(false);
 }
 

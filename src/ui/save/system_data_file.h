@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -34,3 +36,6 @@ void WriteSystemData();
 // Start-up: takes the file, or its backup when the file is damaged, or the defaults when there
 // is none.
 void ReadSystemDataFile();
+
+// Test hooks: when set, each runs in place of its call.
+inline std::function<void()> gWriteSystemDataTestHook;

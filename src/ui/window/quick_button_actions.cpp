@@ -18,6 +18,7 @@
 #include "sound/sound_update.h"
 #include "ui/message/message_layout.h"
 #include "ui/message/message_reveal.h"
+#include "ui/save/save_rings.h"
 #include "ui/window/quick_buttons.h"
 #include "ui/window/window_fade.h"
 
@@ -135,14 +136,14 @@ void RunAction(int n) {
     case kQuickSave:
       if (save_control != 0 || S(SysPlayState) != 1) break;
       CompleteMessageReveal();
-      if (gUiCalls.QuickSave()) {
+      if (QuickSave()) {
         gUiCalls.OpenConfirmDialog(gConfirmTexts[kConfirmQuickSave], kQuickSaveToast);
       }
       break;
     case kQuickLoad:
       if (save_control > 1) break;
       CompleteMessageReveal();
-      gUiCalls.QuickLoad();
+      QuickLoad();
       break;
     case kQuickSaveScreen:
       if (save_control == 0) gUiCalls.OpenSaveLoadScreen(1, 0);

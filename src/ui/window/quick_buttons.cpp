@@ -6,11 +6,11 @@
 #include "common/routing.h"
 #include "core/config/game_config.h"
 #include "core/input/input_globals.h"
-#include "core/ui_calls.h"
 #include "platform/soft_image.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "sound/sound_channels.h"
+#include "ui/choice/click_map.h"
 #include "ui/window/quick_button_actions.h"
 #include "ui/window/quick_button_layout.h"
 #include "ui/window/system_picture.h"
@@ -32,7 +32,7 @@ bool InQuickButtonScene() {
     case kSceneChoice:
       return true;
     case kSceneClickMap:
-      return !gUiCalls.ClickMapHasBaseImage();
+      return !ClickMapHasBaseImage();
     default:
       return false;
   }

@@ -13,23 +13,6 @@
 
 namespace {
 
-// The record's two text layouts: the normal window's and the full-screen text's.
-struct LayoutCells {
-  int pitch;
-  int line_height;
-  int chars_per_line;
-  int lines;
-  int window_x;
-  int window_y;
-  int area_width;
-  int area_height;
-  int offset_x;
-  int offset_y;
-};
-constexpr LayoutCells kNormalLayout{17, 18, 19, 20, 23, 24, 25, 26, 27, 28};
-constexpr LayoutCells kFullScreenLayout{29, 30, 31, 32, 35, 36, 37, 38, 39, 40};
-constexpr int CfgNamePlateX = 45;
-constexpr int CfgNamePlateY = 46;
 constexpr int CfgAutoTextLayout = 92;
 
 int32_t& Cfg(int cell) {
@@ -42,7 +25,7 @@ int32_t& S(int cell) {
 
 // Characters per line and lines that fit the text area; a zero pitch or line height leaves the
 // record's values.
-void FitTextArea(const LayoutCells& layout) {
+void FitTextArea(const TextLayoutCells& layout) {
   if (Cfg(layout.pitch) > 0) {
     Cfg(layout.chars_per_line) = Cfg(layout.area_width) / Cfg(layout.pitch) - 1;
   }
@@ -51,14 +34,14 @@ void FitTextArea(const LayoutCells& layout) {
   }
 }
 
-void SetPitch(const LayoutCells& layout) {
+void SetPitch(const TextLayoutCells& layout) {
   S(SysCharPitch) = Cfg(layout.pitch);
   S(SysLineHeight) = Cfg(layout.line_height);
   gTextWindowSize.pitch = Cfg(layout.pitch);
   gTextWindowSize.line_height = Cfg(layout.line_height);
 }
 
-void SetTextCells(const LayoutCells& layout) {
+void SetTextCells(const TextLayoutCells& layout) {
   S(SysTextOffsetX) = Cfg(layout.offset_x);
   S(SysTextOffsetY) = Cfg(layout.offset_y);
   S(SysTextAreaWidth) = Cfg(layout.area_width);
@@ -77,9 +60,9 @@ void TakeWindowSize() {
 }
 
 void UseNormalWindow() {
-  S(SysWindowX) = Cfg(kNormalLayout.window_x);
-  S(SysWindowY) = Cfg(kNormalLayout.window_y);
-  SetTextCells(kNormalLayout);
+  S(SysWindowX) = Cfg(kNormalTextLayout.window_x);
+  S(SysWindowY) = Cfg(kNormalTextLayout.window_y);
+  SetTextCells(kNormalTextLayout);
   S(SysNamePlateX) = Cfg(CfgNamePlateX);
   S(SysNamePlateY) = Cfg(CfgNamePlateY);
   LoadTextWindowImage(false);
@@ -92,11 +75,11 @@ void UseNormalWindow() {
 void UseFullScreenText() {
   S(SysWindowX) = 0;
   S(SysWindowY) = 0;
-  SetTextCells(kFullScreenLayout);
+  SetTextCells(kFullScreenTextLayout);
 }
 
 void UseCustomWindow() {
-  SetPitch(kNormalLayout);
+  SetPitch(kNormalTextLayout);
   LoadImagePair(gTextWindowImages.window, gCustomWindowImage, false);
   TakeWindowSize();
 }
@@ -111,8 +94,8 @@ void SetTextWindowKind(int kind) {
   if (kind == S(SysSaveWindowKind)) return;
   S(SysSaveWindowKind) = kind;
   if (Cfg(CfgAutoTextLayout) != 0) {
-    FitTextArea(kNormalLayout);
-    FitTextArea(kFullScreenLayout);
+    FitTextArea(kNormalTextLayout);
+    FitTextArea(kFullScreenTextLayout);
   }
   switch (kind) {
     case kNormalWindow:

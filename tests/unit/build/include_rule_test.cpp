@@ -3,6 +3,10 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +84,125 @@ TEST(IncludeRule, TheScanFindsAThirdPartyInclude) {
   ASSERT_EQ(found.size(), 2u);
   EXPECT_TRUE(found[0].ends_with(":2: SDL.h"));
   EXPECT_TRUE(found[1].ends_with(":4: libavcodec/avcodec.h"));
+}
+
+// The layers from the bottom; core and script are one layer.
+const std::map<std::string, int, std::less<>> kLayerOfFolder = {
+    {"common", 0}, {"platform", 1}, {"core", 2},   {"script", 2}, {"sound", 3},
+    {"stage", 4},  {"ui", 5},       {"extras", 6}, {"app", 7}};
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The src files of the engine, as paths relative to src.
+std::vector<fs::path> EngineFiles() {
+  const fs::path src = fs::path(ZOLT_SOURCE_DIR) / "src";
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(src)) {
+    const fs::path extension = entry.path().extension();
+    if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp")) {
+      files.push_back(fs::relative(entry.path(), src));
+    }
+  }
+  return files;
+}
+
+// Every engine include of a folder above the file's own layer, as "file: header".
+std::vector<std::string> UpwardIncludes(const fs::path& file, const std::string& text) {
+  std::vector<std::string> found;
+  const int own = kLayerOfFolder.at(file.begin()->string());
+  static const std::regex include(R"(#include "([a-z_]+)/[^"]+")");
+  for (std::sregex_iterator it(text.begin(), text.end(), include), end; it != end; ++it) {
+    auto folder = kLayerOfFolder.find((*it)[1].str());
+    if (folder != kLayerOfFolder.end() && folder->second > own) {
+      found.push_back(file.string() + ": " + (*it)[0].str());
+    }
+  }
+  return found;
+}
+
+TEST(IncludeRule, EngineFilesIncludeOnlyTheirOwnLayerAndThoseBelow) {
+  std::vector<std::string> found;
+  for (const fs::path& file : EngineFiles()) {
+    std::vector<std::string> hits =
+        UpwardIncludes(file, ReadFile(fs::path(ZOLT_SOURCE_DIR) / "src" / file));
+    found.insert(found.end(), hits.begin(), hits.end());
+  }
+  std::string listing;
+  for (const std::string& hit : found) listing += hit + "\n";
+  EXPECT_TRUE(found.empty()) << listing;
+}
+
+TEST(IncludeRule, TheLayerScanFindsASoundFileIncludingTheStage) {
+  EXPECT_EQ(
+      UpwardIncludes("sound/music.cpp",
+                     "#include \"core/stage_calls.h\"\n#include \"stage/drawing/draw_screen.h\"\n"),
+      std::vector<std::string>{"sound/music.cpp: #include \"stage/drawing/draw_screen.h\""});
+}
+
+// The table through which lower layers reach each subsystem, and the one file that fills it.
+struct OwnTable {
+  std::string folder;
+  std::string table;
+  std::string bind_file;
+};
+const std::vector<OwnTable> kOwnTables = {
+    {"stage", "gStageCalls", "stage/bind_stage_calls.cpp"},
+    {"sound", "gStageCalls", ""},
+    {"ui", "gUiCalls", "ui/bind_ui_calls.cpp"},
+    {"extras", "gExtrasCalls", "extras/bind_extras_calls.cpp"}};
+
+// The slots still unbound because their Part is not built: a subsystem may reach those through
+// its own table until the Part lands.
+std::set<std::string> UnbuiltSlots() {
+  std::ifstream file(ZOLT_SOURCE_DIR "/tests/unit/app/unbound_slots.txt");
+  std::set<std::string> names;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty()) names.insert(line);
+  }
+  return names;
+}
+
+// Every call a file of a subsystem makes through its own table to a built provider, as
+// "file: table.Slot". Inside a subsystem calls are direct.
+std::vector<std::string> OwnTableCalls(const fs::path& file, const std::string& text,
+                                       const std::set<std::string>& unbuilt) {
+  std::vector<std::string> found;
+  for (const OwnTable& own : kOwnTables) {
+    if (file.begin()->string() != own.folder || file == own.bind_file) continue;
+    const std::regex call(own.table + R"(\.([A-Za-z]+))");
+    for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+      if (!unbuilt.contains((*it)[0].str())) found.push_back(file.string() + ": " + (*it)[0].str());
+    }
+  }
+  return found;
+}
+
+TEST(IncludeRule, ASubsystemCallsItsOwnBuiltFunctionsDirectly) {
+  const std::set<std::string> unbuilt = UnbuiltSlots();
+  ASSERT_FALSE(unbuilt.empty());
+  std::vector<std::string> found;
+  for (const fs::path& file : EngineFiles()) {
+    std::vector<std::string> hits =
+        OwnTableCalls(file, ReadFile(fs::path(ZOLT_SOURCE_DIR) / "src" / file), unbuilt);
+    found.insert(found.end(), hits.begin(), hits.end());
+  }
+  std::string listing;
+  for (const std::string& hit : found) listing += hit + "\n";
+  EXPECT_TRUE(found.empty()) << listing;
+}
+
+TEST(IncludeRule, TheOwnTableScanFindsAUiFileCallingSaveGameThroughItsTable) {
+  const std::string text = "gUiCalls.SaveGame(0);\ngUiCalls.OpenBacklogList();\n";
+  const std::set<std::string> unbuilt = {"gUiCalls.OpenBacklogList"};
+  EXPECT_EQ(OwnTableCalls("ui/commands/system_commands.cpp", text, unbuilt),
+            std::vector<std::string>{"ui/commands/system_commands.cpp: gUiCalls.SaveGame"});
+  EXPECT_TRUE(OwnTableCalls("ui/bind_ui_calls.cpp", text, unbuilt).empty());
+  EXPECT_TRUE(OwnTableCalls("core/loop/frame_loop.cpp", text, unbuilt).empty());
 }
 
 }  // namespace

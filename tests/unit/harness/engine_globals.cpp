@@ -58,6 +58,8 @@
 #include "sound/text_sounds.h"
 #include "sound/voice_rules.h"
 #include "sound/wady_player.h"
+#include "stage/drawing/draw_screen.h"
+#include "stage/drawing/graphics_rebuild.h"
 #include "stage/drawing/message_window_drawing.h"
 #include "stage/images/device_probe.h"
 #include "stage/images/image_cache.h"
@@ -77,7 +79,11 @@
 #include "ui/message/message_page.h"
 #include "ui/message/read_tracking.h"
 #include "ui/message/text_events.h"
+#include "ui/save/load_game.h"
+#include "ui/save/save_game.h"
+#include "ui/save/save_rings.h"
 #include "ui/save/save_state.h"
+#include "ui/save/system_data_file.h"
 #include "ui/window/quick_buttons.h"
 #include "ui/window/system_parts.h"
 
@@ -217,6 +223,17 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gWindowScale);
     KEEP(gFontList);
     KEEP(gResetSpritePositionsTestHook);
+    KEEP(gSaveGameTestHook);
+    KEEP(gLoadGameTestHook);
+    KEEP(gWriteSystemDataTestHook);
+    KEEP(gAutoSaveAtChoiceTestHook);
+    KEEP(gQuickSaveTestHook);
+    KEEP(gQuickLoadTestHook);
+    KEEP(gCheckNoSaveExistsTestHook);
+    KEEP(gClickMapHasBaseImageTestHook);
+    KEEP(gDrawScreenTestHook);
+    KEEP(gRebuildGraphicsTestHook);
+    KEEP(gFlushLayerCachesTestHook);
     KEEP(gScreenMode);
     KEEP(gFullScreenSize);
     KEEP(gFontSettings);

@@ -21,6 +21,7 @@
 #include "platform/graph.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
+#include "stage/drawing/graphics_rebuild.h"
 #include "stage/images/device_probe.h"
 #include "stage/layers/layer_records.h"
 #include "stage/layers/shake_state.h"
@@ -43,8 +44,9 @@ inline void RecordEveryDrawCall() {
   });
   gStageCalls.RestartStoppedMovie.Bind([] { RecordCall("RestartStoppedMovie"); });
   gStageCalls.DrawManpus.Bind([](int layer) { RecordCall("DrawManpus " + std::to_string(layer)); });
-  gStageCalls.RebuildGraphics.Bind(
-      [](int mode) { RecordCall("RebuildGraphics " + std::to_string(mode)); });
+  gRebuildGraphicsTestHook = [](int mode) {
+    RecordCall("RebuildGraphics " + std::to_string(mode));
+  };
   gUiCalls.ClickMapHasBaseImage.Bind([] { return false; });
   gUiCalls.DrawMessageText.Bind(
       [](int alpha) { RecordCall("DrawMessageText " + std::to_string(alpha)); });

@@ -54,9 +54,11 @@ class ImageCacheTest : public ::testing::Test {
     SetScriptErrorHook([this](int kind, std::string_view text) {
       reports.push_back(std::to_string(kind) + " " + std::string(text));
     });
-    gStageCalls.LoadSpritePart.Bind(RecordSpritePart);
-    gStageCalls.LoadBackgroundPart.Bind(RecordBackgroundPart);
-    gStageCalls.LoadSpriteImage.Bind(RecordSpriteImage);
+    gFlushLayerCachesTestHook = [] {
+      RecordSpritePart("");
+      RecordBackgroundPart("");
+      RecordSpriteImage("");
+    };
   }
   void TearDown() override { SetScriptErrorHook(nullptr); }
 

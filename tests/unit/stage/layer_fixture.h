@@ -27,9 +27,7 @@ class LayerTest : public ImageCacheTest {
  protected:
   void StartLayers(const std::vector<FlatPicture>& pictures) {
     Start(pictures);
-    gStageCalls.LoadSpritePart.Bind(LoadSpritePart);
-    gStageCalls.LoadBackgroundPart.Bind(LoadBackgroundPart);
-    gStageCalls.LoadSpriteImage.Bind(LoadSpriteImage);
+    gFlushLayerCachesTestHook = nullptr;
     gStageCalls.ApplyNameVariant.Bind(ApplyNameVariant);
     gExtrasCalls.FilterTitleImageName.Bind(FilterTitleImageName);
     gStageCalls.SetManpu.Bind(RecordManpu);

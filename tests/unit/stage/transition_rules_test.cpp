@@ -11,6 +11,7 @@
 #include "core/input/input_routing.h"
 #include "core/stage_calls.h"
 #include "script/step_loop.h"
+#include "stage/drawing/draw_screen.h"
 #include "stage/layers/effect_hold.h"
 #include "stage/layers/shake_state.h"
 #include "transition_test_support.h"
@@ -201,10 +202,10 @@ TEST_F(TransitionRulesTest, TheCaptureHoldsTheGameScreenOnly) {
 TEST_F(TransitionRulesTest, WaitTransitionEndRunsFramesUntilNoEffectHolds) {
   static int draws;
   draws = 0;
-  gStageCalls.DrawScreen.Bind([] {
+  gDrawScreenTestHook = [] {
     ++draws;
     RunTransitionFrame();
-  });
+  };
   gFrameCounter = 0;
   WaitTransitionEnd();
   EXPECT_EQ(draws, 0);

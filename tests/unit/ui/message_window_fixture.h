@@ -14,6 +14,7 @@
 #include "core/ui_calls.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
+#include "ui/save/save_rings.h"
 #include "ui/window/quick_buttons.h"
 
 // A title whose graphic archive holds the given pictures, in the script scene with the window
@@ -36,11 +37,11 @@ class MessageWindowTest : public ImageCacheTest {
     });
     gUiCalls.OpenConfigScreen.Bind(
         [](int no_transition) { opened().push_back("config " + std::to_string(no_transition)); });
-    gUiCalls.QuickSave.Bind([] {
+    gQuickSaveTestHook = [] {
       opened().push_back("quick save");
       return quick_save_saves();
-    });
-    gUiCalls.QuickLoad.Bind([] { opened().push_back("quick load"); });
+    };
+    gQuickLoadTestHook = [] { opened().push_back("quick load"); };
     gExtrasCalls.RunTitleSystemAction.Bind([] { opened().push_back("title action"); });
   }
 

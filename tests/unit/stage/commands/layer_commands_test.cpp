@@ -12,6 +12,7 @@
 #include "core/loop/script_mode.h"
 #include "script/opcodes.h"
 #include "stage/commands/stage_commands.h"
+#include "stage/drawing/graphics_rebuild.h"
 #include "stage/layers/layer_names.h"
 #include "stage/layers/shake_state.h"
 #include "stage/transitions/screen_transition.h"
@@ -192,8 +193,9 @@ TEST_F(LayerCommandsTest, MemClearRestoresTheScreenStateAndRebuilds) {
   gRestoreScreenStateTestHook = [](int full) {
     Calls().push_back("RestoreScreenState " + std::to_string(full));
   };
-  gStageCalls.RebuildGraphics.Bind(
-      [](int mode) { Calls().push_back("RebuildGraphics " + std::to_string(mode)); });
+  gRebuildGraphicsTestHook = [](int mode) {
+    Calls().push_back("RebuildGraphics " + std::to_string(mode));
+  };
   ScriptAssembler script;
   script.Record(kOpMemoryClear);
   InstallScript(script);

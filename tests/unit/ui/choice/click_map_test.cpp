@@ -10,6 +10,7 @@
 #include "stage/layers/layer_records.h"
 #include "ui/choice/choice_input.h"
 #include "ui/choice/click_map.h"
+#include "ui/save/save_rings.h"
 
 namespace {
 
@@ -220,14 +221,14 @@ TEST_F(ClickMapTest, AMissingSectionIsReportedAndTheScriptGoesOn) {
 
 TEST_F(ClickMapTest, AMapAutoSavesOnlyWhileAGameIsPlaying) {
   static int saves = 0;
-  gUiCalls.AutoSaveAtChoice.Bind([] { ++saves; });
+  gAutoSaveAtChoiceTestHook = [] { ++saves; };
   for (int state : {0, 1}) {
     gSystemVariables[SysPlayState] = state;
     Open("hover", kHoverMap);
     EndClickMap();
   }
   EXPECT_EQ(saves, 1);
-  gUiCalls.AutoSaveAtChoice.Unbind();
+  gAutoSaveAtChoiceTestHook = nullptr;
 }
 
 }  // namespace

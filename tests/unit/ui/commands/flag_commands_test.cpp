@@ -13,6 +13,7 @@
 #include "script/opcodes.h"
 #include "temp_dir.h"
 #include "ui/commands/ui_commands.h"
+#include "ui/save/system_data_file.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class FlagCommandsTest : public ::testing::Test {
     std::filesystem::current_path(dir.Path());
     BindUiCommands();
     Writes() = 0;
-    gUiCalls.WriteSystemData.Bind([] { ++Writes(); });
+    gWriteSystemDataTestHook = [] { ++Writes(); };
     gExtrasCalls.CgMasterIndex.Bind([](const std::string& name) {
       const std::vector<std::string> list = {"CG_A", "CG_B", "CG_C", "CG_D"};
       for (size_t i = 0; i < list.size(); ++i) {
@@ -39,7 +40,7 @@ class FlagCommandsTest : public ::testing::Test {
     });
   }
   void TearDown() override {
-    gUiCalls.WriteSystemData.Unbind();
+    gWriteSystemDataTestHook = nullptr;
     gExtrasCalls.CgMasterIndex.Unbind();
   }
   // Runs the records from a fresh script, each going on; returns the reports made.

@@ -20,6 +20,10 @@
 #include "stage/layers/layer_names.h"
 #include "temp_dir.h"
 #include "ui/commands/ui_commands.h"
+#include "ui/save/load_game.h"
+#include "ui/save/save_game.h"
+#include "ui/save/save_rings.h"
+#include "ui/save/system_data_file.h"
 
 namespace {
 
@@ -43,13 +47,13 @@ constexpr int32_t kHandedPc = 0;
 // Every slot the commands reach records its call.
 void BindRecorders() {
   UiCalls& ui = gUiCalls;
-  ui.SaveGame.Bind([](int slot) { Record("SaveGame " + Number(slot)); });
-  ui.LoadGame.Bind([](int slot) {
+  gSaveGameTestHook = [](int slot) { Record("SaveGame " + Number(slot)); };
+  gLoadGameTestHook = [](int slot) {
     Record("LoadGame " + Number(slot));
     gScriptSlots[0].pc = kHandedPc;
-  });
-  ui.WriteSystemData.Bind([] { Record("WriteSystemData"); });
-  ui.CheckNoSaveExists.Bind([] { Record("CheckNoSaveExists"); });
+  };
+  gWriteSystemDataTestHook = [] { Record("WriteSystemData"); };
+  gCheckNoSaveExistsTestHook = [] { Record("CheckNoSaveExists"); };
   ui.OpenConfirmDialog.Bind([](const std::string& text, int kind) {
     Record("OpenConfirmDialog " + text + " " + Number(kind));
   });
@@ -277,7 +281,6 @@ TEST_F(SystemCommandsTest, ScreensAndStartsNotBuiltAreReportedAndTheScriptGoesOn
       {"MAP", kOpMap, Text("ARENA"), {}, kEndsGoOn},
       {"EXITGAME", kOpExitGame, None(), {}, kEndsGoOn},
       {"LOAD 0", kOpLoad, [](auto&) { return Operands().B(0); }, {}, kEndsGoOn},
-      {"LOAD 3", kOpLoad, [](auto&) { return Operands().B(3); }, {}, kEndsGoOn},
       {"SETNAME", kOpSetName, [](auto&) { return Operands().W(-1).B(2); }, {}, kEndsGoOn},
       {"CONFIG", kOpConfig, None(), {}, kEndsGoOn},
       {"VIEWER", kOpViewer, [](auto&) { return Operands().B(2); }, {}, kEndsGoOn},
@@ -312,22 +315,6 @@ TEST_F(SystemCommandsTest, ScreensAndStartsNotBuiltAreReportedAndTheScriptGoesOn
   EXPECT_EQ(gNameEntryMode, 1);
   EXPECT_EQ(gPopupKind, 1) << "MAP left the popup open";
   EXPECT_EQ(gSeenFlags[0], 0);
-}
-
-TEST_F(SystemCommandsTest, WritesNotBuiltAreReportedAndTheRestIsDone) {
-  gUiCalls.SaveGame.Unbind();
-  gUiCalls.WriteSystemData.Unbind();
-  gUiCalls.CheckNoSaveExists.Unbind();
-  gVarV[5] = 7;
-  ExpectGoOn(RunRecord(kOpGameInit, None()));
-  EXPECT_EQ(gVarV[5], 0);
-  EXPECT_TRUE(Reported("未実装の命令: 40"));
-  RunRecord(kOpExitGame, None());
-  EXPECT_EQ(Calls(), std::vector<std::string>{"OpenConfirmDialog EXIT? 2"});
-  EXPECT_TRUE(Reported("未実装の命令: 50"));
-  ExpectGoOn(RunRecord(kOpReadFlag, [](auto&) { return Operands().B(1).D(4).D(4); }));
-  EXPECT_EQ(TestReadFlag(4), 1);
-  EXPECT_TRUE(Reported("未実装の命令: 102"));
 }
 
 TEST_F(SystemCommandsTest, GameClearMarksTheFlagSavesAndReturnsToAPlainScreen) {

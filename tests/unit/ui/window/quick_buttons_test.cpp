@@ -8,6 +8,7 @@
 
 #include "../message_window_fixture.h"
 #include "core/input/input_globals.h"
+#include "ui/choice/click_map.h"
 
 namespace {
 
@@ -122,13 +123,13 @@ TEST_F(QuickButtonsTest, EnableRules) {
       {"a click map with its base picture",
        [] {
          gSceneMode = kSceneClickMap;
-         gUiCalls.ClickMapHasBaseImage.Bind([] { return true; });
+         gClickMapHasBaseImageTestHook = [] { return true; };
        },
        {0, 0, 0, 0, 0, 0, 0, 0}},
       {"a click map without a base picture",
        [] {
          gSceneMode = kSceneClickMap;
-         gUiCalls.ClickMapHasBaseImage.Bind([] { return false; });
+         gClickMapHasBaseImageTestHook = [] { return false; };
        },
        {1, 2, 3, 4, 5, 6, 7, 8}},
   };

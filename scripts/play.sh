@@ -5,8 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset default
-# Only what playing needs; tests and benchmarks are built by scripts/test.sh.
-cmake --build --preset default --target zolt zoltc zlk demo_pictures
+# Only what playing needs; tests and benchmarks are built by scripts/test.sh. The title is made
+# again only when demo/ or the tools changed.
+cmake --build --preset default --target zolt demo_title
+# Played from a folder of its own, so that a rebuilt title never takes the player's saves.
 title=build/demo-title
-bash demo/build.sh build/default "$title"
+mkdir -p "$title"
+cp -R build/default/demo-title/. "$title/"
 exec build/default/zolt "$@" "$title"

@@ -18,6 +18,7 @@
 #include "golden_frame.h"
 #include "platform/image_file.h"
 #include "platform/sound_file.h"
+#include "sample_title_folder.h"
 
 namespace {
 
@@ -85,16 +86,12 @@ std::string ContinueInput() {
          Click(450, 640, 300) + Click(600, 640, 300);
 }
 
-// The sample title built by demo/build.sh, and its sounds made again by demo/make_sounds.sh to
-// be looked for in the mix.
+// The sample title as the build made it, and the sounds it was made from, to be looked for in
+// the mix.
 class SampleTitle {
  public:
   SampleTitle() {
-    ProcessRun build = title_.Run(
-        "/bin/bash", {ZOLT_SOURCE_DIR "/demo/build.sh", ZOLT_BINARY_DIR, title_.Folder().string()});
-    EXPECT_EQ(build.status, 0) << build.output;
-    ProcessRun sounds = title_.Run("/bin/bash", {ZOLT_SOURCE_DIR "/demo/make_sounds.sh", "sounds"});
-    EXPECT_EQ(sounds.status, 0) << sounds.output;
+    CopyBuiltSampleTitle(title_.Folder());
     std::ofstream(Work() / "pond.txt") << PondInput();
     std::ofstream(Work() / "continue.txt") << ContinueInput();
     title_.SwitchLogsOn();
@@ -267,7 +264,7 @@ TEST(SampleTitleRoute, ThePondRouteQuickSavesAndSoundsAreWhereTheScriptPutsThem)
       {"voices/V_CHI02.ogg", 19.85, 0.45},          // Chi asks the way
       {"voices/V_BEN03.ogg", 22.60, 0.45},          // Ben at the pond
   };
-  ExpectPlaced(title.Work() / "pond/mix.wav", title.Work() / "sounds", placed);
+  ExpectPlaced(title.Work() / "pond/mix.wav", BuiltSampleSounds(), placed);
 }
 
 // The menu's second item loads the quick save of the pond route: the park's page, its music
@@ -289,7 +286,7 @@ TEST(SampleTitleRoute, TheQuickSaveContinuesUpTheHill) {
       {"voices/V_CHI02.ogg", 4.25, 0.45},          // Chi asks the way again
       {"voices/V_AKI04.ogg", 6.43, 0.6},           // Aki on the hill
   };
-  ExpectPlaced(title.Work() / "continue/mix.wav", title.Work() / "sounds", placed);
+  ExpectPlaced(title.Work() / "continue/mix.wav", BuiltSampleSounds(), placed);
 }
 
 // The title's menu, the narrator's page and the knock with its shake, twice.

@@ -10,6 +10,7 @@
 
 #include "e2e_title.h"
 #include "platform/image_file.h"
+#include "sample_title_folder.h"
 
 namespace {
 
@@ -75,9 +76,7 @@ TEST(ZoltPlay, SequenceLogFollowsComputedJumpsAndCalls) {
 
 TEST(ZoltPlay, SampleTitlePlaysAndEnds) {
   E2eTitle title;
-  ProcessRun build = title.Run(
-      "/bin/bash", {ZOLT_SOURCE_DIR "/demo/build.sh", ZOLT_BINARY_DIR, title.Folder().string()});
-  ASSERT_EQ(build.status, 0) << build.output;
+  CopyBuiltSampleTitle(title.Folder());
   title.SwitchLogsOn();
   // A click on the menu's first item, then one for each page of the story and one on the
   // choice's second option; the story ends on the title.

@@ -15,11 +15,21 @@ fs::path BuildFolder() {
 
 }  // namespace
 
+void CopyBuiltSampleTitle(const fs::path& folder) {
+  const fs::path built = BuildFolder() / "demo-title";
+  if (!fs::exists(built / "_CONFIG.ZLK")) {
+    throw std::runtime_error(built.string() + " is missing: build the demo_title target");
+  }
+  fs::create_directories(folder);
+  fs::copy(built, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+fs::path BuiltSampleSounds() {
+  return BuildFolder() / "demo-sounds";
+}
+
 SampleTitleFolder::SampleTitleFolder() {
-  ToolRun build = RunTool(Root(), "/bin/bash",
-                          std::string("'") + ZOLT_SOURCE_DIR + "/demo/build.sh' '" +
-                              BuildFolder().string() + "' title");
-  if (build.status != 0) throw std::runtime_error("demo/build.sh: " + build.output);
+  CopyBuiltSampleTitle(Root() / "title");
   for (const char* folder : {"config", "runtime", "data", "shots"}) {
     fs::create_directories(Root() / folder);
   }

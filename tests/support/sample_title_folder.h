@@ -13,8 +13,13 @@ constexpr int kSampleTitleClickFrame = 70;
 // settle: the click-wait icon keeps moving.)
 constexpr int kSampleTitlePageFrame = 110;
 
-// The sample title of demo/ built by demo/build.sh with the tools beside the running program
-// (the benchmarks' build folder), in a folder of its own: "title", private registry, runtime and
+// The sample title the build made once with demo/build.sh (demo-title beside the running
+// program), copied into `folder`; throws std::runtime_error when the build has not made it.
+void CopyBuiltSampleTitle(const std::filesystem::path& folder);
+// The sounds that title was made from (demo/make_sounds.sh, demo-sounds beside the program).
+std::filesystem::path BuiltSampleSounds();
+
+// The sample title of demo/ as the build made it, in a folder of its own: "title", private registry, runtime and
 // data folders, "shots", and "click.txt", scripted input that starts the story.
 class SampleTitleFolder {
  public:

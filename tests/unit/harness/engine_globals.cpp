@@ -68,6 +68,9 @@
 #include "stage/layers/layer_names.h"
 #include "stage/layers/layer_records.h"
 #include "stage/layers/shake_state.h"
+#include "stage/manpu/manpu_definition.h"
+#include "stage/manpu/manpu_slot_ops.h"
+#include "stage/manpu/manpu_slots.h"
 #include "stage/transitions/screen_transition.h"
 #include "ui/backlog/backlog.h"
 #include "ui/choice/choice_buttons.h"
@@ -347,6 +350,9 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gMovieLoop);
     KEEP(gMovieBackgroundName);
     KEEP(gManpuNames);
+    KEEP(gManpuSlots);
+    KEEP(gSetManpuTestHook);
+    KEEP(gBuildManpuGraphsTestHook);
     KEEP(gSlotsPerPage);
     KEEP(gLatestSave);
     KEEP(gSaveScreenPage);

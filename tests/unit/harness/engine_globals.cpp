@@ -69,6 +69,7 @@
 #include "stage/layers/layer_records.h"
 #include "stage/layers/shake_state.h"
 #include "stage/manpu/manpu_definition.h"
+#include "stage/manpu/manpu_drawing.h"
 #include "stage/manpu/manpu_slot_ops.h"
 #include "stage/manpu/manpu_slots.h"
 #include "stage/transitions/screen_transition.h"
@@ -353,6 +354,7 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gManpuSlots);
     KEEP(gSetManpuTestHook);
     KEEP(gBuildManpuGraphsTestHook);
+    KEEP(gDrawManpusTestHook);
     KEEP(gSlotsPerPage);
     KEEP(gLatestSave);
     KEEP(gSaveScreenPage);

@@ -29,8 +29,6 @@ struct StageCalls : LateCallTable {
   LateCall<bool()> StepFrameAnimation{this, "StepFrameAnimation"};
   // A looping movie background that has stopped is rewound and played again.
   LateCall<void()> RestartStoppedMovie{this, "RestartStoppedMovie"};
-  // The emotion symbols of one layer: 0 behind the characters, 1 in front.
-  LateCall<void(int layer)> DrawManpus{this, "DrawManpus"};
 
   // Start-up and rebuild.
   // Sets up the sound channels and the music streamer on the started sound device.
@@ -42,9 +40,6 @@ struct StageCalls : LateCallTable {
   LateCall<void(int full)> RebuildGraphics{this, "RebuildGraphics"};
   // Rebuilds every graph after the library rebuilt its device.
   LateCall<void()> RestoreGraphicsCallback{this, "RestoreGraphicsCallback"};
-  // The frame graphs of a running or halted emotion-symbol slot made again from their soft
-  // images; every such slot for slot < 0.
-  LateCall<void(int slot)> BuildManpuGraphs{this, "BuildManpuGraphs"};
 
   // Input routing.
   // A click cuts the running transition short: its type becomes 0 and its captured picture goes.
@@ -76,8 +71,6 @@ struct StageCalls : LateCallTable {
   LateCall<void(int channel)> StopLoopSound{this, "StopLoopSound"};
 
   // Layers reaching stage Parts above them.
-  // Starts the emotion symbol name on standing position slot, or removes it for the empty name.
-  LateCall<void(const std::string& name, int slot, int restore)> SetManpu{this, "SetManpu"};
   // Shows the named movie as the background, or stops the movie background for the empty name.
   LateCall<void(const std::string& name)> SetMovieBackground{this, "SetMovieBackground"};
   // ANIM: starts the named frame sequence at gAnimRate frames a second.

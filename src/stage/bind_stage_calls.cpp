@@ -26,6 +26,8 @@
 #include "stage/layers/script_objects.h"
 #include "stage/layers/sprite_caches.h"
 #include "stage/layers/standing_sprites.h"
+#include "stage/manpu/manpu_program.h"
+#include "stage/manpu/manpu_slot_ops.h"
 #include "stage/transitions/screen_transition.h"
 
 namespace {
@@ -57,6 +59,7 @@ void BindLayers(StageCalls& stage) {
   stage.LoadFace.Bind(LoadFace);
   stage.ApplyNameVariant.Bind(ApplyNameVariant);
   stage.LoadBackground.Bind(LoadBackground);
+  stage.RemoveManpu.Bind(RemoveManpu);
   stage.PutSprite.Bind([](int slot, const std::string& name, int trans) {
     gCharacterNames[static_cast<size_t>(slot)] = name;
     ShowSprites(trans);
@@ -67,6 +70,7 @@ void BindLayers(StageCalls& stage) {
 
 void BindStageCalls() {
   gStageCalls.DrawScreen.Bind(DrawScreen);
+  gStageCalls.RunManpus.Bind(RunManpus);
   gStageCalls.LoadImageCached.Bind(
       [](const std::string& name) { return LoadImageCached(name, nullptr, nullptr); });
   gStageCalls.CancelTransition.Bind(EndTransition);

@@ -5,7 +5,6 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/input/input_poll.h"
-#include "core/stage_calls.h"
 #include "core/startup/new_game.h"
 #include "script/command_table.h"
 #include "script/instruction.h"
@@ -19,6 +18,7 @@
 #include "stage/layers/layer_records.h"
 #include "stage/layers/sprite_layout.h"
 #include "stage/layers/standing_sprites.h"
+#include "stage/manpu/manpu_definition.h"
 
 namespace {
 
@@ -184,8 +184,7 @@ int HandleManpu(InstructionRecord& record) {
   std::string name = record.Text();
   int position = record.U8();
   if (record.Damaged()) return EndDamaged(record);
-  if (!gStageCalls.SetManpu.IsBound()) return EndNotBuilt(record);
-  gStageCalls.SetManpu(name, position, 0);
+  SetManpu(name, position, 0);
   return EndGoOn(record.Slot());
 }
 

@@ -19,6 +19,7 @@
 #include "stage/drawing/message_window_drawing.h"
 #include "stage/images/device_probe.h"
 #include "stage/layers/shake_state.h"
+#include "stage/manpu/manpu_drawing.h"
 #include "stage/transitions/screen_transition.h"
 
 namespace {
@@ -73,9 +74,9 @@ void DrawStageLayers() {
   UpdateShake();
   DrawBackground();
   DrawScriptObjects(1);
-  gStageCalls.DrawManpus(0);
+  DrawManpus(0);
   DrawSprites();
-  gStageCalls.DrawManpus(1);
+  DrawManpus(1);
   SetDrawBlendMode(DX_BLENDMODE_ALPHA, 255);
   DrawOverlayImage(0);
   DrawScriptObjects(2);

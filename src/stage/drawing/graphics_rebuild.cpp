@@ -26,6 +26,7 @@
 #include "stage/layers/script_objects.h"
 #include "stage/layers/sprite_caches.h"
 #include "stage/layers/standing_sprites.h"
+#include "stage/manpu/manpu_slot_ops.h"
 #include "stage/transitions/screen_transition.h"
 
 namespace {
@@ -174,7 +175,7 @@ void RebuildGraphics(int full) {
   EmptyLayerCaches();
   if (gConfirmKind != 0) gUiCalls.BuildConfirmDialogGraphs();
   ReloadNamedScriptObjects();
-  gStageCalls.BuildManpuGraphs(-1);
+  BuildManpuGraphs(-1);
   gExtrasCalls.RunAfterGraphicsRestoreHook();
   if (full == 0) return;
   RebuildOverlayScreen();

@@ -8,7 +8,6 @@
 #include "common/routing.h"
 #include "core/config/sprite_sets.h"
 #include "core/extras_calls.h"
-#include "core/stage_calls.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "stage/images/image_cache.h"
@@ -17,6 +16,7 @@
 #include "stage/layers/layer_records.h"
 #include "stage/layers/sprite_caches.h"
 #include "stage/layers/sprite_layout.h"
+#include "stage/manpu/manpu_definition.h"
 #include "stage/transitions/screen_transition.h"
 
 namespace {
@@ -98,7 +98,7 @@ void LayOutPosition(int i, int n) {
   MarkedName marked = SplitEmotionMark(gExtrasCalls.FilterTitleImageName(gCharacterNames[i]));
   if (marked.name.empty()) {
     slot.image_count = 0;
-    gStageCalls.SetManpu("", i, 0);
+    SetManpu("", i, 0);
     return;
   }
   slot.left_x = x;
@@ -120,7 +120,7 @@ void LayOutPosition(int i, int n) {
   } else if (!LayOutPicture(i, marked.name, x)) {
     return;
   }
-  gStageCalls.SetManpu(marked.mark, i, 0);
+  SetManpu(marked.mark, i, 0);
 }
 
 // A position whose picture is not found again shows nothing.
@@ -172,7 +172,7 @@ void ShowSprites(int trans) {
 }
 
 void ClearSprites(int trans) {
-  for (int i = 0; i < ShownPositions(); ++i) gStageCalls.SetManpu("", i, 0);
+  for (int i = 0; i < ShownPositions(); ++i) SetManpu("", i, 0);
   LoadSpriteImage("");
   LoadSpritePart("");
   gSpriteCount = 0;

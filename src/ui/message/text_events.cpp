@@ -4,6 +4,7 @@
 #include "common/routing.h"
 #include "core/stage_calls.h"
 #include "stage/layers/layer_records.h"
+#include "stage/manpu/manpu_definition.h"
 #include "ui/font/glyph_entries.h"
 #include "ui/message/speaker_name.h"
 
@@ -69,7 +70,7 @@ bool RunTextEvent(int i) {
       RunSlotEvent(slot);
       return false;
     }
-    gStageCalls.SetManpu(slot.text, slot.first, 0);
+    SetManpu(slot.text, slot.first, 0);
     code = kEventWaitManpu;
   }
   switch (code) {

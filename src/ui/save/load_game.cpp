@@ -44,6 +44,7 @@
 #include "stage/layers/overlay_layer.h"
 #include "stage/layers/script_objects.h"
 #include "stage/layers/standing_sprites.h"
+#include "stage/manpu/manpu_definition.h"
 #include "stage/transitions/screen_transition.h"
 #include "ui/backlog/backlog.h"
 #include "ui/message/message_layout.h"
@@ -199,7 +200,7 @@ void RestoreLayers() {
   }
   for (int slot = 0; slot < 5; ++slot) {
     const std::string& name = gManpuNames[static_cast<size_t>(slot)];
-    if (!name.empty()) gStageCalls.SetManpu(name, slot, 1);
+    if (!name.empty()) SetManpu(name, slot, 1);
   }
   ReloadScriptObjects();
 }

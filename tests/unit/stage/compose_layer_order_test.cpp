@@ -5,6 +5,7 @@
 
 #include "compose_test_support.h"
 #include "stage/drawing/draw_screen.h"
+#include "stage/manpu/manpu_drawing.h"
 
 // The stacking of every layer DrawScreen draws: layer i is a band from x = 4i to the right edge,
 // so the pixel at 4i + 1 shows layer i only when it was drawn after every layer listed before it.
@@ -94,8 +95,7 @@ void FillEveryLayer(int32_t overlay_layer) {
   gConfirmKind = 1;
   gPopupKind = 1;
 
-  gStageCalls.DrawManpus.Bind(
-      [](int layer) { DrawBand(layer == 0 ? kManpusBehind : kManpusInFront); });
+  gDrawManpusTestHook = [](int layer) { DrawBand(layer == 0 ? kManpusBehind : kManpusInFront); };
   gUiCalls.DrawMessageText.Bind([](int) { DrawBand(kMessageText); });
   gUiCalls.DrawQuickButtons.Bind([](int) { DrawBand(kQuickButtons); });
   gUiCalls.DrawChoices.Bind([] { DrawBand(kChoices); });

@@ -25,6 +25,7 @@
 #include "stage/images/device_probe.h"
 #include "stage/layers/layer_records.h"
 #include "stage/layers/shake_state.h"
+#include "stage/manpu/manpu_drawing.h"
 #include "stage/transitions/screen_transition.h"
 
 // The frame composition over a small game screen: layer records filled directly, every upward
@@ -43,7 +44,7 @@ inline void RecordEveryDrawCall() {
     return true;
   });
   gStageCalls.RestartStoppedMovie.Bind([] { RecordCall("RestartStoppedMovie"); });
-  gStageCalls.DrawManpus.Bind([](int layer) { RecordCall("DrawManpus " + std::to_string(layer)); });
+  gDrawManpusTestHook = [](int layer) { RecordCall("DrawManpus " + std::to_string(layer)); };
   gRebuildGraphicsTestHook = [](int mode) {
     RecordCall("RebuildGraphics " + std::to_string(mode));
   };

@@ -19,6 +19,7 @@
 #include "stage/layers/background_parts.h"
 #include "stage/layers/layer_records.h"
 #include "stage/layers/sprite_caches.h"
+#include "stage/manpu/manpu_definition.h"
 
 // A title whose graphic archive holds the given pictures, with the stage's layers bound as the
 // executable binds them; emotion symbols asked for and reports are recorded. The game screen is
@@ -30,7 +31,7 @@ class LayerTest : public ImageCacheTest {
     gFlushLayerCachesTestHook = nullptr;
     gStageCalls.ApplyNameVariant.Bind(ApplyNameVariant);
     gExtrasCalls.FilterTitleImageName.Bind(FilterTitleImageName);
-    gStageCalls.SetManpu.Bind(RecordManpu);
+    gSetManpuTestHook = RecordManpu;
     manpus().clear();
     gScreenWidth = 64;
     gScreenHeight = 48;

@@ -235,17 +235,14 @@ TEST_F(SpriteCommandsTest, MovesRunWithInputHeldBackAndThenYield) {
   EXPECT_EQ(held.size(), 10u);
 }
 
-TEST_F(SpriteCommandsTest, EmotionSymbolsWaitForTheirPart) {
+TEST_F(SpriteCommandsTest, EmotionSymbolsGoToTheirPositions) {
   ScriptAssembler script;
   script.Record(kOpManpu, Operands().W(script.String("SWEAT")).B(2));
   script.Record(kOpManpu, Operands().W(script.String("")).B(4));
   InstallScript(script);
-  gStageCalls.SetManpu.Unbind();
   ExpectGoOn(StepOnce());
-  EXPECT_TRUE(Reported(Sjis("未実装の命令: 109")));
-  gStageCalls.SetManpu.Bind(RecordManpu);
   ExpectGoOn(StepOnce());
-  EXPECT_EQ(manpus(), std::vector<std::string>{"@4"});
+  EXPECT_EQ(manpus(), (std::vector<std::string>{"SWEAT@2", "@4"}));
 }
 
 }  // namespace

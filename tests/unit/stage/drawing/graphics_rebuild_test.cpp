@@ -10,6 +10,7 @@
 #include "common/moving_pictures.h"
 #include "platform/png_writer.h"
 #include "stage/drawing/draw_screen.h"
+#include "stage/manpu/manpu_slot_ops.h"
 #include "stage/transitions/screen_transition.h"
 
 namespace {
@@ -87,7 +88,7 @@ void RecordRebuildCalls() {
   gUiCalls.BuildHiraganaCache.Bind([](int mode) { Record("Hiragana " + std::to_string(mode)); });
   gUiCalls.RebuildQuickButtonGraphs.Bind([] { Record("QuickButtons"); });
   gUiCalls.BuildConfirmDialogGraphs.Bind([] { Record("ConfirmDialog"); });
-  gStageCalls.BuildManpuGraphs.Bind([](int slot) { Record("Manpu " + std::to_string(slot)); });
+  gBuildManpuGraphsTestHook = [](int slot) { Record("Manpu " + std::to_string(slot)); };
   gExtrasCalls.RunAfterGraphicsRestoreHook.Bind([] { Record("RestoreHook"); });
   gUiCalls.BuildBacklogListGraphs.Bind([] { Record("BacklogList"); });
   gUiCalls.BuildConfigScreenGraphs.Bind([] { Record("ConfigScreen"); });

@@ -13,6 +13,7 @@
 #include "graph_fixture.h"
 #include "platform/back_buffer.h"
 #include "platform/draw.h"
+#include "stage/manpu/manpu_definition.h"
 #include "ui/message/message_clear.h"
 #include "ui/message/text_events.h"
 
@@ -45,9 +46,9 @@ void BindStageRecorders() {
   stage.PutSprite.Bind([](int slot, const std::string& name, int transition) {
     Log("spr " + std::to_string(slot) + " " + name + " " + std::to_string(transition));
   });
-  stage.SetManpu.Bind([](const std::string& name, int slot, int restore) {
+  gSetManpuTestHook = [](const std::string& name, int slot, int restore) {
     Log("manp " + name + " " + std::to_string(slot) + " " + std::to_string(restore));
-  });
+  };
   stage.StopSoundEffect.Bind([] { Log("stop se"); });
   stage.IsVoicePlaying.Bind([] { return gVoicePlaying; });
   stage.IsSoundEffectPlaying.Bind([] { return gSoundEffectPlaying; });

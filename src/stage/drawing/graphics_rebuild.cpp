@@ -107,7 +107,7 @@ void RestoreCharacters() {
   auto first = gSystemVariables.begin() + kKeptSpriteCellsFirst;
   std::array<int32_t, kKeptSpriteCellsCount> kept{};
   std::copy_n(first, kept.size(), kept.begin());
-  ShowSprites(-1);
+  RestoreSpriteLayout();
   std::copy(kept.begin(), kept.end(), first);
 }
 

@@ -91,14 +91,14 @@ bool LayOutPicture(int i, const std::string& name, int32_t x) {
 }
 
 // Position i of n. A name that cannot be shown keeps the picture and emotion symbol it had.
-void LayOutPosition(int i, int n) {
+void LayOutPosition(int i, int n, bool attach_symbols) {
   int32_t x = gSystemVariables[SysSpriteLayoutX + LayoutStart(n) + i];
   int32_t y = gSystemVariables[SysSpriteLayoutY + LayoutStart(n) + i];
   SpriteSlot& slot = gSpriteSlots[i];
   MarkedName marked = SplitEmotionMark(gExtrasCalls.FilterTitleImageName(gCharacterNames[i]));
   if (marked.name.empty()) {
     slot.image_count = 0;
-    SetManpu("", i, 0);
+    if (attach_symbols) SetManpu("", i, 0);
     return;
   }
   slot.left_x = x;
@@ -120,7 +120,7 @@ void LayOutPosition(int i, int n) {
   } else if (!LayOutPicture(i, marked.name, x)) {
     return;
   }
-  SetManpu(marked.mark, i, 0);
+  if (attach_symbols) SetManpu(marked.mark, i, 0);
 }
 
 // A position whose picture is not found again shows nothing.
@@ -152,9 +152,7 @@ void ResolvePosition(int i) {
   ResolveParts(slot, *lines, false);
 }
 
-}  // namespace
-
-void ShowSprites(int trans) {
+void LayOutPositions(bool attach_symbols) {
   if (gSpriteCount == -1) {
     ClearSprites(0);
     gSpriteCount = 0;
@@ -165,10 +163,20 @@ void ShowSprites(int trans) {
     LoadSpritePart("");
   }
   int n = ShownPositions();
-  for (int i = 0; i < n; ++i) LayOutPosition(i, n);
+  for (int i = 0; i < n; ++i) LayOutPosition(i, n, attach_symbols);
+}
+
+}  // namespace
+
+void ShowSprites(int trans) {
+  LayOutPositions(true);
   if (trans < 0) return;
   StartTransition(trans);
   if (gEffectRunning != 0) HoldEffectAsCharacterChange();
+}
+
+void RestoreSpriteLayout() {
+  LayOutPositions(false);
 }
 
 void ClearSprites(int trans) {

@@ -7,6 +7,9 @@
 // running one holds the script as a character change). A name that cannot be shown leaves its
 // position's picture as it was.
 void ShowSprites(int trans);
+// The positions laid out again after the graphics rebuild, without a transition; their emotion
+// symbols stay as they are.
+void RestoreSpriteLayout();
 
 // CLRS, CLRB and the background commands: the emotion symbols of the shown positions go, both
 // character caches are emptied, no character is shown; then the transition.

@@ -232,6 +232,15 @@ TEST_F(SpriteLayoutTest, ResolvingAfterAFlushKeepsPlacesAlphasAndScales) {
   EXPECT_EQ(free.left_x, 15);
 }
 
+TEST_F(SpriteLayoutTest, TheRebuildsLayoutLeavesTheSymbolsAsTheyAre) {
+  Spr({"A@SWEAT", "B"});
+  manpus().clear();
+  gSpriteSlots[1].alpha = 7;
+  RestoreSpriteLayout();
+  EXPECT_TRUE(manpus().empty());
+  EXPECT_EQ(gSpriteSlots[1].alpha, 255) << "the positions are laid out again";
+}
+
 TEST_F(SpriteLayoutTest, ClearingRemovesTheShownSymbolsAndEmptiesTheCaches) {
   Spr({"A", "#SIX"});
   manpus().clear();

@@ -222,6 +222,13 @@ std::vector<std::string> E2eTitle::LogLines(const std::string& utf8_name) const 
   return lines;
 }
 
+int Differences(const DecodedImage& a, const DecodedImage& b) {
+  if (a.pixels.size() != b.pixels.size()) return -1;
+  int count = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i];
+  return count;
+}
+
 uint32_t ShotPixel(const DecodedImage& shot, int x, int y) {
   if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) return 0xDEADBEEF;
   return shot.pixels[static_cast<size_t>(y) * shot.width + x] & 0xFFFFFF;

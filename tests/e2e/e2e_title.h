@@ -106,5 +106,8 @@ std::vector<uint8_t> PictureOf(int width, int height, Pixel pixel) {
   return bgra;
 }
 
+// Pixels where two shots differ; -1 for shots of other sizes.
+int Differences(const DecodedImage& a, const DecodedImage& b);
+
 // The colour (0xRRGGBB) of a pixel of a shot; 0xDEADBEEF outside it.
 uint32_t ShotPixel(const DecodedImage& shot, int x, int y);

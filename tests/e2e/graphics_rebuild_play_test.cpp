@@ -65,14 +65,6 @@ class RebuildTitle {
   E2eTitle title_;
 };
 
-// Pixels where two shots differ; -1 for shots of other sizes.
-int Differences(const DecodedImage& a, const DecodedImage& b) {
-  if (a.pixels.size() != b.pixels.size()) return -1;
-  int count = 0;
-  for (size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i];
-  return count;
-}
-
 TEST(GraphicsRebuildPlay, TheStageLooksTheSameAfterALostDevice) {
   RebuildTitle title;
   std::vector<DecodedImage> steady = title.Play("");

@@ -1,6 +1,7 @@
 // Composition costs of the software renderer against memcpy of the same bytes, printed as
 // ratios at the end of the run. Budgets: opaque copy <= 1.5x memcpy, alpha layer <= 2x, a
-// typical scene under 2 ms, drawn by hand and by the engine's frame composition.
+// typical scene under 2 ms, drawn by hand and by the engine's frame composition; the emotion
+// symbols' perspective quads and sub-sprites beside it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -24,6 +25,8 @@
 #include "stage/drawing/draw_screen.h"
 #include "stage/images/device_probe.h"
 #include "stage/layers/layer_records.h"
+#include "stage/manpu/manpu_drawing.h"
+#include "stage/manpu/manpu_slots.h"
 
 namespace {
 
@@ -131,6 +134,43 @@ void BM_TypicalScene(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TypicalScene)->Unit(benchmark::kMicrosecond);
+
+// Five emotion symbols of 256 x 256, each turned, tilted, angled and zoomed, with ten rotated
+// 64 x 64 sub-sprites, drawn bilinearly by the engine's symbol drawing.
+void BM_ManpuSymbols(benchmark::State& state) {
+  ResetState();
+  auto soft = [](int size) {
+    return [size](int x, int y) {
+      int dx = 2 * x + 1 - size, dy = 2 * y + 1 - size;
+      uint32_t alpha = dx * dx + dy * dy < size * size ? 255u : 0u;
+      return alpha << 24 | static_cast<uint32_t>(x * 5 + y) << 8 | 0x40u;
+    };
+  };
+  for (int i = 0; i < kManpuSlots; ++i) {
+    ManpuSlot& slot = gManpuSlots[static_cast<size_t>(i)];
+    slot = ManpuSlot{};
+    slot.state = kManpuRunning;
+    slot.frame_count = 2;
+    slot.frames[0] = {-1, MakeGraphOfPixels(256, 256, soft(256)), 256, 256, ""};
+    slot.frames[1] = {-1, MakeGraphOfPixels(64, 64, soft(64)), 64, 64, ""};
+    slot.current_frame = 1;
+    slot.anchor_x = 140 + i * 250;
+    slot.anchor_y = 360;
+    slot.angle = 16;
+    slot.turn = 30;
+    slot.tilt = 20;
+    slot.zoom = 1200;
+    for (int q = 0; q < kManpuSubSprites; ++q) {
+      slot.sub_sprites[static_cast<size_t>(q)] = {2,    (q % 5) * 40 - 80, (q / 5) * 160 - 80, 200,
+                                                  1000, 10 + 20 * q};
+    }
+  }
+  for (auto _ : state) {
+    DrawManpus(1);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ManpuSymbols)->Unit(benchmark::kMicrosecond);
 
 // A standing character with soft edges drawn bilinearly (as the engine draws with bilinear on),
 // zoomed, rotated, as a quad and at its own size through the stretch call, against the plain
@@ -267,6 +307,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 time("BM_TypicalScene") / memcpyTime, time("BM_TypicalScene") / 1e6);
     std::printf("  DrawScreen scene %.2fx  = %.3f ms (budget 2 ms)\n",
                 time("BM_DrawScreenScene") / memcpyTime, time("BM_DrawScreenScene") / 1e6);
+    std::printf(
+        "  emotion symbols  %.2fx  = %.3f ms (five 256x256, ten sub-sprites each; beside "
+        "the 2 ms scene budget)\n",
+        time("BM_ManpuSymbols") / memcpyTime, time("BM_ManpuSymbols") / 1e6);
   }
 
   void PrintCharacterRatios() const {

@@ -28,7 +28,9 @@ void RemoveOne(int slot, bool chain) {
   s.frame_count = 0;
   s.state = kManpuInactive;
   gManpuNames[static_cast<size_t>(slot)].clear();
-  if (chain && !s.chain.empty()) SetManpu(s.chain, slot, 0);
+  // The chained section replaces the slot's chain name while it compiles.
+  const std::string next = chain ? s.chain : std::string();
+  if (!next.empty()) SetManpu(next, slot, 0);
 }
 
 void BuildOne(ManpuSlot& slot) {

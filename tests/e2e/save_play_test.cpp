@@ -91,7 +91,7 @@ TEST(SavePlay, QuickSaveInOneRunIsQuickLoadedInTheNext) {
       {"--headless", "--frames", "120", "--input", "input.txt", "--shot", "110:first.png"});
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_EQ(Pixel(title->Shot("first.png"), 5, 5), kBackground3);
-  EXPECT_EQ(title->ReadFile("save/save11.sav").size(), 100018u + 40 * 30 * 4);
+  EXPECT_EQ(title->ReadFile("save/save11.sav").size(), 100018u + 40 * 30 * 4 + 4 + 40 * 24);
   EXPECT_EQ(title->ReadFile("save/save00.sav").size(), 78629u);
 
   // The next run starts on page one without music; the quick load brings page two back with

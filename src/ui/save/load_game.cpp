@@ -50,6 +50,7 @@
 #include "ui/message/message_layout.h"
 #include "ui/message/message_page.h"
 #include "ui/message/speaker_name.h"
+#include "ui/save/character_placements.h"
 #include "ui/save/save_state.h"
 #include "ui/save/slot_file.h"
 #include "ui/save/system_data_file.h"
@@ -62,6 +63,7 @@ constexpr int kLoadTransition = 15;
 struct LoadedGame {
   SavedStrings strings;
   SavedVariables variables;
+  std::optional<CharacterPlacements> placements;  // nothing in a file written before the block
 };
 
 bool ScriptInArchives(const std::string& name) {
@@ -90,21 +92,28 @@ void DropUnusableNames(SavedStrings& s) {
 std::optional<LoadedGame> ReadSlotFile(const std::vector<uint8_t>& bytes, std::string& reason) {
   const int32_t width = gConfig[CfgThumbnailWidth];
   const int32_t height = gConfig[CfgThumbnailHeight];
-  if (bytes.size() != SlotFileSize(width, height)) {
+  std::optional<SlotFileParts> parts = SplitSlotFile(bytes, width, height);
+  if (!parts) {
     reason = "size " + std::to_string(bytes.size()) + ", expected " +
-             std::to_string(SlotFileSize(width, height));
+             std::to_string(SlotFileSize(width, height)) + " and a placement block";
     return std::nullopt;
   }
-  std::span<const uint8_t> all(bytes);
-  std::optional<SavedStrings> strings = DecodeStringBlock(all.first(kStringBlockSize), reason);
+  std::optional<CharacterPlacements> placements;
+  if (!parts->placements.empty()) {
+    placements = DecodePlacements(parts->placements);
+    if (!placements) {
+      reason = "placement block of " + std::to_string(parts->placements.size()) + " bytes";
+      return std::nullopt;
+    }
+  }
+  std::optional<SavedStrings> strings = DecodeStringBlock(parts->strings, reason);
   if (!strings) return std::nullopt;
   DropUnusableNames(*strings);
   if (strings->script.empty() || !ScriptInArchives(strings->script)) {
     reason = "script \"" + strings->script + "\" is missing";
     return std::nullopt;
   }
-  auto blocks = all.last(kVariableBlocksSize).first<kVariableBlocksSize>();
-  return LoadedGame{std::move(*strings), DecodeVariables(blocks)};
+  return LoadedGame{std::move(*strings), DecodeVariables(parts->variables), placements};
 }
 
 void ReportDamaged(int slot, const std::string& reason) {
@@ -182,22 +191,30 @@ void RestoreStrings(const SavedStrings& s) {
   gBacklog = s.backlog;
 }
 
-void RestoreLayers() {
+// The S cells of the layout, motion and alpha stay as saved: placing the characters again writes
+// them, and freely placed slots share them.
+void RestoreCharacters(const std::optional<CharacterPlacements>& placements) {
+  constexpr int kFirst = 50;
+  std::array<int32_t, 100> order_and_layout;
+  std::copy_n(gSystemVariables.begin() + kFirst, order_and_layout.size(), order_and_layout.begin());
+  gSpriteCount = gSystemVariables[SysSaveSpriteCount];
+  if (gSpriteCount == kFreePlacement) {
+    ReloadCharacters();
+    if (placements) ApplyPlacements(*placements);
+  } else {
+    ShowSprites(-1);
+  }
+  std::ranges::copy(order_and_layout, gSystemVariables.begin() + kFirst);
+}
+
+void RestoreLayers(const std::optional<CharacterPlacements>& placements) {
   if (!gMovieBackgroundName.empty()) {
     gStageCalls.SetMovieBackground(gMovieBackgroundName);
   } else {
     LoadBackground(gBackgroundName, -1);
   }
   LoadOverlay(gLayerNames.overlay, -1);
-  gSpriteCount = gSystemVariables[SysSaveSpriteCount];
-  if (gSpriteCount == -1) {
-    ReloadCharacters();
-  } else {
-    std::array<int32_t, 100> order_and_layout;
-    std::copy_n(gSystemVariables.begin() + 50, 100, order_and_layout.begin());
-    ShowSprites(-1);
-    std::ranges::copy(order_and_layout, gSystemVariables.begin() + 50);
-  }
+  RestoreCharacters(placements);
   for (int slot = 0; slot < 5; ++slot) {
     const std::string& name = gManpuNames[static_cast<size_t>(slot)];
     if (!name.empty()) SetManpu(name, slot, 1);
@@ -299,7 +316,7 @@ void ApplyLoadedGame(LoadedGame& game) {
   ClearStage();
   RestoreVariables(game.variables);
   RestoreStrings(game.strings);
-  RestoreLayers();
+  RestoreLayers(game.placements);
   RestoreMessageWindow();
   RestorePlayState(RestoreScript());
   gExtrasCalls.RunAfterGraphicsRestoreHook();

@@ -24,6 +24,7 @@
 #include "stage/layers/layer_records.h"
 #include "ui/backlog/backlog.h"
 #include "ui/message/message_page.h"
+#include "ui/save/character_placements.h"
 #include "ui/save/save_state.h"
 #include "ui/save/save_thumbnail.h"
 #include "ui/save/slot_file.h"
@@ -131,6 +132,7 @@ SlotFileBlocks GatherSlotFile() {
   FillSaveStateCells();
   blocks.thumbnail = MakeSaveThumbnail(gConfig[CfgThumbnailWidth], gConfig[CfgThumbnailHeight]);
   blocks.variables = EncodeVariables();
+  blocks.placements = EncodePlacements();
   return blocks;
 }
 
@@ -148,8 +150,8 @@ void SaveGame(int slot) {
   WriteSystemDataFile(true);
   if (slot == 0) return;
   SlotFileBlocks blocks = GatherSlotFile();
-  if (!WriteFileReplacing(SaveFilePath(slot),
-                          {blocks.strings, blocks.thumbnail, blocks.variables})) {
+  if (!WriteFileReplacing(SaveFilePath(slot), {blocks.strings, blocks.thumbnail, blocks.variables,
+                                               blocks.placements})) {
     return;
   }
   NoteSlotSaved(slot, blocks.description);

@@ -11,11 +11,12 @@
 // game is in play.
 void SaveGame(int slot);
 
-// A slot file in its three parts, gathered from every subsystem.
+// A slot file in its parts, gathered from every subsystem.
 struct SlotFileBlocks {
   std::vector<uint8_t> strings;
   std::vector<uint8_t> thumbnail;
   std::vector<uint8_t> variables;
+  std::vector<uint8_t> placements;
   std::string description;
 };
 

@@ -45,7 +45,8 @@ bool SaveToRing(int32_t page) {
   SlotFileBlocks blocks = GatherSlotFile();
   const std::string target = SaveFilePath(first);
   const std::string staged = target + ".new";
-  if (!WriteFileReplacing(staged, {blocks.strings, blocks.thumbnail, blocks.variables})) {
+  if (!WriteFileReplacing(
+          staged, {blocks.strings, blocks.thumbnail, blocks.variables, blocks.placements})) {
     return false;
   }
   RotateRing(first);

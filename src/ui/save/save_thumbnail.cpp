@@ -137,7 +137,7 @@ int LoadSlotThumbnail(int slot) {
   int preview_width = 0;
   int preview_height = 0;
   uint32_t* preview = GetSoftImagePixels(gSlotPreview.image, &preview_width, &preview_height);
-  const bool whole = file && file->size() == SlotFileSize(width, height);
+  const bool whole = file && SplitSlotFile(*file, width, height).has_value();
   if (whole && preview) {
     // Rows are copied as far as both the stored thumbnail and the preview reach.
     const int rows = std::min(height, preview_height);

@@ -181,3 +181,18 @@ size_t SlotFileSize(int32_t width, int32_t height) {
   size_t pixels = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
   return kStringBlockSize + pixels * 4 + kVariableBlocksSize;
 }
+
+std::optional<SlotFileParts> SplitSlotFile(std::span<const uint8_t> file, int32_t width,
+                                           int32_t height) {
+  const size_t base = SlotFileSize(width, height);
+  if (file.size() < base) return std::nullopt;
+  std::span<const uint8_t> placements = file.subspan(base);
+  if (!placements.empty()) {
+    std::optional<uint32_t> length = ReadU32At(placements, 0);
+    if (!length || placements.size() - 4 != *length) return std::nullopt;
+  }
+  const size_t thumbnail = base - kStringBlockSize - kVariableBlocksSize;
+  return SlotFileParts{file.first(kStringBlockSize), file.subspan(kStringBlockSize, thumbnail),
+                       file.subspan(kStringBlockSize + thumbnail).first<kVariableBlocksSize>(),
+                       placements};
+}

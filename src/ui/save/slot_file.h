@@ -13,7 +13,8 @@
 
 // A slot file "saveNN.sav": a 32,768-byte string block, the thumbnail (W x H pixels, B G R A,
 // rows from the top) and the variable blocks V, B, F, D, R, the L block (L0..L999 as int16, then
-// S0..S499 as int32) and S, 100,018 + W x H x 4 bytes in all.
+// S0..S499 as int32) and S, 100,018 + W x H x 4 bytes in all; then the character placement block,
+// which starts with its own length (a file written before it ends after S).
 
 inline constexpr size_t kStringBlockSize = 32768;
 inline constexpr size_t kVariableBlocksSize = 67250;
@@ -75,5 +76,17 @@ std::optional<SavedStrings> DecodeStringBlock(std::span<const uint8_t> block, st
 std::vector<uint8_t> EncodeVariables();
 SavedVariables DecodeVariables(std::span<const uint8_t, kVariableBlocksSize> blocks);
 
-// Bytes of a slot file with a thumbnail of width x height (negative sizes count as 0).
+// Bytes of a slot file with a thumbnail of width x height (negative sizes count as 0), up to the
+// end of the S block.
 size_t SlotFileSize(int32_t width, int32_t height);
+
+// A slot file cut into its blocks; `placements` is empty in a file that ends after S. Nothing
+// when the size is neither that nor a block whose length field accounts for every further byte.
+struct SlotFileParts {
+  std::span<const uint8_t> strings;
+  std::span<const uint8_t> thumbnail;
+  std::span<const uint8_t, kVariableBlocksSize> variables;
+  std::span<const uint8_t> placements;
+};
+std::optional<SlotFileParts> SplitSlotFile(std::span<const uint8_t> file, int32_t width,
+                                           int32_t height);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "save_game_fixture.h"
+#include "ui/save/character_placements.h"
 #include "ui/save/save_game.h"
 #include "ui/save/slot_file.h"
 #include "ui/save/system_data_file.h"
@@ -46,7 +47,7 @@ class SaveCrashTest : public SaveGameTest {
   }
   void ExpectWholeSlot() const {
     std::vector<uint8_t> file = ReadSave("save01.sav");
-    ASSERT_EQ(file.size(), SlotFileSize(4, 3));
+    ASSERT_EQ(file.size(), SlotFileSize(4, 3) + kPlacementBlockSize);
     int32_t v0 = static_cast<int16_t>(file[32768 + 48] | file[32768 + 49] << 8);
     EXPECT_TRUE(v0 == kStateA || v0 == kStateB) << v0;
     EXPECT_EQ(SavedCell(file, 999), v0);

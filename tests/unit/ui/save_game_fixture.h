@@ -38,7 +38,8 @@ class SaveGameTest : public ::testing::Test {
               WriteScriptArchive({{"MAIN", script.Build()}, {"SUB", script.Build()}}, false));
     dir.Write("zt_gra.zlk", WriteGraphicArchive({EncodeFlat({"BG1", 8, 8, 0xFF102030}),
                                                  EncodeFlat({"thm1_BG2", 8, 6, 0xFF00FF00}),
-                                                 EncodeFlat({"THUMB", 2, 2, 0xFF0000FF})}));
+                                                 EncodeFlat({"THUMB", 2, 2, 0xFF0000FF}),
+                                                 EncodeFlat({"CHA", 6, 4, 0xFFFF0000})}));
     ASSERT_EQ(LoadArchiveTables(), 0);
     ASSERT_EQ(LoadScript("MAIN", 0), 0);
     gSaveFolder = (dir.Path() / "save").string();
@@ -78,14 +79,16 @@ class SaveGameTest : public ::testing::Test {
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
   }
-  // A slot file's S cell as an independent reader finds it (the S block is the file's last).
+  // A slot file's S cell as an independent reader finds it (the S block ends the fixed part of
+  // a file with the fixture's 4 x 3 thumbnail).
+  static constexpr size_t kSBlock = 100018 + 4 * 3 * 4 - 4000;
   static int32_t SavedCell(const std::vector<uint8_t>& file, int cell) {
-    size_t at = file.size() - 4000 + 4 * static_cast<size_t>(cell);
+    size_t at = kSBlock + 4 * static_cast<size_t>(cell);
     return static_cast<int32_t>(file[at] | file[at + 1] << 8 | file[at + 2] << 16 |
                                 uint32_t{file[at + 3]} << 24);
   }
   static void SetSavedCell(std::vector<uint8_t>& file, int cell, int32_t value) {
-    size_t at = file.size() - 4000 + 4 * static_cast<size_t>(cell);
+    size_t at = kSBlock + 4 * static_cast<size_t>(cell);
     for (int b = 0; b < 4; ++b) file[at + b] = static_cast<uint8_t>(uint32_t(value) >> (8 * b));
   }
 

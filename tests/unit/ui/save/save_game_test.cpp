@@ -12,6 +12,7 @@
 #include "script/choice_table.h"
 #include "script/interpreter.h"
 #include "sound/loop_sounds.h"
+#include "stage/layers/free_sprites.h"
 #include "stage/layers/layer_names.h"
 #include "stage/layers/layer_records.h"
 #include "ui/backlog/backlog.h"
@@ -84,7 +85,7 @@ TEST_F(SaveLoadTest, SlotFileHasItsSizeDescriptionAndState) {
   SetUpGame();
   SaveGame(1);
   std::vector<uint8_t> file = ReadSlot(1);
-  ASSERT_EQ(file.size(), 100018u + 4 * 3 * 4);
+  ASSERT_EQ(file.size(), 100018u + 4 * 3 * 4 + 4 + 40 * 24);
   EXPECT_EQ(gSlotExists[0], 1);
   EXPECT_EQ(gSlotDescriptions[0], "2026/12/03 08:05:06\nChapter");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()) + 2), gSlotDescriptions[0]);
@@ -260,6 +261,10 @@ TEST_F(SaveLoadTest, DamagedSlotFilesAreRefusedWithoutChangingAnything) {
   too_many[0] = 0xFF;
   too_many[1] = 0x7F;
   cases.push_back({"count 32767", too_many});
+  std::vector<uint8_t> short_block = good;
+  short_block.resize(short_block.size() - 4);
+  short_block[100018 + 48] -= 4;
+  cases.push_back({"placement block of 39 slots", short_block});
   std::vector<uint8_t> missing_script = good;
   size_t script_at = 2 + gSlotDescriptions[0].size() + 1;
   missing_script[script_at] = 'X';  // "XAIN"
@@ -281,6 +286,67 @@ TEST_F(SaveLoadTest, DamagedSlotFilesAreRefusedWithoutChangingAnything) {
   }
   EXPECT_EQ(SlotFileState(2), SlotState::kMissing);
   WriteSlot(1, good);
+  EXPECT_EQ(SlotFileState(1), SlotState::kReadable);
+}
+
+// Slot 15's y shares its S cell with slot 0's x, and CHAR in slot 0 clears slot 30's x.
+void PlaceFreeCharacters() {
+  PlaceCharacter(30, "CHA", 400, -20);
+  PlaceCharacter(0, "CHA", 100, 0);
+  PlaceCharacter(15, "CHA", 200, -300);
+  SetSpritePosition(0, 120, -10);
+  PlaceCharacter(3, "CHA", 300, 0);
+  SetCharacterAlpha(3, 128);
+  PlaceCharacter(5, "CHA", 500, 0);
+  SetCharacterScale(5, 150);
+}
+
+TEST_F(SaveLoadTest, FreelyPlacedCharactersComeBackWithTheirPlacesAlphasAndScales) {
+  SetUpGame();
+  gCharacterNames[0].clear();
+  PlaceFreeCharacters();
+  const std::array<SpriteSlot, kSpriteSlots> saved_slots = gSpriteSlots;
+  const std::array<int32_t, 1000> saved_cells = gSystemVariables;
+  SaveGame(1);
+  DeleteCharacter(-1);
+  LoadGame(1);
+  ASSERT_EQ(gSpriteCount, kFreePlacement);
+  for (int k : {0, 3, 5, 15, 30}) {
+    SCOPED_TRACE(k);
+    const SpriteSlot& slot = gSpriteSlots[k];
+    const SpriteSlot& saved = saved_slots[k];
+    EXPECT_GE(slot.images[0], 0);
+    EXPECT_EQ(slot.left_x, saved.left_x);
+    EXPECT_EQ(slot.top_y, saved.top_y);
+    EXPECT_EQ(slot.centre_x, saved.centre_x);
+    EXPECT_EQ(slot.centre_y, saved.centre_y);
+    EXPECT_EQ(slot.alpha, saved.alpha);
+    EXPECT_EQ(slot.scale, saved.scale);
+  }
+  EXPECT_EQ(gSpriteSlots[0].left_x, 117) << "POS_SPR's move";
+  EXPECT_EQ(gSpriteSlots[3].alpha, 128);
+  EXPECT_EQ(gSpriteSlots[5].scale, 150);
+  EXPECT_EQ(gSpriteSlots[1].images[0], -1);
+  for (int cell = 50; cell < 150; ++cell) {
+    EXPECT_EQ(gSystemVariables[cell], saved_cells[cell]) << "S" << cell;
+  }
+}
+
+TEST_F(SaveLoadTest, SlotFileWithoutThePlacementBlockPlacesCharactersFromTheirCells) {
+  SetUpGame();
+  gCharacterNames[0].clear();
+  PlaceFreeCharacters();
+  SaveGame(1);
+  std::vector<uint8_t> older = ReadSlot(1);
+  older.resize(100018 + 4 * 3 * 4);
+  WriteSlot(1, older);
+  DeleteCharacter(-1);
+  LoadGame(1);
+  ASSERT_EQ(gSpriteCount, kFreePlacement);
+  EXPECT_EQ(gSpriteSlots[0].centre_x, -300) << "slot 0's x cell holds slot 15's y";
+  EXPECT_EQ(gSpriteSlots[3].alpha, 255);
+  EXPECT_EQ(gSpriteSlots[5].scale, 0);
+  EXPECT_EQ(gSpriteSlots[15].centre_x, 200);
   EXPECT_EQ(SlotFileState(1), SlotState::kReadable);
 }
 

@@ -32,10 +32,13 @@ void PlayOgg(int n) {
 
 }  // namespace
 
+// The fade ends with its track, so that it neither holds the sound update back nor ends a later
+// track.
 void DeleteOggBgm() {
   StopSoundMem(gBgmSoundHandle);
   DeleteSoundMem(gBgmSoundHandle);
   gBgmSoundHandle = -1;
+  gBgmFadeCounter = 0;
 }
 
 void PlayBgm(int n) {

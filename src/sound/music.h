@@ -16,5 +16,5 @@ inline int32_t gBgmFadeRate = 0;
 void PlayBgm(int n);
 // Fades the music out by `rate` per update and ends it; no track is current any more.
 void StartBgmFadeOut(int rate);
-// Stops and frees the Ogg track.
+// Stops and frees the Ogg track and ends its fade.
 void DeleteOggBgm();

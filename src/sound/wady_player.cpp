@@ -18,6 +18,7 @@ namespace {
 constexpr int kQuarters = 4;  // seconds in the buffer
 constexpr int32_t kStartDelay = 8;
 constexpr int32_t kFadeEnd = 1000;
+constexpr int64_t kSilent = 9999;  // hundredths of a decibel of attenuation
 
 struct WadyStream {
   WadyReader reader;
@@ -151,10 +152,11 @@ int32_t WadyVolume() {
   const int64_t m = GetVolumeSetting(kMasterVolume);
   const int64_t v = GetVolumeSetting(kMusicVolume);
   int64_t a = 5420 - m * v / 12;
-  int64_t e = gStream.fade_progress != 0 ? a * gStream.fade_progress / 1000 : 0;
-  if (gSoundActive == 0 || gOverlayScreen == kOverlayPanicPicture) e = 9999 - a;
+  // The fade runs from the present attenuation down to silence, whatever the volumes.
+  int64_t e = gStream.fade_progress != 0 ? (kSilent - a) * gStream.fade_progress / 1000 : 0;
+  if (gSoundActive == 0 || gOverlayScreen == kOverlayPanicPicture) e = kSilent - a;
   if (m == 0 || v == 0) {
-    a = 9999;
+    a = kSilent;
     e = 0;
   }
   return static_cast<int32_t>(std::clamp<int64_t>(-(a + e), -20000, 0));

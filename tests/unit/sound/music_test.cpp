@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/config/game_config.h"
 #include "platform/sound_handles.h"
+#include "sound/loop_sounds.h"
 #include "sound_test_support.h"
 #include "wady_fixtures.h"
 
@@ -69,6 +73,45 @@ TEST(Music, StreamFadeOutRunsItsProgressPastTheWhole) {
   EXPECT_EQ(gSystemVariables[SysCurrentBgm], 0);
 }
 
+// The loudest sample of the left mix between two moments.
+int Peak(const std::vector<int16_t>& left, size_t from, size_t to) {
+  int peak = 0;
+  for (size_t f = from; f < to && f < left.size(); ++f)
+    peak = std::max(peak, std::abs(int{left[f]}));
+  return peak;
+}
+
+TEST(Music, StreamFadeOutFallsFromItsLevelToSilenceBeforeTheStreamStops) {
+  for (int volume : {255, 200}) {
+    SCOPED_TRACE(volume);
+    SoundStage stage;
+    gSettings[SettingMasterVolume] = gSettings[SettingMusicVolume] = volume;
+    stage.AddMusicArchive({CountingTrack()});
+    PlayBgm(1);
+    stage.Frames(30);
+    const uint64_t fade = stage.Now();
+    StartBgmFadeOut(20);
+    stage.Frames(40);
+    const uint64_t late = stage.Now();
+    stage.Frames(9);
+    ASSERT_EQ(gBgmStreamState, 1) << "still playing at the 49th update";
+    const uint64_t stop = stage.Now();
+    stage.Frames(1);
+    ASSERT_EQ(gBgmStreamState, 0);
+    std::vector<int16_t> left = stage.FinishLeft();
+    const int before = Peak(left, stage.FrameAt(fade - 160), stage.FrameAt(fade));
+    const int last = Peak(left, stage.FrameAt(late), stage.FrameAt(stop));
+    ASSERT_GT(before, 1000);
+    EXPECT_LE(last * 100, before) << "40 dB down: " << before << " then " << last;
+    for (int update = 0; update < 48; ++update) {
+      const uint64_t t = fade + 16 * static_cast<uint64_t>(update);
+      EXPECT_LE(Peak(left, stage.FrameAt(t + 16), stage.FrameAt(t + 32)),
+                Peak(left, stage.FrameAt(t), stage.FrameAt(t + 16)) + 1)
+          << "update " << update;
+    }
+  }
+}
+
 TEST(Music, OggFadeOutOver300UpdatesAtRate10) {
   SoundStage stage;
   stage.AddFile("zt_ogmBGM05.OGG", LevelSound(12000, 8000));
@@ -90,6 +133,41 @@ TEST(Music, OggFadeOutOver300UpdatesAtRate10) {
   std::vector<int16_t> left = stage.FinishLeft();
   // Counter 1500 at the 150th update: half the music volume, under the master.
   EXPECT_EQ(left[stage.FrameAt(half) + 4], LevelAt(12000, 255 * 1500 / 3000 * 255 / 256));
+}
+
+// A track stopped, replaced, refused or missing ends the fade begun on the one before: the sound
+// update runs in full at once (a loop fading in is heard within a second) and no fade's end stops
+// the track that came after.
+TEST(Music, AnOggFadeEndsWithItsTrack) {
+  struct Case {
+    const char* name;
+    int next;        // the MUSIC number after the fade began
+    bool music_off;  // G95 set first
+    int current;     // SysCurrentBgm after the fade would have ended
+  };
+  for (const Case& c : {Case{"stopped", 0, false, 0}, Case{"replaced", 6, false, 6},
+                        Case{"refused", 6, true, 6}, Case{"missing", 9, false, 9}}) {
+    SCOPED_TRACE(c.name);
+    SoundStage stage;
+    stage.AddFile("zt_ogmBGM05.OGG", LevelSound(3000, 8000));
+    stage.AddFile("zt_ogmBGM06.OGG", LevelSound(3000, 8000));
+    stage.AddEffect(0, "RAIN.ogg", 12000, 20000);
+    gUseWadyBgm = 0;
+    PlayBgm(5);
+    stage.Frames(1);
+    StartBgmFadeOut(3);
+    stage.Frames(1);
+    gSettings[SettingMusicOff] = c.music_off ? 1 : 0;
+    PlayBgm(c.next);
+    EXPECT_EQ(gBgmFadeCounter, 0);
+    const uint64_t fade_in = stage.Now();
+    FadeInLoopSound("RAIN", 1, 500);
+    stage.Frames(1000);
+    EXPECT_EQ(gSystemVariables[SysCurrentBgm], c.current);
+    EXPECT_EQ(gSystemVariables[SysResumeBgm], c.next);
+    std::vector<int16_t> left = stage.FinishLeft();
+    EXPECT_GT(left[stage.FrameAt(fade_in + 1000)], 6000) << "the loop at full level";
+  }
 }
 
 TEST(Music, OggTracksLoopFromTheirConfiguredPosition) {

@@ -182,14 +182,14 @@ TEST(WadyPlayer, VolumeFromTheSettingsFadeFocusAndPanic) {
     int32_t fade;
     int32_t hundredths;
   };
-  // a = 5420 - m × v / 12; a fade adds a × progress / 1000.
+  // a = 5420 - m × v / 12; a fade adds (9999 - a) × progress / 1000, silence at its end.
   for (const Case& c :
        {Case{255, 255, 1, 0, 0, -2}, Case{255, 120, 1, 0, 0, -2870}, Case{100, 100, 1, 0, 0, -4587},
         Case{0, 255, 1, 0, 0, -9999}, Case{255, 0, 1, 0, 0, -9999}, Case{300, 255, 1, 0, 0, -2},
         Case{255, 255, 0, 0, 0, -9999}, Case{255, 120, 0, 0, 0, -9999},
         Case{255, 120, 1, 7, 0, -9999}, Case{255, 120, 1, 4, 0, -2870},
-        Case{255, 120, 1, 0, 20, -2927}, Case{255, 120, 1, 0, 1000, -5740},
-        Case{0, 120, 0, 0, 500, -9999}}) {
+        Case{255, 120, 1, 0, 20, -3012}, Case{255, 120, 1, 0, 1000, -9999},
+        Case{255, 255, 1, 0, 400, -4000}, Case{0, 120, 0, 0, 500, -9999}}) {
     gSettings[SettingMasterVolume] = c.master;
     gSettings[SettingMusicVolume] = c.music;
     gSoundActive = c.active;
@@ -209,7 +209,7 @@ TEST(WadyPlayer, AFadeAtRate20EndsTheStreamAtTheFiftiethUpdate) {
     StreamWady();
     ASSERT_EQ(gBgmStreamState, 1) << update;
   }
-  EXPECT_EQ(WadyVolume(), -2 - 2);  // progress 1000 doubles the attenuation
+  EXPECT_EQ(WadyVolume(), -9999);  // progress 1000: silence
   StreamWady();
   EXPECT_EQ(gBgmStreamState, 0);
   EXPECT_FALSE(WadyBufferExists());

@@ -77,13 +77,20 @@ void HoldBackgroundVoiceUnderTheVoice() {
   ChangeVolumeSoundMem(IsVoicePlaying() ? 0 : BackgroundVoiceVolume(true), channel_a);
 }
 
-// Music back after a switch turned it on: the paused stream plays on, or with no stream the
-// current track starts again. False when nothing more is to be done.
+// An Ogg track cannot be paused: a switch that silences music stops it, and its number stays
+// current so that the switch's return starts it again.
+void SilenceOggMusic() {
+  if (gUseWadyBgm == 0) DeleteOggBgm();
+}
+
+// Music back after a switch turned it on: the paused stream plays on, an Ogg track that plays
+// goes on, or else the current track starts again. False when nothing more is to be done.
 bool ResumeMusic() {
   if (WadyBufferExists()) {
     ResumeWadyStream();
     return true;
   }
+  if (gBgmSoundHandle != -1) return false;
   const int32_t current = gSystemVariables[SysCurrentBgm];
   if (current != 0) {
     gSystemVariables[SysCurrentBgm] = 0;
@@ -96,6 +103,7 @@ bool ResumeMusic() {
 // done: no stream to pause, or the track was started again.
 bool FollowMusicSwitch(bool off) {
   if (!off) return ResumeMusic();
+  SilenceOggMusic();
   if (!WadyBufferExists()) return false;
   PauseWadyStream();
   return true;
@@ -112,6 +120,7 @@ void RestoreLoopSound(bool muted) {
 void ApplyVolumeSetSwitches() {
   if (VolumeSetMuted(kMasterVolume)) {
     PauseWadyStream();
+    SilenceOggMusic();
     SilenceLoopSounds();
     PlayBackgroundVoice("");
     return;
@@ -128,6 +137,7 @@ void ApplyVolumeSetSwitches() {
 void ApplyPlainSwitches() {
   if (SettingOn(SettingMuteAll)) {
     PauseWadyStream();
+    SilenceOggMusic();
     SilenceLoopSounds();
     return;
   }

@@ -128,6 +128,53 @@ TEST(SoundUpdate, OrdinarySwitches) {
   EXPECT_EQ(gSystemVariables[SysCurrentBgm], 1);
 }
 
+// Ogg music has no stream to pause: the off switches stop it and their return starts it again,
+// while a switch of something else leaves a playing track as it is.
+TEST(SoundUpdate, OggMusicFollowsTheSwitches) {
+  SoundStage stage;
+  stage.AddFile("zt_ogmBGM05.OGG", LevelSound(3000, 20000));
+  gUseWadyBgm = 0;
+  PlayBgm(5);
+  const int playing = gBgmSoundHandle;
+  ASSERT_NE(playing, -1);
+  stage.Frames(10);
+  const uint64_t heard = stage.Now();
+  gSettings[SettingSystemSoundOff] = 1;
+  ApplySoundSwitches();
+  EXPECT_EQ(gBgmSoundHandle, playing) << "an unrelated switch does not restart the track";
+  stage.Frames(10);
+  gSettings[SettingMusicOff] = 1;
+  ApplySoundSwitches();
+  EXPECT_EQ(gBgmSoundHandle, -1);
+  EXPECT_EQ(gSystemVariables[SysCurrentBgm], 5);
+  stage.Frames(10);
+  const uint64_t silenced = stage.Now();
+  stage.Frames(10);
+  gSettings[SettingMusicOff] = 0;
+  ApplySoundSwitches();
+  EXPECT_NE(gBgmSoundHandle, -1) << "back from its start";
+  gSettings[SettingMuteAll] = 1;
+  ApplySoundSwitches();
+  EXPECT_EQ(gBgmSoundHandle, -1);
+  gSettings[SettingMuteAll] = 0;
+  ApplySoundSwitches();
+  EXPECT_NE(gBgmSoundHandle, -1);
+  gVolumeSetMode = 1;
+  gVolumeSetOfCategory = {0, 1, 2, 3, 4, 5, 6};
+  for (int k = 0; k < 10; ++k) gSettings[SettingVolumeSets + k] = 255;
+  for (int muted : {1 << 1, 1 << 0}) {
+    gSettings[SettingVolumeSetMutes] = 0;
+    ApplySoundSwitches();
+    ASSERT_NE(gBgmSoundHandle, -1);
+    gSettings[SettingVolumeSetMutes] = muted;
+    ApplySoundSwitches();
+    EXPECT_EQ(gBgmSoundHandle, -1) << "set mutes " << muted;
+  }
+  std::vector<int16_t> left = stage.FinishLeft();
+  EXPECT_EQ(left[stage.FrameAt(heard) + 4], LevelAt(3000, 254));
+  EXPECT_EQ(left[stage.FrameAt(silenced) + 4], 0) << "G95 silences the Ogg track";
+}
+
 TEST(SoundUpdate, VolumeSetSwitches) {
   SoundStage stage;
   stage.AddMusicArchive({SilentTrack()});

@@ -58,7 +58,11 @@ int HandleSaveControl(InstructionRecord& record) {
   int value = record.U8();
   if (record.Damaged()) return EndDamaged(record);
   gSystemVariables[SysSaveControl] = value;
-  gUiCalls.UpdateMenuItemStates(0);
+  if (gUiCalls.UpdateMenuItemStates.IsBound()) {
+    gUiCalls.UpdateMenuItemStates(0);
+  } else {
+    ReportNotBuilt(record);
+  }
   return EndGoOn(record.Slot());
 }
 
@@ -91,8 +95,8 @@ int HandleGameClear(InstructionRecord& record) {
 }
 
 int HandleExitGame(InstructionRecord& record) {
-  if (!gUiCalls.OpenConfirmDialog.IsBound()) return EndNotBuilt(record);
   SaveGame(0);
+  if (!gUiCalls.OpenConfirmDialog.IsBound()) return EndNotBuilt(record);
   gUiCalls.OpenConfirmDialog(gConfirmTexts[kConfirmExit], kEndGameDialog);
   return EndYield(record.Slot());
 }
@@ -177,10 +181,10 @@ int HandleRollMode(InstructionRecord& record) {
   int interval = record.I16();
   int line_height = record.U8();
   if (record.Damaged()) return EndDamaged(record);
+  StopVoice();
   bool built =
       on != 0 ? gExtrasCalls.StartStaffRoll.IsBound() : gExtrasCalls.EndStaffRoll.IsBound();
   if (!built) return EndNotBuilt(record);
-  StopVoice();
   if (on != 0) {
     gExtrasCalls.StartStaffRoll(x, interval, line_height);
   } else {

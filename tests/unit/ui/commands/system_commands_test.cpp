@@ -279,7 +279,6 @@ TEST_F(SystemCommandsTest, ScreensAndStartsNotBuiltAreReportedAndTheScriptGoesOn
   gSystemVariables[SysPlayState] = kReplay;
   const Case cases[] = {
       {"MAP", kOpMap, Text("ARENA"), {}, kEndsGoOn},
-      {"EXITGAME", kOpExitGame, None(), {}, kEndsGoOn},
       {"LOAD 0", kOpLoad, [](auto&) { return Operands().B(0); }, {}, kEndsGoOn},
       {"SETNAME", kOpSetName, [](auto&) { return Operands().W(-1).B(2); }, {}, kEndsGoOn},
       {"CONFIG", kOpConfig, None(), {}, kEndsGoOn},
@@ -315,6 +314,28 @@ TEST_F(SystemCommandsTest, ScreensAndStartsNotBuiltAreReportedAndTheScriptGoesOn
   EXPECT_EQ(gNameEntryMode, 1);
   EXPECT_EQ(gPopupKind, 1) << "MAP left the popup open";
   EXPECT_EQ(gSeenFlags[0], 0);
+}
+
+// The part of a command that is built runs before the missing screen is reported: EXITGAME's
+// save, ROLLMODE's stop of the voice, SAVECTRL's cell.
+TEST_F(SystemCommandsTest, CommandsDoTheirOwnPartWhileTheirScreenIsMissing) {
+  gUiCalls.OpenConfirmDialog.Unbind();
+  gUiCalls.UpdateMenuItemStates.Unbind();
+  gExtrasCalls.StartStaffRoll.Unbind();
+  gExtrasCalls.EndStaffRoll.Unbind();
+  ExpectGoOn(RunRecord(kOpExitGame, None()));
+  EXPECT_EQ(Calls(), std::vector<std::string>{"SaveGame 0"});
+  EXPECT_EQ(reports.lines, std::vector<std::string>{"1 " + Sjis("未実装の命令: 50")});
+  for (int on : {1, 0}) {
+    gVoiceHandle = 4242;
+    ExpectGoOn(RunRecord(kOpRollMode, [on](auto&) { return Operands().B(on).W(0).W(0).B(0); }));
+    EXPECT_EQ(gVoiceHandle, -1) << on;
+    EXPECT_EQ(reports.lines.size(), 1u);
+  }
+  ExpectGoOn(RunRecord(kOpSaveControl, [](auto&) { return Operands().B(2); }));
+  EXPECT_EQ(gSystemVariables[SysSaveControl], 2);
+  EXPECT_EQ(reports.lines,
+            std::vector<std::string>{"1 " + Sjis("未実装の命令: ") + Number(kOpSaveControl)});
 }
 
 TEST_F(SystemCommandsTest, GameClearMarksTheFlagSavesAndReturnsToAPlainScreen) {

@@ -10,11 +10,13 @@ int GetMousePoint(int* x, int* y);
 // Moves the pointer to (x, y) in back-buffer pixels: a real window's pointer is warped there, and
 // the next poll reads the new place as a move. 0.
 int SetMousePoint(int x, int y);
-// Buttons held: bit 0 left, bit 1 right, bit 2 middle.
+// Buttons held: bit 0 left, bit 1 right, bit 2 middle. A button pressed and released since the
+// last read shows as held in this read and as released in the next.
 int GetMouseInput();
 // Wheel notches turned since the last clearing read; positive away from the player.
 int GetMouseWheelRotVol(bool clear = true);
-// Fills 256 bytes, 1 for each key held, indexed by key code (key_codes.h). 0.
+// Fills 256 bytes, 1 for each key held, indexed by key code (key_codes.h); a key pressed and
+// released since the last fill shows as held in this one and as released in the next. 0.
 int GetHitKeyStateAll(char* state);
 // 1 while the key is held, else 0.
 int CheckHitKey(int code);

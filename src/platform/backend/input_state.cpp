@@ -12,12 +12,20 @@
 
 namespace {
 
+// A press and its release can both arrive between two reads (a tap, a tool's instant click): the
+// press is kept until a read has seen it, and the release is carried out as the next read starts.
 struct InputState {
   int mouse_x = 0;
   int mouse_y = 0;
   int buttons = 0;
+  int unread_presses = 0;
+  int held_releases = 0;  // released while their press was unread
+  int due_releases = 0;   // held releases a read has passed on
   int wheel = 0;
   std::array<char, 256> keys{};
+  std::array<char, 256> unread_key_presses{};
+  std::array<char, 256> held_key_releases{};
+  std::array<char, 256> due_key_releases{};
   bool active = true;
   std::deque<std::optional<std::string>> drops;  // nullopt: a path without an engine form
 };
@@ -43,6 +51,10 @@ int SetMousePoint(int x, int y) {
 }
 
 int GetMouseInput() {
+  gInput.buttons &= ~gInput.due_releases;
+  gInput.due_releases = gInput.held_releases;
+  gInput.held_releases = 0;
+  gInput.unread_presses = 0;
   return gInput.buttons;
 }
 
@@ -53,6 +65,12 @@ int GetMouseWheelRotVol(bool clear) {
 }
 
 int GetHitKeyStateAll(char* state) {
+  for (size_t code = 0; code < gInput.keys.size(); ++code) {
+    if (gInput.due_key_releases[code]) gInput.keys[code] = 0;
+  }
+  gInput.due_key_releases = gInput.held_key_releases;
+  gInput.held_key_releases.fill(0);
+  gInput.unread_key_presses.fill(0);
   std::memcpy(state, gInput.keys.data(), gInput.keys.size());
   return 0;
 }
@@ -89,7 +107,16 @@ void InputMouseMoved(int x, int y) {
 }
 
 void InputMouseButton(int bit, bool down) {
-  gInput.buttons = down ? gInput.buttons | bit : gInput.buttons & ~bit;
+  if (down) {
+    gInput.buttons |= bit;
+    gInput.unread_presses |= bit;
+    gInput.held_releases &= ~bit;
+    gInput.due_releases &= ~bit;
+  } else if (gInput.unread_presses & bit) {
+    gInput.held_releases |= bit;
+  } else {
+    gInput.buttons &= ~bit;
+  }
 }
 
 void InputWheel(int notches) {
@@ -98,8 +125,18 @@ void InputWheel(int notches) {
 
 void InputKey(int code, bool down) {
   if (code <= 0 || code > 255) return;
-  gInput.keys[static_cast<size_t>(code)] = down ? 1 : 0;
-  if (down) KeyInputEditKey(code);
+  const auto k = static_cast<size_t>(code);
+  if (down) {
+    gInput.keys[k] = 1;
+    gInput.unread_key_presses[k] = 1;
+    gInput.held_key_releases[k] = 0;
+    gInput.due_key_releases[k] = 0;
+    KeyInputEditKey(code);
+  } else if (gInput.unread_key_presses[k]) {
+    gInput.held_key_releases[k] = 1;
+  } else {
+    gInput.keys[k] = 0;
+  }
 }
 
 void InputFocus(bool active) {
@@ -111,6 +148,9 @@ void InputDrop(std::string_view utf8_path) {
 }
 
 void InputReleaseAll() {
-  gInput.buttons = 0;
+  gInput.buttons = gInput.unread_presses = gInput.held_releases = gInput.due_releases = 0;
   gInput.keys.fill(0);
+  gInput.unread_key_presses.fill(0);
+  gInput.held_key_releases.fill(0);
+  gInput.due_key_releases.fill(0);
 }

@@ -72,6 +72,30 @@ TEST(HeadlessInput, EventsArriveInTheirFrames) {
   EXPECT_FALSE(backend.InputMayArrive());
 }
 
+// A press and its release in one frame gap: the press shows in the next read, the release in
+// the read after, for buttons and keys alike; a press already read is released at once.
+TEST(HeadlessInput, APressAndReleaseBetweenTwoReadsAreBothSeen) {
+  HeadlessBackend& backend = StartWithInput(
+      "1 press left 30 40\n"
+      "1 release left 30 40\n"
+      "3 keydown Left Shift\n"
+      "3 keyup Left Shift\n"
+      "5 press right 5 5\n"
+      "6 release right 5 5\n");
+  struct Frame {
+    int buttons, shift;
+  };
+  const Frame expected[] = {{0, 0}, {1, 0}, {0, 0}, {0, 1}, {0, 0}, {2, 0}, {0, 0}};
+  for (int frame = 0; frame < 7; ++frame) {
+    if (frame > 0) {
+      ASSERT_TRUE(backend.PumpEvents());
+    }
+    Seen seen = Poll();
+    EXPECT_EQ(seen.buttons, expected[frame].buttons) << "frame " << frame;
+    EXPECT_EQ(seen.shift, expected[frame].shift) << "frame " << frame;
+  }
+}
+
 TEST(HeadlessInput, WheelReadWithoutClearingKeepsTheCount) {
   StartWithInput("0 wheel 2\n");
   EXPECT_EQ(GetMouseWheelRotVol(false), 2);

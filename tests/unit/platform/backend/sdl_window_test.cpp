@@ -180,6 +180,31 @@ TEST_F(SdlWindow, MenuStripShowsAtTheTopAndTakesAChoice) {
   DxLib_End();
 }
 
+// An instant click or key tap arrives whole between two frames: the frame after sees it held,
+// the one after that released.
+TEST_F(SdlWindow, AnInstantClickAndKeyTapAreSeenByTheNextFrame) {
+  ASSERT_EQ(SetGraphMode(320, 240, 32, 60), 0);
+  ASSERT_EQ(DxLib_Init(), 0);
+  PushMouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+  PushMouse(SDL_MOUSEBUTTONUP, 100, 100);
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event key{};
+    key.type = type;
+    key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    SDL_PushEvent(&key);
+  }
+  EXPECT_EQ(ProcessMessage(), 0);
+  char keys[256];
+  EXPECT_EQ(GetMouseInput(), 1);
+  GetHitKeyStateAll(keys);
+  EXPECT_EQ(keys[kKeyReturn], 1);
+  EXPECT_EQ(ProcessMessage(), 0);
+  EXPECT_EQ(GetMouseInput(), 0);
+  GetHitKeyStateAll(keys);
+  EXPECT_EQ(keys[kKeyReturn], 0);
+  DxLib_End();
+}
+
 // The GL driver of a machine without a graphics device (a virtual display always is one) draws on
 // the processor at several times the memory and time of SDL's own software renderer.
 TEST_F(SdlWindow, TheSoftwareRendererDrawsWhenGlWouldRunOnTheProcessor) {

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kSkipButton = 1;
 constexpr int kAutoButton = 4;
-constexpr int kEndButton = 11;  // not shown while a game is in play
 constexpr int kHideButton = 2;  // has an overlay picture of its own
 constexpr int kGrowStep = 10;
 constexpr int kShrinkStep = 5;
@@ -35,7 +34,7 @@ void FollowMode(int n, bool on) {
 // -1 for a button skipped in this frame, else its draw alpha.
 int DrawAlpha(int n) {
   const int32_t play_state = gSystemVariables[SysPlayState];
-  if (n == kEndButton && play_state == 1) return -1;
+  if (IsHiddenInPlay(n)) return -1;
   if (play_state != kReplay || !IsReplayHiddenButton(n)) return 255;
   if (gReplayButtonStyle == 1) return -1;
   return gReplayButtonStyle == 2 ? 128 : 255;

@@ -9,6 +9,7 @@ namespace {
 constexpr int CfgQuickButtonsOnScreen = 52;
 constexpr int CfgQuickButtonX = 53;  // 16 cells
 constexpr int CfgQuickButtonY = 69;  // 16 cells
+constexpr int kEndButton = 11;
 
 }  // namespace
 
@@ -27,4 +28,8 @@ int32_t QuickButtonY(int n) {
 
 bool IsReplayHiddenButton(int n) {
   return n >= 5 && n <= 8;
+}
+
+bool IsHiddenInPlay(int n) {
+  return n == kEndButton && gSystemVariables[SysPlayState] == 1;
 }

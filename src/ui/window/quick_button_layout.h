@@ -18,3 +18,6 @@ int32_t QuickButtonY(int n);
 
 // The saving and loading buttons 5..8, which a scene replay leaves out.
 bool IsReplayHiddenButton(int n);
+
+// The end button 11 while a game is in play (S1 = 1): neither drawn nor taking the pointer.
+bool IsHiddenInPlay(int n);

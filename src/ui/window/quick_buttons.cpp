@@ -69,7 +69,7 @@ int ButtonUnderPointer() {
   int64_t y = int64_t{gMouseY} - origin.y;
   for (int n = 1; n <= kQuickButtonCount; ++n) {
     const QuickButton& button = QuickButtonAt(n);
-    if (button.state == kQuickButtonAbsent) continue;
+    if (button.state == kQuickButtonAbsent || IsHiddenInPlay(n)) continue;
     if (S(SysPlayState) == kReplay && IsReplayHiddenButton(n)) continue;
     int64_t left = QuickButtonX(n);
     int64_t top = QuickButtonY(n);

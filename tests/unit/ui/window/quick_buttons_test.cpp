@@ -12,8 +12,8 @@
 
 namespace {
 
-// Buttons 1..8 of 10 x 10 pixels in a row 20 pixels apart at y 5 of a window at (100, 200); only
-// button 1 has an "on" picture.
+// Buttons 1..8 and 11 of 10 x 10 pixels in a row 20 pixels apart at y 5 of a window at
+// (100, 200); only button 1 has an "on" picture.
 class QuickButtonsTest : public MessageWindowTest {
  protected:
   void SetUp() override {
@@ -23,6 +23,8 @@ class QuickButtonsTest : public MessageWindowTest {
       pictures.push_back({stem + "A", 10, 10, 0xFF000000u + n});
       pictures.push_back({stem + "B", 10, 10, 0xFF000100u + n});
     }
+    pictures.push_back({"SYS_QB11A", 10, 10, 0xFF00000Bu});
+    pictures.push_back({"SYS_QB11B", 10, 10, 0xFF00010Bu});
     pictures.push_back({"SYS_QB01C", 10, 10, 0xFF010000u});
     pictures.push_back({"SYS_QB_ON", 10, 10, 0xFF020000u});
     StartWindow(pictures);
@@ -145,6 +147,16 @@ TEST_F(QuickButtonsTest, EnableRules) {
     for (int n = 1; n <= 8; ++n) hovered.push_back(HoverOver(n));
     EXPECT_EQ(hovered, c.hovered) << c.name;
   }
+}
+
+TEST_F(QuickButtonsTest, TheEndButtonHiddenInPlayIsNeitherHoveredNorClicked) {
+  gSystemVariables[SysPlayState] = 1;
+  EXPECT_EQ(HoverOver(11), 0);
+  EXPECT_EQ(QuickButtonAt(11).state, kQuickButtonNormal);
+  EXPECT_FALSE(ClickQuickButton(1));
+  EXPECT_TRUE(opened().empty());
+  gSystemVariables[SysPlayState] = 0;
+  EXPECT_EQ(HoverOver(11), 11) << "shown outside a game";
 }
 
 TEST_F(QuickButtonsTest, HiddenWindowOrAScreenInFrontLeavesTheStatesAlone) {

@@ -37,6 +37,7 @@ int HandleSprites(InstructionRecord& record) {
   if (record.Damaged()) return EndDamaged(record);
   gLastSprLine = record.Line();
   HideNamePlate();
+  LeaveFreePlacement();
   if (n > kStandingPositions) {
     ReportDropped("SPR: 立ち位置は5つまで: ", n);
     names.resize(kStandingPositions);

@@ -153,10 +153,7 @@ void ResolvePosition(int i) {
 }
 
 void LayOutPositions(bool attach_symbols) {
-  if (gSpriteCount == -1) {
-    ClearSprites(0);
-    gSpriteCount = 0;
-  }
+  LeaveFreePlacement();
   if (gSystemVariables[SysImageTint] != gImageCache.tint ||
       gSystemVariables[SysNegativeFilter] != gImageCache.negative) {
     LoadSpriteImage("");
@@ -167,6 +164,12 @@ void LayOutPositions(bool attach_symbols) {
 }
 
 }  // namespace
+
+void LeaveFreePlacement() {
+  if (gSpriteCount != kFreePlacement) return;
+  ClearSprites(0);
+  gSpriteCount = 0;
+}
 
 void ShowSprites(int trans) {
   LayOutPositions(true);

@@ -11,6 +11,10 @@ void ShowSprites(int trans);
 // symbols stay as they are.
 void RestoreSpriteLayout();
 
+// Before SPR names its positions: freely placed characters are cleared first (as CLRS 0 would),
+// and no character is shown.
+void LeaveFreePlacement();
+
 // CLRS, CLRB and the background commands: the emotion symbols of the shown positions go, both
 // character caches are emptied, no character is shown; then the transition.
 void ClearSprites(int trans);

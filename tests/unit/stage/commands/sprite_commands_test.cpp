@@ -116,6 +116,24 @@ TEST_F(SpriteCommandsTest, FreePlacementCommandsGrantAStep) {
   EXPECT_EQ(slot.images[0], -1);
 }
 
+// SPR after CHAR clears the freely placed characters and their pictures before it lays out its
+// own positions.
+TEST_F(SpriteCommandsTest, SprAfterFreePlacementClearsTheFreeSlotsFirst) {
+  ScriptAssembler script;
+  script.Record(kOpCharacter, Operands().B(7).W(script.String("A")).W(30).W(4));
+  Spr(script, 0, {"B"});
+  InstallScript(script);
+  ExpectGoOn(StepOnce(), 1);
+  ASSERT_EQ(gSpriteCount, kFreePlacement);
+  StepOnce();
+  EXPECT_EQ(gSpriteCount, 1);
+  EXPECT_EQ(gCharacterNames[0], "B");
+  for (const LayerPicture& entry : gSpriteCaches.bases) {
+    EXPECT_NE(entry.name, "A") << "the free slot's picture left the cache";
+  }
+  EXPECT_EQ(gSpriteCaches.bases[static_cast<size_t>(gSpriteSlots[0].images[0])].name, "B");
+}
+
 TEST_F(SpriteCommandsTest, SlotsOutOfRangeAreReportedAndChangeNothing) {
   ScriptAssembler script;
   script.Record(kOpCharacter, Operands().B(40).W(script.String("A")).W(30).W(4));

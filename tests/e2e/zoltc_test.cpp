@@ -120,6 +120,18 @@ TEST_F(Zoltc, ErrorsNameFileAndLineAndLeaveNoCompiledFile) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "_DEF.CMP"));
 }
 
+// A condition without a comparison, or with "!=", compiles as before (false at run time, with
+// its report there) and is named as a warning.
+TEST_F(Zoltc, ConditionsWithoutAComparisonAreWarningsAndStillCompile) {
+  dir.Write("COND.S", Sjis("はい\n@IF V60 @JMP A\n@IF V1!=14 @JMP B\n:A\n:B\n"));
+  ToolRun run = Tool(dir, "zoltc", "COND.S _DEF.S");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("COND.S:2: warning: 比較のない条件: V60@JMPA\n"));
+  EXPECT_THAT(run.output,
+              HasSubstr("COND.S:3: warning: 「!=」は比較にならない。「<>」と書く: V1!=14@JMPB\n"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "COND.CMP"));
+}
+
 TEST_F(Zoltc, SourcesThatAreNotShiftJisAreNamedByTheirLine) {
   dir.Write("UTF8.S", "@END\n【太郎】こんにちは\n");  // as an editor saves it
   dir.Write("BROKEN.S", Sjis("はい\n") + "\x81\x20\n" + Sjis("いいえ\n"));

@@ -28,12 +28,13 @@ namespace {
 constexpr int kCompilerCells[] = {51, 93, 96};
 // Errors shown per source; a source that nests blocks thousands deep would print thousands.
 constexpr int kShownErrors = 100;
+constexpr int kCompileWarning = 3;  // the report's kind
 
 constexpr const char* kUsage =
     "usage: zoltc [--config _CONFIG.ZLK] [--def _DEF.S] [--cell N=VALUE] [-o OUTDIR] "
     "SOURCE|FOLDER...\n"
     "Compiles Shift-JIS script sources into *CMP files; a FOLDER stands for its *.S files.\n"
-    "A source with errors leaves no *CMP file.\n"
+    "A source with errors leaves no *CMP file; warnings leave it written.\n"
     "  --config   the title's configuration record (compiler cells 51, 93 and 96)\n"
     "  --def      the global macro file (else the _DEF source among the sources)\n"
     "  --cell     sets configuration cell 51, 93 or 96 (after --config)\n"
@@ -154,7 +155,8 @@ std::string CheckInputs(const std::string& definitions, const std::vector<std::s
   return {};
 }
 
-// The errors of one source as "file:line: message", the first kShownErrors of them.
+// The errors of one source as "file:line: message", the first kShownErrors of them; warnings as
+// "file:line: warning: message", which do not count as errors.
 class SourceReports {
  public:
   void Start(const std::string& source) {
@@ -165,6 +167,9 @@ class SourceReports {
     if (++count_ <= kShownErrors) {
       std::fprintf(stderr, "%s:%d: %s\n", source_.c_str(), line + 1, message.c_str());
     }
+  }
+  void Warn(int line, const std::string& message) const {
+    std::fprintf(stderr, "%s:%d: warning: %s\n", source_.c_str(), line + 1, message.c_str());
   }
   // Says how many were not shown; true when the source had errors.
   bool Finish() const {
@@ -228,8 +233,12 @@ int CompileAll(const Options& options) {
   reports.Start(definitions);
   CheckText(definitions, reports);
   bool failed = reports.Finish();
-  SetScriptErrorHook([&reports](int, std::string_view text) {
-    reports.Add(gCompilerState.source_line, Readable(text));
+  SetScriptErrorHook([&reports](int kind, std::string_view text) {
+    if (kind == kCompileWarning) {
+      reports.Warn(gCompilerState.source_line, Readable(text));
+    } else {
+      reports.Add(gCompilerState.source_line, Readable(text));
+    }
   });
   for (const std::string& source : sources) {
     if (!CompileOne(source, options, reports)) failed = true;

@@ -156,9 +156,9 @@ int32_t CompileCondition(std::string_view source) {
   std::string text = CutComments(ToUpperAscii(source));
   auto at = static_cast<size_t>(stop - 1);
   if (at + 1 < text.size() && text[at] == '!' && text[at + 1] == '=') {
-    ReportCompileError(Sjis("「!=」は比較にならない。「<>」と書く: ") + std::string(source));
+    ReportCompileWarning(Sjis("「!=」は比較にならない。「<>」と書く: ") + std::string(source));
   } else if (!EveryClauseCompares(start)) {
-    ReportCompileError(Sjis("比較のない条件: ") + std::string(source));
+    ReportCompileWarning(Sjis("比較のない条件: ") + std::string(source));
   }
   return stop;
 }

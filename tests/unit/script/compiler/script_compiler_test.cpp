@@ -305,7 +305,8 @@ TEST_F(CompilerTest, NineBlocksNestAndTheTenthIsReported) {
 struct ReportCase {
   const char* name;
   const char* source;
-  std::vector<std::pair<int, std::string>> reports;  // source line (0-based), text
+  // Source line (0-based), text; a warning's text starts "warning: ".
+  std::vector<std::pair<int, std::string>> reports;
 };
 
 TEST_F(CompilerTest, FaultsAreReportedOnTheirLine) {
@@ -315,10 +316,14 @@ TEST_F(CompilerTest, FaultsAreReportedOnTheirLine) {
        {{0, "ブロック { } がおかしい。}"}, {3, "ブロック { } がおかしい。More"}}},
       {"!= is no comparison",
        "@IF V1!=14 @JMP X",
-       {{0, "「!=」は比較にならない。「<>」と書く: V1!=14@JMPX"}}},
-      {"IF without a comparison", "Text\n@IF V1", {{1, "比較のない条件: V1"}}},
-      {"LOOP with a clause without one", "@LOOP V1=1&V2\n{\n}", {{0, "比較のない条件: V1=1&V2"}}},
-      {"an option's condition without one", "@SELECT\n{\n<(V1)A\n}", {{2, "比較のない条件: V1)A"}}},
+       {{0, "warning: 「!=」は比較にならない。「<>」と書く: V1!=14@JMPX"}}},
+      {"IF without a comparison", "Text\n@IF V1", {{1, "warning: 比較のない条件: V1"}}},
+      {"LOOP with a clause without one",
+       "@LOOP V1=1&V2\n{\n}",
+       {{0, "warning: 比較のない条件: V1=1&V2"}}},
+      {"an option's condition without one",
+       "@SELECT\n{\n<(V1)A\n}",
+       {{2, "warning: 比較のない条件: V1)A"}}},
       {"an option no choice lists",
        "Text\n<Stray",
        {{1, "選択肢がどの選択にも入っていない: <Stray"}}},
@@ -329,8 +334,10 @@ TEST_F(CompilerTest, FaultsAreReportedOnTheirLine) {
   for (const ReportCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::pair<int, std::string>> seen;
-    SetScriptErrorHook([&seen](int, std::string_view text) {
-      seen.emplace_back(gCompilerState.source_line, SjisToUtf8(text).value_or(std::string(text)));
+    SetScriptErrorHook([&seen](int kind, std::string_view text) {
+      seen.emplace_back(
+          gCompilerState.source_line,
+          (kind == 3 ? "warning: " : "") + SjisToUtf8(text).value_or(std::string(text)));
     });
     Compile(c.source);
     EXPECT_EQ(seen, c.reports);

@@ -195,6 +195,20 @@ TEST(ChoicePlay, ClickMapAreasFadeAndTheChosenOneStays) {
   EXPECT_EQ(title.LastRoute(), "ROUTE_A");
 }
 
+// JMP does not keep the screen as CHAIN does: it rebuilds the stage from its layer names, so the
+// map's final look gives way to the named background.
+TEST(ChoicePlay, AJmpAfterAClickMapShowsTheNamedBackground) {
+  std::string jumps = kClickMap;
+  for (size_t at; (at = jumps.find("@CHAIN")) != std::string::npos;) jumps.replace(at, 6, "@JMP");
+  ChoiceTitle title(jumps);
+  std::vector<DecodedImage> shots =
+      title.Play("60 move 150 150\n70 click left 150 150\n", {65, 120});
+  EXPECT_EQ(ShotPixel(shots[0], 150, 150), kMapHover);
+  EXPECT_EQ(ShotPixel(shots[1], 150, 150), kBackground);
+  EXPECT_EQ(ShotPixel(shots[1], 400, 400), kBackground);
+  EXPECT_EQ(title.LastRoute(), "ROUTE_A");
+}
+
 TEST(ChoicePlay, ACancelledClickMapLeavesItsBackground) {
   ChoiceTitle title(kClickMap);
   std::vector<DecodedImage> shots =

@@ -134,7 +134,7 @@ void LoadBackground(const std::string& name, int trans) {
   }
   std::optional<StillPicture> still = ShowStillBackground(f, form);
   if (!still) return;
-  ZoomStillBackground(still->base, still->width, still->height);
+  ZoomStillBackground(still->base, still->width, still->height, form);
   if (trans >= 0) StartTransition(trans);
 }
 

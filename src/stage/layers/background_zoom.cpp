@@ -195,9 +195,9 @@ ZoomRebuild RebuildZoomComposite(const std::string& f, BackgroundForm form, int 
   return ZoomRebuild::kShown;
 }
 
-void ZoomStillBackground(const std::string& base, int width, int height) {
+void ZoomStillBackground(const std::string& base, int width, int height, BackgroundForm form) {
   int32_t& mode = Cell(SysBackgroundMode);
-  if (mode == kModeEnding) {
+  if (mode == kModeEnding || (mode == kModeArmed && form == BackgroundForm::kColour)) {
     ClearZoomBackground();
     return;
   }

@@ -38,5 +38,6 @@ enum class ZoomRebuild {
 ZoomRebuild RebuildZoomComposite(const std::string& f, BackgroundForm form, int trans);
 
 // After a still background (base name, size) while the zoom is armed or shown: the composite is
-// made from the still picture and its parts; a zoom marked to end is cleared.
-void ZoomStillBackground(const std::string& base, int width, int height);
+// made from the still picture and its parts; a zoom marked to end is cleared. A colour ends an
+// armed zoom, as it ends a shown one.
+void ZoomStillBackground(const std::string& base, int width, int height, BackgroundForm form);

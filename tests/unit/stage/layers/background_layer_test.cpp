@@ -210,13 +210,22 @@ TEST_F(BackgroundLayerTest, AFailedLoadOverAZoomedCompositeFallsBackToAStillBack
   }
 }
 
-TEST_F(BackgroundLayerTest, AColourOverAZoomedCompositeEndsTheZoom) {
-  SetBackgroundZoom(1000, 0, 0, 0);
-  LoadBackground("BASE", -1);
-  LoadBackground("S123", -1);
-  EXPECT_EQ(Cell(SysBackgroundMode), 0);
-  EXPECT_EQ(gBackgroundImages.zoom.image, -1);
-  EXPECT_EQ(GraphPixel(gBackgroundImages.still.graph, 0, 0), 0xFF102030u);
+// A colour ends the zoom whether it was armed or shown: no colour composite is built.
+TEST_F(BackgroundLayerTest, AColourEndsAnArmedOrAShownZoom) {
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "shown" : "armed");
+    SetBackgroundZoom(1500, 0, 10, 10);
+    if (shown) LoadBackground("BASE", -1);
+    ASSERT_EQ(Cell(SysBackgroundMode), shown ? 2 : 1);
+    LoadBackground("S123", -1);
+    EXPECT_EQ(Cell(SysBackgroundMode), 0);
+    EXPECT_EQ(Cell(SysBackgroundZoom), 0);
+    EXPECT_EQ(gBackgroundImages.zoom.image, -1);
+    EXPECT_EQ(gBackgroundImages.zoom.graph, -1);
+    EXPECT_EQ(GraphPixel(gBackgroundImages.still.graph, 0, 0), 0xFF102030u);
+    LoadBackground("BASE", -1);
+    EXPECT_EQ(Cell(SysBackgroundMode), 0) << "the next picture shows still";
+  }
 }
 
 TEST_F(BackgroundLayerTest, ZoomBasesAreKeptMostRecentFirst) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "auto_save_title.h"
 #include "e2e_title.h"
 
 namespace {
@@ -17,7 +18,6 @@ constexpr uint32_t kBackground = 0x204080;
 constexpr uint32_t kButton = 0x808080;
 constexpr int kThumbnailWidth = 40;
 constexpr int kThumbnailHeight = 30;
-// Three columns by two rows make six slots a page, so page 4 begins at slot 19.
 constexpr const char* kAutoSaveSlot = "save19.sav";
 
 // GAMEINIT tells whether any save exists; with one, the game goes on from the auto-save. A load
@@ -49,20 +49,9 @@ std::set<std::string> SlotFiles(const std::filesystem::path& folder) {
 
 TEST(AutoSavePlay, TheChoicesAutoSaveIsLoadedInTheNextRunAndPlayedOn) {
   E2eTitle title;
-  title.WriteConfig(E2eTitle::DefaultFields() + "choice_center_y = 300\n" +
-                    "text_window = 24, 30, 20, 3, 600, 120, 100, 40, 560, 100, 20, 10\n"
-                    "save_thumbnail = 40, 30, 0, 0\n"
-                    "save_columns = 3\nsave_rows = 2\nauto_save_page = 4\n");
+  WriteAutoSaveConfig(title);
   title.AddFlatPicture("BG01", 800, 600, kBackground);
-  title.AddFlatPicture("sys_sel", 400, 40, kButton);
-  title.AddFlatPicture("sys_sel2", 400, 40, 0xE0C040);
-  title.PackPictures();
-  title.AddSource("_start", kStart);
-  for (const char* route : {"route_a", "route_b", "not_loaded"}) {
-    title.AddSource(route, "@SLEEP 60000\n");
-  }
-  title.PackScripts();
-  title.SwitchLogsOn();
+  FinishAutoSaveTitle(title, kStart, kButton);
 
   title.WriteInput("30 click left 400 500\n");
   ProcessRun first = title.Play({"--headless", "--frames", "100", "--input", "input.txt", "--shot",

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "auto_save_title.h"
 #include "e2e_title.h"
 
 namespace {
@@ -62,24 +63,13 @@ bool IsHalfOver(uint32_t shot, uint32_t over, uint32_t under) {
 class FreePlacementSavePlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    title.WriteConfig(E2eTitle::DefaultFields() + "choice_center_y = 300\n" +
-                      "text_window = 24, 30, 20, 3, 600, 120, 100, 40, 560, 100, 20, 10\n"
-                      "save_thumbnail = 40, 30, 0, 0\n"
-                      "save_columns = 3\nsave_rows = 2\nauto_save_page = 4\n");
+    WriteAutoSaveConfig(title);
     title.AddFlatPicture("BG01", 800, 600, kBackground);
     title.AddFlatPicture("CH_A", 100, 200, kRed);
     title.AddFlatPicture("CH_B", 100, 200, kGreen);
     title.AddFlatPicture("CH_C", 100, 200, kBlue);
     title.AddFlatPicture("CH_D", 100, 100, kYellow);
-    title.AddFlatPicture("sys_sel", 400, 40, 0x808080);
-    title.AddFlatPicture("sys_sel2", 400, 40, 0xE0C040);
-    title.PackPictures();
-    title.AddSource("_start", kStart);
-    for (const char* route : {"route_a", "route_b", "not_loaded"}) {
-      title.AddSource(route, "@SLEEP 60000\n");
-    }
-    title.PackScripts();
-    title.SwitchLogsOn();
+    FinishAutoSaveTitle(title, kStart, 0x808080);
     ProcessRun first = title.Play({"--headless", "--frames", "100", "--shot", "90:saved.png"});
     ASSERT_EQ(first.status, 0) << first.output;
   }

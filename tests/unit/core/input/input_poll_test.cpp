@@ -22,6 +22,7 @@
 #include "core/loop/frame_clock.h"
 #include "platform/headless_backend.h"
 #include "platform/input_state.h"
+#include "platform/key_codes.h"
 #include "platform/window.h"
 #include "platform/window_menu.h"
 #include "script/call_stack.h"
@@ -125,6 +126,29 @@ TEST_F(InputPollTest, AReleaseThatComesWithAUsedPressIsHandledNextFrame) {
   EXPECT_TRUE(Poll(2));
   EXPECT_EQ(RecordedCalls(), Calls{"HandleSelTreeRelease"});
   EXPECT_EQ(gMouseButtons, 2);
+}
+
+// A click or a key tap whose press and release both fall in one frame gap is a press in the
+// next poll and a release in the one after.
+TEST_F(InputPollTest, APressAndReleaseInOneFrameGapAreSeenInTwoPolls) {
+  gSceneMode = 9;
+  Start(
+      "1 press left 5 5\n"
+      "1 release left 5 5\n"
+      "3 keydown Return\n"
+      "3 keyup Return\n");
+  EXPECT_TRUE(Poll(1));
+  EXPECT_EQ(RecordedCalls(), (Calls{"HandleSelTreeHover", "StopVoice", "HandleSelTreeClick 1"}));
+  EXPECT_TRUE(Poll(2));
+  EXPECT_EQ(RecordedCalls(), Calls{"HandleSelTreeRelease"});
+  EXPECT_EQ(gMouseButtons, 0);
+  gSceneMode = 0;
+  gWaitState = 2;
+  EXPECT_TRUE(Poll(3));
+  EXPECT_EQ(gWaitState, 0) << "Return acts as a click";
+  EXPECT_EQ(gDeliveredKeys[kKeyReturn], 1);
+  Poll(4);
+  EXPECT_EQ(gDeliveredKeys[kKeyReturn], 0);
 }
 
 TEST_F(InputPollTest, ACtrlReleaseThatComesWithAUsedEnterIsHandledNextFrame) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -8,10 +10,10 @@
 // Writes a file whole or not at all: the bytes go to a temporary file beside the target, which
 // takes the target's place only when every write succeeded. A file already there (even one that
 // is mapped) is never truncated or written over in place. A writer dropped before Commit deletes
-// its temporary file.
+// its temporary file. The file is made with `mode` under the umask.
 class ReplacingFileWriter {
  public:
-  explicit ReplacingFileWriter(const std::filesystem::path& target);
+  ReplacingFileWriter(const std::filesystem::path& target, mode_t mode);
   ~ReplacingFileWriter();
   ReplacingFileWriter(const ReplacingFileWriter&) = delete;
   ReplacingFileWriter& operator=(const ReplacingFileWriter&) = delete;

@@ -141,7 +141,7 @@ std::optional<std::string> ReadRaw(std::string_view key, std::string_view sectio
 bool ReplaceFile(const std::filesystem::path& path, const std::string& content) {
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
-  ReplacingFileWriter writer(path);
+  ReplacingFileWriter writer(path, 0600);
   return writer.Write(content) && writer.Commit();
 }
 

@@ -9,6 +9,7 @@
 #include "core/config/registry_settings.h"
 #include "core/pictures/glyph_canvas.h"
 #include "core/startup/message_font_setup.h"
+#include "platform/file_services.h"
 #include "platform/mapped_memory.h"
 #include "platform/registry.h"
 #include "platform/replacing_file_writer.h"
@@ -47,6 +48,9 @@ void BuildFontAtlas() {
   key.WriteInteger(gRegistrySection, "FONT_BOLD", gFontSettings.bold);
   key.WriteInteger(gRegistrySection, "FONT_ADJ", gFontSettings.adjust);
   key.WriteInteger(gRegistrySection, "FONT_Y_ADJ", gFontSettings.y_adjust);
+  // A stored atlas for another face or size goes now: a run that ends without writing the new
+  // one must not leave it for the next start to take.
+  DeleteFile(kFontSetFileName);
   gFontAtlas.UseOnDemand(gFontMetrics.cell_width, gFontMetrics.cell_height);
   if (!gWorkBitmap) CreateWorkBitmap();
   gWorkBitmap->Canvas().brush_color = 0;
@@ -58,7 +62,7 @@ bool SaveFontAtlasFile() {
   if (gFontAtlas.CellWidth() > kMaxStoredCellSide || gFontAtlas.CellHeight() > kMaxStoredCellSide) {
     return false;
   }
-  ReplacingFileWriter writer(HostWritePath(kFontSetFileName));
+  ReplacingFileWriter writer(HostWritePath(kFontSetFileName), 0666);
   if (!writer.Write(FontSetHeader())) return false;
   size_t slot_bytes = gFontAtlas.SlotBytes();
   std::vector<uint8_t> chunk(slot_bytes * kSlotsPerWrite);

@@ -12,13 +12,14 @@ inline constexpr const char* kFontSetFileName = "_FONTSET.ZLK";
 // cell and face and it holds every slot; false otherwise, and the atlas is then built.
 bool LoadFontAtlas(const std::string& path);
 
-// Stores the font settings (FONT_NAME, FONT_BOLD, FONT_ADJ, FONT_Y_ADJ) in the registry, gives
-// the work bitmap's canvas the message font and sets up an atlas whose glyphs are rendered on
-// first use. The file follows at the shut-down.
+// Stores the font settings (FONT_NAME, FONT_BOLD, FONT_ADJ, FONT_Y_ADJ) in the registry, deletes
+// the stored atlas, gives the work bitmap's canvas the message font and sets up an atlas whose
+// glyphs are rendered on first use. The file follows at the shut-down.
 void BuildFontAtlas();
 
 // At the orderly shut-down: writes the atlas in use to "_FONTSET.ZLK" when it is not the stored
 // one, rendering the slots nothing has read yet. The file appears whole or not at all (in the
-// writable fallback when the install folder is read-only). Cells over 255 wide or high are never
+// writable fallback when the install folder is read-only), an ordinary file readable as the umask
+// allows. Cells over 255 wide or high are never
 // written: their header could never match. True when a file was written.
 bool SaveFontAtlasFile();

@@ -34,7 +34,7 @@ TEST(ReplacingFileWriter, ReplacesTheFileOnlyAtCommit) {
   TempDir dir;
   fs::path target = dir.Write("data.bin", "old");
   {
-    ReplacingFileWriter writer(target);
+    ReplacingFileWriter writer(target, 0600);
     EXPECT_TRUE(writer.Write("new "));
     EXPECT_TRUE(writer.Write("bytes"));
     EXPECT_EQ(ReadFile(target), "old");
@@ -48,7 +48,7 @@ TEST(ReplacingFileWriter, AWriterDroppedOrFailedLeavesNoTrace) {
   TempDir dir;
   fs::path target = dir.Path() / "data.bin";
   {
-    ReplacingFileWriter writer(target);
+    ReplacingFileWriter writer(target, 0600);
     writer.Write("partial");
   }
   EXPECT_TRUE(Names(dir.Path()).empty());
@@ -61,7 +61,7 @@ TEST(ReplacingFileWriter, AWriterDroppedOrFailedLeavesNoTrace) {
   setrlimit(RLIMIT_FSIZE, &small);
   bool written = true;
   {
-    ReplacingFileWriter writer(target);
+    ReplacingFileWriter writer(target, 0600);
     written = writer.Write(std::string(8192, 'x'));
     EXPECT_FALSE(writer.Write("more"));
     EXPECT_FALSE(writer.Commit());
@@ -70,7 +70,7 @@ TEST(ReplacingFileWriter, AWriterDroppedOrFailedLeavesNoTrace) {
   EXPECT_FALSE(written);
   EXPECT_TRUE(Names(dir.Path()).empty());
 
-  ReplacingFileWriter nowhere(dir.Path() / "missing" / "data.bin");
+  ReplacingFileWriter nowhere(dir.Path() / "missing" / "data.bin", 0600);
   EXPECT_FALSE(nowhere.Write("x"));
   EXPECT_FALSE(nowhere.Commit());
 }

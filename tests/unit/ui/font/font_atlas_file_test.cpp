@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -208,6 +209,40 @@ TEST_F(FontAtlasFile, AReadOnlyInstallFolderStoresItInTheFallbackFoundAtTheNextS
   EXPECT_EQ(fs::file_size(fallback.Path() / "title" / kFontSetFileName), FontSetFileSize());
   gFontAtlas.Free();
   EXPECT_TRUE(StartWithStoredAtlas());
+}
+
+TEST_F(FontAtlasFile, TheStoredFileIsMadeUnderTheUmaskLikeAnyOther) {
+  UseFont(gFontSettings.name, 4);
+  const struct {
+    mode_t umask;
+    fs::perms perms;
+  } cases[] = {
+      {022, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read},
+      {077, fs::perms::owner_read | fs::perms::owner_write},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.umask);
+    mode_t kept = umask(c.umask);
+    gFontAtlas.Free();
+    BuildFontAtlas();
+    bool saved = SaveFontAtlasFile();
+    umask(kept);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(fs::status(dir_.Path() / kFontSetFileName).permissions(), c.perms);
+  }
+}
+
+// A run killed after a rebuild must not leave the old file, whose header would still match the
+// old face or size, for the next start.
+TEST_F(FontAtlasFile, ARebuildDeletesTheStoredFileAtOnce) {
+  UseFont(gFontSettings.name, 4);
+  dir_.Write(kFontSetFileName, MarkedFontSet(0x82A0, 1));
+  UseFont(gFontSettings.name, 5);
+  EXPECT_FALSE(StartWithStoredAtlas());
+  EXPECT_FALSE(fs::exists(dir_.Path() / kFontSetFileName));
+  UseFont(gFontSettings.name, 4);
+  EXPECT_FALSE(StartWithStoredAtlas());
 }
 
 TEST_F(FontAtlasFile, CellsTooBigForTheHeaderAreNeverWritten) {

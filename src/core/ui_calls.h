@@ -28,6 +28,8 @@ struct UiCalls : LateCallTable {
   LateCall<void(int mode)> BuildWindowMenu{this, "BuildWindowMenu"};
   // Slot 0 reads the system data file.
   LateCall<void(int slot)> LoadGame{this, "LoadGame"};
+  // Clears away what killed saves left in the save folder.
+  LateCall<void()> TidySaveFolder{this, "TidySaveFolder"};
   // Shows a start-up error on the screen and waits for a key or a click.
   LateCall<void(const std::string& text)> ShowBlockingMessage{this, "ShowBlockingMessage"};
   // "_sys_mes" and "_system".

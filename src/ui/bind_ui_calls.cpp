@@ -51,6 +51,7 @@ void BindSaveFiles(UiCalls& calls) {
   calls.QuickSave.Bind(QuickSave);
   calls.QuickLoad.Bind(QuickLoad);
   calls.CheckNoSaveExists.Bind(CheckNoSaveExists);
+  calls.TidySaveFolder.Bind(TidySaveFolder);
   calls.ClearSaveThumbnail.Bind([] { gLayerNames.thumbnail.clear(); });
 }
 

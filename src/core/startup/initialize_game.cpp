@@ -61,6 +61,7 @@ void CreateSaveFolder() {
   gCurrentDir = GetCurrentDir();
   gSaveFolder = gCurrentDir + "\\save";
   if (!DirectoryExists("save")) CreateDir("save");
+  gUiCalls.TidySaveFolder();
 }
 
 // The system data file gives the settings it holds; the auto and text speeds it does not give

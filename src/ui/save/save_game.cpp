@@ -81,10 +81,11 @@ SavedStrings GatherStrings(const std::string& description) {
 // The interpreter's position and stacks, for the S block. The level a tenth call frame returns
 // to has no cell of its own among the nest levels (they are indexed by depth 0..9), so it goes
 // in the last of the cells kept only by save and load.
-void FillSaveStateCells() {
+void FillSaveStateCells(bool choice_starting) {
   auto& s = gSystemVariables;
   s[SysSaveCallDepth] = gCallDepth;
-  const bool in_choice = gSceneMode == kSceneChoice || gSceneMode == kSceneClickMap;
+  const bool in_choice =
+      choice_starting || gSceneMode == kSceneChoice || gSceneMode == kSceneClickMap;
   s[SysSaveBlockNest] = gBlockNest - (in_choice ? 1 : 0);
   s[SysSaveNamePlate] = gNamePlateState;
   s[SysSaveSceneMode] = gSceneMode;
@@ -125,11 +126,11 @@ bool SaveRefused(int slot) {
   return slot >= 1 && gSystemVariables[SysPlayState] != 1;
 }
 
-SlotFileBlocks GatherSlotFile() {
+SlotFileBlocks GatherSlotFile(bool choice_starting) {
   SlotFileBlocks blocks;
   blocks.description = Description();
   blocks.strings = EncodeStringBlock(GatherStrings(blocks.description));
-  FillSaveStateCells();
+  FillSaveStateCells(choice_starting);
   blocks.thumbnail = MakeSaveThumbnail(gConfig[CfgThumbnailWidth], gConfig[CfgThumbnailHeight]);
   blocks.variables = EncodeVariables();
   blocks.placements = EncodePlacements();
@@ -149,9 +150,11 @@ void SaveGame(int slot) {
   ComputeSlotsPerPage();
   WriteSystemDataFile(true);
   if (slot == 0) return;
-  SlotFileBlocks blocks = GatherSlotFile();
-  if (!WriteFileReplacing(SaveFilePath(slot), {blocks.strings, blocks.thumbnail, blocks.variables,
-                                               blocks.placements})) {
+  SlotFileBlocks blocks = GatherSlotFile(false);
+  const std::string path = SaveFilePath(slot);
+  if (!WriteFileReplacing(path, {blocks.strings, blocks.thumbnail, blocks.variables,
+                                 blocks.placements})) {
+    ReportUnwritableSave(path);
     return;
   }
   NoteSlotSaved(slot, blocks.description);

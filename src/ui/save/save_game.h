@@ -22,8 +22,10 @@ struct SlotFileBlocks {
 
 // True when SaveGame would do nothing for the slot.
 bool SaveRefused(int slot);
-// The game as it stands, after the state a saved game carries is put into its S cells.
-SlotFileBlocks GatherSlotFile();
+// The game as it stands, after the state a saved game carries is put into its S cells. A choice
+// or click map, whether starting or shown, is saved at the level below its block, so that the
+// load runs its record again.
+SlotFileBlocks GatherSlotFile(bool choice_starting);
 // The save/load screen's view of a slot whose file is now whole.
 void NoteSlotSaved(int slot, const std::string& description);
 

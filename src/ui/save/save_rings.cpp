@@ -1,11 +1,17 @@
 #include "ui/save/save_rings.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/routing.h"
 #include "core/config/game_config.h"
+#include "core/startup/initialize_game.h"
 #include "platform/file_services.h"
+#include "platform/title_paths.h"
 #include "script/interpreter.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
@@ -15,6 +21,8 @@
 #include "ui/save/system_data_file.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kRingLength = 10;
 
@@ -35,22 +43,55 @@ void RotateRing(int first) {
   for (int k = free; k > first; --k) RenameFile(SaveFilePath(k - 1), SaveFilePath(k));
 }
 
+// Moves the ring along and its whole staged save onto its first slot. A rotation cut short
+// leaves a gap where it stopped, so running it again goes on from there in the same order.
+bool PlaceStagedSave(int first) {
+  const std::string target = SaveFilePath(first);
+  RotateRing(first);
+  if (MoveFileReplacing(target + ".new", target)) return true;
+  ReportUnwritableSave(target);
+  return false;
+}
+
+bool IsRingStart(int slot) {
+  ComputeSlotsPerPage();
+  return slot == FirstSlotOfPage(gConfig[CfgQuickSavePage]) ||
+         slot == FirstSlotOfPage(gConfig[CfgAutoSavePage]);
+}
+
+// The slot of "saveNN.sav" + `suffix`; nothing for another name.
+std::optional<int> SlotOfName(std::string_view name, std::string_view suffix) {
+  constexpr std::string_view kStem = "save";
+  constexpr std::string_view kExtension = ".sav";
+  if (!name.starts_with(kStem) || !name.ends_with(suffix)) return std::nullopt;
+  name.remove_prefix(kStem.size());
+  name.remove_suffix(suffix.size());
+  if (!name.ends_with(kExtension)) return std::nullopt;
+  name.remove_suffix(kExtension.size());
+  if (name.size() < 2 || name.size() > 3) return std::nullopt;
+  int slot = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9') return std::nullopt;
+    slot = slot * 10 + (c - '0');
+  }
+  return slot;
+}
+
 // Saves the game on the first slot of the 1-based page, moving the ring along; false when
 // nothing was saved.
-bool SaveToRing(int32_t page) {
+bool SaveToRing(int32_t page, bool choice_starting) {
   ComputeSlotsPerPage();
   const int first = FirstSlotOfPage(page);
   if (first == 0 || SaveRefused(first)) return false;
   WriteSystemDataFile(true);
-  SlotFileBlocks blocks = GatherSlotFile();
+  SlotFileBlocks blocks = GatherSlotFile(choice_starting);
   const std::string target = SaveFilePath(first);
-  const std::string staged = target + ".new";
-  if (!WriteFileReplacing(
-          staged, {blocks.strings, blocks.thumbnail, blocks.variables, blocks.placements})) {
+  if (!WriteFileReplacing(target + ".new", {blocks.strings, blocks.thumbnail, blocks.variables,
+                                            blocks.placements})) {
+    ReportUnwritableSave(target);
     return false;
   }
-  RotateRing(first);
-  if (!MoveFileReplacing(staged, target)) return false;
+  if (!PlaceStagedSave(first)) return false;
   NoteSlotSaved(first, blocks.description);
   return true;
 }
@@ -66,7 +107,7 @@ void AutoSaveAtChoice() {
 
   if (!PlayingAndNotHeld() || gSystemVariables[SysSaveControl] > 0) return;
   if (gConfig[CfgAutoSavePage] == 0 || gJustLoaded != 0) return;
-  SaveToRing(gConfig[CfgAutoSavePage]);
+  SaveToRing(gConfig[CfgAutoSavePage], true);
 }
 
 bool QuickSave() {
@@ -74,7 +115,7 @@ bool QuickSave() {
 
   if (!PlayingAndNotHeld() || gSystemVariables[SysSaveControl] != 0) return false;
   if (gQuickSaveDisabled != 0 || gConfig[CfgQuickSavePage] == 0) return false;
-  return SaveToRing(gConfig[CfgQuickSavePage]);
+  return SaveToRing(gConfig[CfgQuickSavePage], false);
 }
 
 void QuickLoad() {
@@ -91,4 +132,25 @@ void CheckNoSaveExists() {
   bool none = true;
   for (int slot = 1; slot <= kMaxSaveSlot && none; ++slot) none = !SlotFileExists(slot);
   gSystemVariables[SysNoSaveExists] = none ? 1 : 0;
+}
+
+void TidySaveFolder() {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator entry(HostWritePath(gSaveFolder), error);
+       !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    names.push_back(entry->path().filename().string());
+  }
+  for (const std::string& name : names) {
+    const std::string path = gSaveFolder + "\\" + name;
+    if (SlotOfName(name, ".tmp") || SlotOfName(name, ".new.tmp") || SlotOfName(name, ".bak.tmp")) {
+      DeleteFile(path);
+    }
+    std::optional<int> staged = SlotOfName(name, ".new");
+    if (staged && IsRingStart(*staged)) {
+      PlaceStagedSave(*staged);
+    } else if (staged) {
+      DeleteFile(path);
+    }
+  }
 }

@@ -5,6 +5,7 @@
 
 #include "core/config/game_config.h"
 #include "core/startup/initialize_game.h"
+#include "platform/title_paths.h"
 
 void ComputeSlotsPerPage() {
   if (gSlotsPerPage != 0) return;
@@ -23,4 +24,9 @@ std::string SaveFilePath(int slot) {
   char name[32];
   std::snprintf(name, sizeof name, "\\save%02d.sav", slot);
   return gSaveFolder + name;
+}
+
+void ReportUnwritableSave(const std::string& path) {
+  std::fprintf(stderr, "zolt: %s cannot be written; the save is lost\n",
+               HostWritePath(path).c_str());
 }

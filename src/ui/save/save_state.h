@@ -34,3 +34,5 @@ int FirstSlotOfPage(int32_t page);
 
 // "<save folder>\saveNN.sav"; slot 0 is the system data file.
 std::string SaveFilePath(int slot);
+// Names on stderr a save file that could not be written, where it would have gone.
+void ReportUnwritableSave(const std::string& path);

@@ -48,6 +48,13 @@ void ClearPlayerData() {
   gSettings.fill(0);
 }
 
+// No flags, and the settings the title configures (a window to see, a speed to read at).
+void UseConfiguredDefaults() {
+  ClearPlayerData();
+  CopySettingDefaults();
+  gSettings[SettingPlayInactive] = gConfig[CfgDefaultSoundGlobal];
+}
+
 // A damaged file is set aside rather than overwritten, so that its bytes can still be looked at.
 void SetAside(const std::string& path, const std::vector<uint8_t>& bytes) {
   const char* why = bytes.size() < kSystemDataSize ? "too short" : "checksum wrong";
@@ -105,7 +112,9 @@ bool WriteSystemDataFile(bool merge) {
     std::copy_n(old->begin(), 4, file.begin());
   }
   FillSystemData(file, merge);
-  return WriteFileReplacing(path, {file}, intact ? path + ".bak" : std::string());
+  if (WriteFileReplacing(path, {file}, intact ? path + ".bak" : std::string())) return true;
+  ReportUnwritableSave(path);
+  return false;
 }
 
 void WriteSystemData() {
@@ -118,9 +127,7 @@ void ReadSystemDataFile() {
   const std::string path = SaveFilePath(0);
   std::optional<std::vector<uint8_t>> file = ReadFileBytes(path);
   if (!file) {
-    ClearPlayerData();
-    CopySettingDefaults();
-    gSettings[SettingPlayInactive] = gConfig[CfgDefaultSoundGlobal];
+    UseConfiguredDefaults();
     return;
   }
   if (SystemDataIntact(*file)) {
@@ -134,6 +141,6 @@ void ReadSystemDataFile() {
     TakeSystemData(*backup);
     return;
   }
-  ClearPlayerData();
+  UseConfiguredDefaults();
   std::ranges::fill(GlobalB(), 0);
 }

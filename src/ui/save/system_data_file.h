@@ -33,8 +33,8 @@ void TakeSystemData(std::span<const uint8_t> file);
 bool WriteSystemDataFile(bool merge);
 // The flag commands' write: the flags as they stand in memory, cleared ones included.
 void WriteSystemData();
-// Start-up: takes the file, or its backup when the file is damaged, or the defaults when there
-// is none.
+// Start-up: takes the file, or its backup when the file is damaged, or the configured defaults
+// when there is neither (a damaged file without a backup also clears the global B variables).
 void ReadSystemDataFile();
 
 // Test hooks: when set, each runs in place of its call.

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "../save_game_fixture.h"
+#include "core/ui_calls.h"
 #include "script/interpreter.h"
 #include "stage/layers/layer_records.h"
+#include "ui/choice/click_map.h"
 #include "ui/save/load_game.h"
 #include "ui/save/save_game.h"
 
@@ -123,6 +125,19 @@ TEST_F(SaveRingTest, RingPastSlotTwoHundredIsRefusedAndCutAtIt) {
   EXPECT_TRUE(QuickSave());
   EXPECT_EQ(MarkOf(199), 0);
   EXPECT_EQ(MarkOf(200), 199);
+}
+
+// A click map auto-saves before its scene starts, one level into its block: the save holds the
+// level below, as a choice's does, and loading it leaves the level the map's record started from.
+TEST_F(SaveRingTest, ClickMapAutoSaveKeepsTheLevelBelowItsBlock) {
+  gUiCalls.AutoSaveAtChoice.Bind(AutoSaveAtChoice);
+  gBlockNest = 3;
+  StartClickMap("MAP");
+  gUiCalls.AutoSaveAtChoice.Unbind();
+  EXPECT_EQ(SavedCell(ReadSlot(181), SysSaveBlockNest), 2);
+  gBlockNest = 7;
+  LoadGame(181);
+  EXPECT_EQ(gBlockNest, 2);
 }
 
 TEST_F(SaveRingTest, QuickLoadLoadsTheNewestQuickSave) {

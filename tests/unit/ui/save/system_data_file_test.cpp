@@ -177,21 +177,28 @@ TEST_F(SystemDataFileTest, StartUpWithoutAFileTakesTheThirteenDefaults) {
 
 // A damaged file never fails start-up: it is set aside as .bad and the backup or cleared data
 // take its place.
+// Without a backup, the flags and the global B variables are cleared and the settings are the
+// configured defaults, so the game stays playable (its window shown, text at the title's speed).
 struct DamagedCase {
   const char* name;
   size_t size;  // 0: the good file with its checksum spoiled
   bool good_backup;
   int expected_setting;
+  int expected_b;
+  int expected_text_speed;
+  int expected_window_alpha;
 };
 
 TEST_F(SystemDataFileTest, DamagedFilesAreSetAsideAndNeverFailStartUp) {
+  gConfig[257] = 60;   // default text speed
+  gConfig[207] = 200;  // default window opacity
   const DamagedCase cases[] = {
-      {"empty", 1, false, 0},
-      {"four bytes", 5, false, 0},
-      {"one byte short", 78629, false, 0},
-      {"wrong checksum", 0, false, 0},
-      {"wrong checksum, backup", 0, true, 9},
-      {"short, backup", 5, true, 9},
+      {"empty", 1, false, 0, 0, 60, 200},
+      {"four bytes", 5, false, 0, 0, 60, 200},
+      {"one byte short", 78629, false, 0, 0, 60, 200},
+      {"wrong checksum", 0, false, 0, 0, 60, 200},
+      {"wrong checksum, backup", 0, true, 9, 9, 0, 0},
+      {"short, backup", 5, true, 9, 9, 0, 0},
   };
   for (const DamagedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -206,10 +213,13 @@ TEST_F(SystemDataFileTest, DamagedFilesAreSetAsideAndNeverFailStartUp) {
     if (c.good_backup) Write("save00.sav.bak", GoodFile(9));
     gSettings.fill(1);
     gVarB[20000] = 1;
+    gReadFlags[0] = 0x40;
     ReadSystemDataFile();
     EXPECT_EQ(gSettings[0], c.expected_setting);
-    EXPECT_EQ(gVarB[20000], c.expected_setting);
-    EXPECT_EQ(gSettings[SettingAutoSpeed], 0);
+    EXPECT_EQ(gVarB[20000], c.expected_b);
+    EXPECT_EQ(gReadFlags[0], c.good_backup ? 0x49 : 0);
+    EXPECT_EQ(gSettings[SettingTextSpeed], c.expected_text_speed);
+    EXPECT_EQ(gSettings[SettingWindowAlpha], c.expected_window_alpha);
     EXPECT_EQ(Read("save00.sav.bad"), file);
     EXPECT_FALSE(std::filesystem::exists(File("save00.sav")));
   }

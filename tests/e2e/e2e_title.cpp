@@ -65,6 +65,12 @@ E2eTitle::E2eTitle() : title_(root_.Path() / "title") {
   std::filesystem::permissions(root_.Path() / "runtime", std::filesystem::perms::owner_all);
 }
 
+void E2eTitle::MoveFolder(const std::string& utf8_name) {
+  std::filesystem::path moved = root_.Path() / utf8_name;
+  std::filesystem::rename(title_, moved);
+  title_ = moved;
+}
+
 std::string E2eTitle::DefaultFields() {
   return "game_name = e2e\n"
          "window_title = e2e テスト\n"

@@ -26,6 +26,9 @@ class E2eTitle {
   E2eTitle();
 
   const std::filesystem::path& Folder() const { return title_; }
+  // Renames the built title's folder (UTF-8); the tools' outputs go to the old name, so call it
+  // once the title is built.
+  void MoveFolder(const std::string& utf8_name);
   // The folder the title folder lies in, where the runs start: the tools' sources and the
   // outputs of a run go there.
   const std::filesystem::path& Work() const { return root_.Path(); }

@@ -1,6 +1,7 @@
 // A title saved by the quick-save key in one run and loaded by the quick-load key in the next:
 // the page, its background and its music come back, and the script goes on after the saved line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -114,6 +115,69 @@ TEST(SavePlay, QuickSaveInOneRunIsQuickLoadedInTheNext) {
   ASSERT_TRUE(mix);
   EXPECT_LT(Loudness(*mix, 0.05, 0.45), 50) << "no music before the load";
   EXPECT_GT(Loudness(*mix, 1.0, 2.0), 3000) << "the saved music after it";
+}
+
+// A folder no file can be made in, whoever runs the test (permission bits do not stop root; a
+// folder of sysfs refuses new files to everyone).
+void MakeUnwritableFolder(const fs::path& folder) {
+  fs::remove_all(folder);
+  if (geteuid() == 0) {
+    fs::create_directory_symlink("/sys", folder);
+    return;
+  }
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+}
+
+constexpr size_t kSlotFileSize = 100018u + 40 * 30 * 4;
+const char* const kQuickSaveOnPageTwo = "20 click left 400 300\n50 key S\n";
+
+TEST(SavePlay, AFolderPathOutsideShiftJisKeepsItsSavesAndLoadsThem) {
+  SaveTitle title;
+  title->MoveFolder("café 🎮 这个");
+  title->WriteInput(kQuickSaveOnPageTwo);
+  ProcessRun first = title->Play({"--headless", "--frames", "80", "--input", "input.txt"});
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(title->ReadFile("save/save11.sav").size(), kSlotFileSize);
+  EXPECT_EQ(title->ReadFile("save/save00.sav").size(), 78629u);
+  for (const fs::directory_entry& entry : fs::directory_iterator(title->Work())) {
+    if (entry.path() == title->Folder()) continue;
+    EXPECT_FALSE(fs::exists(entry.path() / "save")) << entry;
+  }
+
+  title->WriteInput("30 key L\n");
+  ProcessRun second = title->Play(
+      {"--headless", "--frames", "130", "--input", "input.txt", "--shot", "120:loaded.png"});
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(Pixel(title->Shot("loaded.png"), 5, 5), kBackground2);
+}
+
+// A save folder that cannot be written sends every save to the user's data folder, as a
+// read-only title folder does; a save that cannot be written there either is named on stderr.
+TEST(SavePlay, AnUnwritableSaveFolderSavesInTheDataFolderAndNamesWhatItCannotWrite) {
+  SaveTitle title;
+  MakeUnwritableFolder(title->Folder() / "save");
+  const fs::path fallback = title->Work() / "data/zolt/e2e/save";
+  title->WriteInput(kQuickSaveOnPageTwo);
+  ProcessRun first = title->Play({"--headless", "--frames", "80", "--input", "input.txt"});
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(first.output.find("cannot be written"), std::string::npos) << first.output;
+  EXPECT_EQ(fs::file_size(fallback / "save11.sav"), kSlotFileSize);
+  EXPECT_EQ(fs::file_size(fallback / "save00.sav"), 78629u);
+
+  title->WriteInput("30 key L\n");
+  ProcessRun second = title->Play(
+      {"--headless", "--frames", "130", "--input", "input.txt", "--shot", "120:loaded.png"});
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(Pixel(title->Shot("loaded.png"), 5, 5), kBackground2);
+
+  MakeUnwritableFolder(title->Work() / "data");
+  title->WriteInput(kQuickSaveOnPageTwo);
+  ProcessRun third = title->Play({"--headless", "--frames", "80", "--input", "input.txt"});
+  EXPECT_EQ(third.status, 0) << third.output;
+  for (const char* name : {"save00.sav cannot be written", "save11.sav cannot be written"}) {
+    EXPECT_NE(third.output.find(name), std::string::npos) << third.output;
+  }
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ int PlayConfiguredTitle(const FrameLoopOptions& loop, std::string* failure) {
     *failure = GameConfigFailureText(config);
     return 1;
   }
-  ChooseWritableLocation(gGameName);
+  ChooseWritableLocation(gGameName, "save");
   if (!ApplyLibrarySettings()) {
     *failure = "the graphics mode " + std::to_string(gScreenWidth) + " x " +
                std::to_string(gScreenHeight) + " cannot be set";

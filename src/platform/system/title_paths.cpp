@@ -1,11 +1,13 @@
 #include "platform/title_paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/sjis.h"
@@ -17,6 +19,13 @@ namespace {
 
 fs::path gInstallDir;
 fs::path gFallbackDir;  // empty: writes go to the install folder
+
+// A host path with no exact Shift-JIS form, beside the stand-in the engine was given for it.
+struct HostAlias {
+  std::string engine;
+  std::string host;
+};
+std::vector<HostAlias> gHostAliases;
 
 bool Exists(const std::string& path) {
   struct stat info;
@@ -97,10 +106,57 @@ std::string SafeFolderName(std::string_view title) {
   return name;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Tried rather than judged from the permission bits, which do not tell for a privileged user, a
+// read-only mount or access lists.
+bool CanCreateFileIn(const fs::path& folder) {
+  const std::string probe = (folder / (".zolt-probe-" + std::to_string(getpid()))).string();
+  int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  close(fd);
+  unlink(probe.c_str());
+  return true;
+}
+
+size_t Utf8Length(unsigned char lead) {
+  if (lead >= 0xF0 && lead <= 0xF7) return 4;
+  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+  return lead >= 0xC0 ? 2 : 1;
+}
+
+// Each character without a Shift-JIS form (or a byte that is no UTF-8) becomes "?".
+std::string StandIn(std::string_view host_path) {
+  std::string engine;
+  for (size_t i = 0; i < host_path.size();) {
+    size_t length =
+        std::min(Utf8Length(static_cast<unsigned char>(host_path[i])), host_path.size() - i);
+    engine += Utf8ToSjis(host_path.substr(i, length)).value_or("?");
+    i += length;
+  }
+  return engine;
+}
+
+// The host path an aliased engine path stands for; nothing when it starts with no alias.
+std::optional<std::string> Unalias(const std::string& slashed) {
+  for (const HostAlias& alias : gHostAliases) {
+    const std::string& prefix = alias.engine;
+    if (!slashed.starts_with(prefix)) continue;
+    if (slashed.size() > prefix.size() && slashed[prefix.size()] != '/') continue;
+    std::string rest = slashed.substr(prefix.size());
+    return alias.host + SjisToUtf8(rest).value_or(rest);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string HostPath(std::string_view engine_path) {
   std::string slashed = BackslashesToSlashes(engine_path);
+  if (std::optional<std::string> host = Unalias(slashed)) return ResolveIgnoringCase(*host);
   if (Exists(slashed)) return slashed;
   return ResolveIgnoringCase(SjisToUtf8(slashed).value_or(slashed));
 }
@@ -123,7 +179,12 @@ std::string HostWritePath(std::string_view engine_path) {
 }
 
 std::string EnginePathFromHost(std::string_view host_path) {
-  return Utf8ToSjis(host_path).value_or(std::string(host_path));
+  std::optional<std::string> sjis = Utf8ToSjis(host_path);
+  if (sjis && SjisToUtf8(*sjis) == host_path) return *sjis;
+  std::string engine = StandIn(host_path);
+  std::erase_if(gHostAliases, [&](const HostAlias& alias) { return alias.engine == engine; });
+  gHostAliases.insert(gHostAliases.begin(), {engine, std::string(host_path)});
+  return engine;
 }
 
 void SetWritableFallback(const fs::path& install, const fs::path& fallback) {
@@ -133,9 +194,10 @@ void SetWritableFallback(const fs::path& install, const fs::path& fallback) {
   if (!gFallbackDir.empty()) fs::create_directories(gFallbackDir, ignored);
 }
 
-void ChooseWritableLocation(std::string_view title) {
+void ChooseWritableLocation(std::string_view title, std::string_view folder) {
   fs::path install = fs::current_path();
-  if (access(install.c_str(), W_OK) == 0) {
+  const std::string inner = HostPath(folder);
+  if (CanCreateFileIn(install) && (!IsFolder(inner) || CanCreateFileIn(inner))) {
     SetWritableFallback(install, {});
     return;
   }

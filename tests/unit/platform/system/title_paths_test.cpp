@@ -1,6 +1,9 @@
 #include "platform/title_paths.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "common/sjis.h"
 #include "platform/file_ops.h"
@@ -52,4 +55,35 @@ TEST(TitlePaths, ReadOnlyInstallFolderWritesToTheFallback) {
   // Paths outside the install folder are untouched.
   std::string outside = (fallback.Path() / "elsewhere.txt").string();
   EXPECT_EQ(HostWritePath(outside), outside);
+}
+
+// Engine paths built on a host path without a Shift-JIS form lead back to it exactly.
+TEST(TitlePaths, HostPathsOutsideShiftJisRoundTrip) {
+  TempDir dir;
+  const std::string names[] = {"café 🎮 这个", "ü", "bad \xFF byte", "wave 〜 dash"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::filesystem::path folder = dir.Path() / name;
+    std::filesystem::create_directories(folder / "save");
+    std::string engine = EnginePathFromHost(folder.string());
+    EXPECT_EQ(HostPath(engine), folder.string());
+    EXPECT_EQ(HostPath(engine + "\\save\\save01.sav"), (folder / "save/save01.sav").string());
+    EXPECT_EQ(HostPath(engine + Sjis("\\表.TXT")), (folder / "表.TXT").string());
+  }
+  EXPECT_EQ(EnginePathFromHost(dir.Path().string() + "/plain"), dir.Path().string() + "/plain");
+}
+
+TEST(TitlePaths, AnUnwritableInnerFolderSendsWritesToTheFallback) {
+  TempDir install, data;
+  setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+  std::filesystem::current_path(install.Path());
+  ChooseWritableLocation("T", "save");
+  EXPECT_EQ(HostWritePath("save\\save01.sav"), "save/save01.sav");
+
+  // sysfs refuses new files to every user, root included.
+  std::filesystem::create_directory_symlink("/sys", install.Path() / "save");
+  ChooseWritableLocation("T", "save");
+  EXPECT_EQ(HostWritePath("save\\save01.sav"), (data.Path() / "zolt/T/save/save01.sav").string());
+  EXPECT_EQ(HostWritePath("other.txt"), (data.Path() / "zolt/T/other.txt").string());
+  SetWritableFallback(install.Path(), {});
 }

@@ -1,6 +1,7 @@
 #include "ui/save/load_game.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -47,6 +48,7 @@
 #include "stage/manpu/manpu_definition.h"
 #include "stage/transitions/screen_transition.h"
 #include "ui/backlog/backlog.h"
+#include "ui/font/glyph_entries.h"
 #include "ui/message/message_layout.h"
 #include "ui/message/message_page.h"
 #include "ui/message/speaker_name.h"
@@ -59,6 +61,7 @@
 namespace {
 
 constexpr int kLoadTransition = 15;
+constexpr int32_t kMaxAutoSpeed = 255;  // the auto-speed setting's range
 
 struct LoadedGame {
   SavedStrings strings;
@@ -126,8 +129,22 @@ bool MusicTrackKnown(int32_t track) {
   return track >= 0 && (gUseWadyBgm == 0 || track <= gBgmArchive.Count());
 }
 
+// The message window's cells, held to what the title's configuration and CHG_TW can give them;
+// a page holds no more lines or characters than it has glyphs, so positions stay in range.
+void BoundMessageWindowCells(std::array<int32_t, 1000>& s) {
+  for (int cell = SysWindowX; cell <= SysNamePlateY; ++cell) {
+    s[cell] = std::clamp<int32_t>(s[cell], INT16_MIN, INT16_MAX);
+  }
+  s[SysCharsPerLine] = std::clamp(s[SysCharsPerLine], 0, kGlyphEntryCount);
+  s[SysTextLines] = std::clamp(s[SysTextLines], 0, kGlyphEntryCount);
+  s[SysSavedTextColumn] = std::clamp(s[SysSavedTextColumn], 0, 2 * s[SysCharsPerLine] + 2);
+  s[SysSavedTextLine] = std::clamp(s[SysSavedTextLine], 0, s[SysTextLines]);
+  s[SysAutoSpeed] = std::clamp(s[SysAutoSpeed], 0, kMaxAutoSpeed);
+}
+
 // Cells the load acts on, held to what the engine can use.
 void BoundSavedCells(std::array<int32_t, 1000>& s) {
+  BoundMessageWindowCells(s);
   s[SysSaveCallDepth] = std::clamp(s[SysSaveCallDepth], 0, kMaxCallDepth);
   s[SysSaveBlockNest] = std::clamp(s[SysSaveBlockNest], 0, kChoiceLevels - 1);
   s[SysSaveWindowKind] = std::clamp(s[SysSaveWindowKind], 0, 2);

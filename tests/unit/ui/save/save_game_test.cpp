@@ -4,6 +4,7 @@
 
 #include "../save_game_fixture.h"
 #include "common/message_state.h"
+#include "common/sjis.h"
 #include "core/loop/frame_clock.h"
 #include "platform/registry.h"
 #include "platform/soft_image.h"
@@ -16,7 +17,9 @@
 #include "stage/layers/layer_names.h"
 #include "stage/layers/layer_records.h"
 #include "ui/backlog/backlog.h"
+#include "ui/message/message_layout.h"
 #include "ui/message/message_page.h"
+#include "ui/message/message_reveal.h"
 #include "ui/save/load_game.h"
 #include "ui/save/save_thumbnail.h"
 #include "ui/save/slot_file.h"
@@ -199,18 +202,37 @@ TEST_F(SaveLoadTest, ScriptThatNoLongerMatchesResumesAfterTheSavedLine) {
   }
 }
 
+// Each row loads a file with one cell out of range, then lays out, times and draws a page of
+// full-width text with what it loaded; the sanitizer build stops on any overflow there.
 TEST_F(SaveLoadTest, OutOfRangeCellsAreHeldToWhatTheEngineUses) {
   SetUpGame();
+  gPageLines = {Sjis("一つ目の道を選んだ。"), Sjis("二行目。")};
+  gSystemVariables[SysCharsPerLine] = 20;
+  gSystemVariables[SysTextLines] = 3;
+  gConfig[CfgCharPitch] = 24;
+  gConfig[CfgCharPitch + 1] = 30;  // line height
   SaveGame(1);
   std::vector<uint8_t> file = ReadSlot(1);
+  SetSavedCell(file, SysSaveWindowKind, 2);  // a CHG_TW window keeps the saved layout cells
+  constexpr int32_t kMax = INT32_MAX;
+  constexpr int32_t kMin = INT32_MIN;
   struct Case {
     int cell;
     int32_t saved;
     int32_t loaded;
   };
-  const Case cases[] = {{SysSaveCallDepth, 11, 10},   {SysSaveCallDepth, -3, 0},
-                        {SysSaveBlockNest, 12, 9},    {SysSaveSpriteCount, 99, 5},
-                        {SysSaveSpriteCount, -7, -1}, {SysCurrentBgm, -2, 0}};
+  const Case cases[] = {{SysSaveCallDepth, 11, 10},      {SysSaveCallDepth, -3, 0},
+                        {SysSaveBlockNest, 12, 9},       {SysSaveSpriteCount, 99, 5},
+                        {SysSaveSpriteCount, -7, -1},    {SysCurrentBgm, -2, 0},
+                        {SysAutoSpeed, kMax, 255},       {SysAutoSpeed, -1, 0},
+                        {SysWindowX, kMin, -32768},      {SysWindowY, kMax, 32767},
+                        {SysTextOffsetX, kMax, 32767},   {SysTextOffsetY, kMin, -32768},
+                        {SysTextAreaWidth, kMax, 32767}, {SysTextAreaHeight, kMin, -32768},
+                        {SysCharsPerLine, kMax, 2000},   {SysCharsPerLine, -1, 0},
+                        {SysTextLines, kMax, 2000},      {SysTextLines, kMin, 0},
+                        {SysNamePlateX, kMin, -32768},   {SysNamePlateY, kMax, 32767},
+                        {SysSavedTextColumn, kMax, 42},  {SysSavedTextColumn, -1, 0},
+                        {SysSavedTextLine, kMax, 3},     {SysSavedTextLine, kMin, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cell);
     std::vector<uint8_t> changed = file;
@@ -220,6 +242,11 @@ TEST_F(SaveLoadTest, OutOfRangeCellsAreHeldToWhatTheEngineUses) {
     LoadGame(1);
     EXPECT_EQ(gSystemVariables[c.cell], c.loaded);
     EXPECT_EQ(gBackgroundName, "BG1");
+    EXPECT_EQ(gTextColumn, gSystemVariables[SysSavedTextColumn]);
+    EXPECT_EQ(gTextLine, gSystemVariables[SysSavedTextLine]);
+    gPendingText = Sjis("三行目の長い文章がここに続いて窓の端まで届く。");
+    LayoutMessage();
+    DrawMessageText(255);
   }
 }
 

@@ -47,12 +47,25 @@ double Loudness(const DecodedSound& mix, double from, double to) {
   return last > first ? std::sqrt(square / static_cast<double>(last - first)) : 0;
 }
 
+const char* const kThreePages =
+    "!S1=1\n"
+    "@BG BG01,0\n"
+    "最初のページ。\n"
+    "@MUSIC 1\n"
+    "@BG BG02,0\n"
+    "二ページ目。\n"
+    "@MUSIC 0\n"
+    "@BG BG03,0\n"
+    "三ページ目。\n";
+
+// Pictures BG01..BG03, music track 1 (20 s), the voice V01 (0.3 s) and the script `start`.
 class SaveTitle {
  public:
-  SaveTitle() {
+  explicit SaveTitle(const char* start = kThreePages) {
     title_.WriteConfig(E2eTitle::DefaultFields() +
                        "text_window = 24, 30, 20, 3, 600, 120, 100, 40, 560, 100, 20, 10\n"
                        "default_volumes = 255, 255, 255, 255, 255\n"
+                       "default_voice_volumes = 255\n"
                        "save_thumbnail = 40, 30, 0, 0\n"
                        "save_columns = 1\nsave_rows = 10\n"
                        "auto_save_page = 3\nquick_save_page = 2\n");
@@ -60,22 +73,12 @@ class SaveTitle {
     title_.AddFlatPicture("BG02", 800, 600, kBackground2);
     title_.AddFlatPicture("BG03", 800, 600, kBackground3);
     title_.PackPictures();
-    fs::path work = title_.Folder().parent_path();
-    std::vector<uint8_t> music = WavBytes(kRate, 1, SineWave(kRate, 441, 8000, 20 * kRate));
-    std::ofstream(work / "bgm01.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(music.data()),
-               static_cast<std::streamsize>(music.size()));
+    title_.WriteWork("bgm01.wav", WavBytes(kRate, 1, SineWave(kRate, 441, 8000, 20 * kRate)));
     EXPECT_EQ(title_.Tool("zlk", {"pack-music", "title/zt_bgm.zlk", "bgm01.wav"}).status, 0);
-    title_.AddSource("_start",
-                     "!S1=1\n"
-                     "@BG BG01,0\n"
-                     "最初のページ。\n"
-                     "@MUSIC 1\n"
-                     "@BG BG02,0\n"
-                     "二ページ目。\n"
-                     "@MUSIC 0\n"
-                     "@BG BG03,0\n"
-                     "三ページ目。\n");
+    title_.WriteWork("voices/V01.ogg",
+                     WavBytes(kRate, 1, SineWave(kRate, 441, 8000, kRate * 3 / 10)));
+    EXPECT_EQ(title_.Tool("zlk", {"pack-folder", "voices", "title/zt_cv.zlk"}).status, 0);
+    title_.AddSource("_start", start);
     title_.PackScripts();
   }
   E2eTitle* operator->() { return &title_; }
@@ -178,6 +181,41 @@ TEST(SavePlay, AnUnwritableSaveFolderSavesInTheDataFolderAndNamesWhatItCannotWri
   for (const char* name : {"save00.sav cannot be written", "save11.sav cannot be written"}) {
     EXPECT_NE(third.output.find(name), std::string::npos) << third.output;
   }
+}
+
+// A page with a voice and a click wait, shown whole and quick-saved in one run, is loaded in the
+// next: it shows whole, its voice does not play again, and one click goes on to the next page.
+TEST(SavePlay, ALoadedPageShowsWholeAndReplaysNothing) {
+  SaveTitle title(
+      "!S1=1\n"
+      "@BG BG01,0\n"
+      "「[cv V01]一つ目の道を[=]選んだ。」\n"
+      "@BG BG02,0\n"
+      "次のページ。\n");
+  title->WriteInput("80 click left 400 300\n110 key S\n");
+  ProcessRun first = title->Play({"--headless", "--frames", "130", "--input", "input.txt", "--shot",
+                                  "60:waiting.png", "--shot", "120:whole.png"});
+  ASSERT_EQ(first.status, 0) << first.output;
+  const int waiting = TextPixels(title->Shot("waiting.png"), kBackground1);
+  const int whole = TextPixels(title->Shot("whole.png"), kBackground1);
+  ASSERT_GT(whole, waiting) << "the click showed the rest of the page";
+
+  title->WriteInput("60 key L\n170 click left 400 300\n");
+  ProcessRun second =
+      title->Play({"--headless", "--frames", "210", "--input", "input.txt", "--audio-out",
+                   "mix.wav", "--shot", "150:loaded.png", "--shot", "200:after.png"});
+  ASSERT_EQ(second.status, 0) << second.output;
+  DecodedImage loaded = title->Shot("loaded.png");
+  EXPECT_EQ(Pixel(loaded, 5, 5), kBackground1);
+  EXPECT_EQ(TextPixels(loaded, kBackground1), whole) << "the whole page";
+  EXPECT_EQ(Pixel(title->Shot("after.png"), 5, 5), kBackground2) << "one click to the next page";
+
+  std::ifstream in(title->Work() / "mix.wav", std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  auto mix = DecodeWav(bytes);
+  ASSERT_TRUE(mix);
+  EXPECT_GT(Loudness(*mix, 0.35, 0.6), 1000) << "the voice of the page the run starts on";
+  EXPECT_LT(Loudness(*mix, 1.0, 3.0), 50) << "no voice after the load";
 }
 
 }  // namespace

@@ -14,6 +14,6 @@ void BreakMessageLine();
 // With auto mode on, the auto wait for a text of n bytes: (n / 15 + 5) x (factor + 1) frames.
 // Returns n.
 int ComputeAutoWait(int n);
-// Rebuilds the page at once, every glyph opaque in `colour`, from a list of lines (after a load,
-// a page-back or a font change).
+// Rebuilds a restored page at once, every glyph opaque in `colour` and every event already
+// passed, from a list of lines.
 void RelayoutLinesInstant(uint32_t colour, const std::vector<std::string>& lines);

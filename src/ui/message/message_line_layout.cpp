@@ -8,10 +8,12 @@
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "stage/layers/layer_records.h"
+#include "ui/font/glyph_entries.h"
 #include "ui/message/line_start_rule.h"
 #include "ui/message/message_layout.h"
 #include "ui/message/message_page.h"
 #include "ui/message/page_glyphs.h"
+#include "ui/message/text_events.h"
 #include "ui/message/text_tags.h"
 
 namespace {
@@ -75,6 +77,16 @@ void PlaceCharacter(uint16_t code, const LineLayoutRules& rules) {
   gTextColumn += (code >= 0x8140 ? 2 : 1) + extra_columns;
 }
 
+// The events of a page laid out at once took place when it was first shown: they are passed,
+// not run again, and a new page among them leaves the entries before it behind.
+void PassEventsFrom(int first) {
+  for (int i = first; i < gGlyphCount; ++i) {
+    if (gGlyphEntries.kind[i] != 1) continue;
+    gGlyphEntries.countdown[i] = 0;
+    if (gGlyphEntries.event_code[i] == kEventNewPage) gRevealCursor = i + 1;
+  }
+}
+
 }  // namespace
 
 LineEnd LayoutLine(std::string_view line, size_t start, const LineLayoutRules& rules) {
@@ -92,7 +104,9 @@ LineEnd LayoutLine(std::string_view line, size_t start, const LineLayoutRules& r
         position = after;  // "[" and the character after it are dropped
         continue;
       }
+      const int first_entry = gGlyphCount;
       ParseTextTag(line.substr(position + 1, close - position - 1));
+      if (rules.instant) PassEventsFrom(first_entry);
       position = close + 1;
       continue;
     }

@@ -14,7 +14,8 @@ enum class LineEnd {
 
 struct LineLayoutRules {
   // Speed 255 in instant_colour, whatever the tags say; a wrap opens the new line under the
-  // quote-indent test. Otherwise glyphs take gTextColour.
+  // quote-indent test; events are laid out as already passed, a new page moving the reveal
+  // cursor past what came before it. Otherwise glyphs take gTextColour.
   bool instant = false;
   uint32_t instant_colour = 0;
 };

@@ -294,8 +294,9 @@ TEST_F(MessagePageTest, RelayoutShowsTheLinesAtOnceInTheColour) {
   };
   EXPECT_EQ(Entries(), (std::vector<EntryFields>{green(X(0), Y(1), 1), green(X(2), Y(1), 1),
                                                  green(X(4), Y(1), 1), green(X(6), Y(1), 1),
-                                                 green(X(2), Y(2), 2), Event(1), Event(104),
+                                                 green(X(2), Y(2), 2), Event(1, 0), Event(104, 0),
                                                  green(X(2), Y(1), 1)}));
+  EXPECT_EQ(gRevealCursor, 7);
   EXPECT_EQ(gEventSlotCount, 1);
   EXPECT_EQ(gTextState, 0);
   EXPECT_TRUE(reports_.empty());

@@ -15,6 +15,7 @@
 #include "platform/draw.h"
 #include "stage/manpu/manpu_definition.h"
 #include "ui/message/message_clear.h"
+#include "ui/message/message_layout.h"
 #include "ui/message/text_events.h"
 
 namespace {
@@ -196,6 +197,21 @@ TEST_F(MessageRevealTest, NewPageTagDropsTheEarlierEntriesAndThePlate) {
   EXPECT_EQ(gGlyphEntries.x[3], 0);
   EXPECT_EQ(gGlyphEntries.y[3], 12);
   EXPECT_EQ(FramesUntilShown(), 1);
+}
+
+// A restored page was shown whole before it was saved: it shows whole at once, after its last
+// new page, runs none of its events again and keeps the plate the load put back.
+TEST_F(MessageRevealTest, ARestoredPageShowsWholeAndRunsNoEventAgain) {
+  gNamePlateState = 1;
+  RelayoutLinesInstant(0xFFFFFFFF, {Sjis("ア[P]一つ目の道を[=]選んだ。"),
+                                    Sjis("[cv v001][W 400][U][name ゾ][bg c][manp m,2]イ")});
+  EXPECT_EQ(gRevealCursor, 2);
+  EXPECT_EQ(FramesUntilShown(), 1);
+  for (int frame = 0; frame < 5; ++frame) Frame();
+  EXPECT_TRUE(gStageLog.empty()) << gStageLog.front();
+  EXPECT_EQ(gClickTagState, 0);
+  EXPECT_EQ(gNamePlateState, 1);
+  EXPECT_EQ(gTextState, 0);
 }
 
 TEST_F(MessageRevealTest, ClickDuringTheRevealDropsTheRemainingEvents) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/script_error.h"
+#include "common/sjis.h"
 #include "core/archive/archive_image_encoder.h"
 #include "core/archive/folder_archive_writer.h"
 #include "core/archive/packed_member_encoder.h"
@@ -23,8 +24,11 @@
 #include "platform/sound_file.h"
 #include "script/compiler/script_compiler.h"
 #include "script/compiler/script_sources.h"
+#include "script/system_cells.h"
+#include "script/variables.h"
 #include "sound/wady_encoder.h"
 #include "sound_fixtures.h"
+#include "ui/save/slot_file.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -103,6 +107,40 @@ DecodedSound Tone(uint16_t channels) {
   return sound;
 }
 
+// A saved game's S block and the start of its string block, as the save writes them: the
+// slot file fuzz target's input. `window_kind` 2 keeps the saved window layout on load.
+Bytes SlotFileSeed(int32_t window_kind) {
+  gSystemVariables[SysCharsPerLine] = 20;
+  gSystemVariables[SysTextLines] = 3;
+  gSystemVariables[SysSaveWindowKind] = window_kind;
+  gSystemVariables[SysSavedTextColumn] = 4;
+  gSystemVariables[SysSavedTextLine] = 1;
+  gSystemVariables[SysAutoSpeed] = 3;
+  const Bytes variables = EncodeVariables();
+  Bytes seed(variables.end() - 4000, variables.end());
+  SavedStrings strings;
+  strings.script = "MAIN";
+  strings.speaker = Sjis("名前");
+  strings.page_text = Sjis("「一つ目の道を[=]選んだ。」\n[cv v001]二行目の[W30]文章。");
+  strings.backlog = {{Sjis("前のページ。"), "BG01", Sjis("名前,v000"), ""}};
+  Bytes block = EncodeStringBlock(strings);
+  while (!block.empty() && block.back() == 0) block.pop_back();
+  seed.insert(seed.end(), block.begin(), block.end());
+  return seed;
+}
+
+// Message text with every kind of inline tag.
+std::vector<Bytes> TaggedTexts() {
+  std::vector<Bytes> texts;
+  for (const char* utf8 :
+       {"「一つ目の道を[=]選んだ。」", "[cv v001]声の[W30]ある[U]ページ[P]次の[~るび]漢字",
+        "[F2]大きな[F0][C255,0,0]赤[S10]遅い[E3]効果[NAME 名前]\n二行目",
+        "[BG BG01,2][SPR A,1,3][MANP M,1][SE se01][U SE][SEOFF][FLASH 1,2][SHAKE 3,4][FACE F]"}) {
+    texts.push_back(ToBytes(Sjis(utf8)));
+  }
+  return texts;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,6 +203,8 @@ int main(int argc, char** argv) {
   WriteSeeds(out, "scripted_input_fuzz", {ToBytes(kScriptedInput)});
   WriteSeeds(out, "sound_decode_fuzz", sounds);
   WriteSeeds(out, "wady_stream_fuzz", tracks);
+  WriteSeeds(out, "slot_file_fuzz", {SlotFileSeed(0), SlotFileSeed(2)});
+  WriteSeeds(out, "text_layout_fuzz", TaggedTexts());
   fs::remove_all(work);
   return 0;
 }

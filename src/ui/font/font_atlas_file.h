@@ -20,6 +20,6 @@ void BuildFontAtlas();
 // At the orderly shut-down: writes the atlas in use to "_FONTSET.ZLK" when it is not the stored
 // one, rendering the slots nothing has read yet. The file appears whole or not at all (in the
 // writable fallback when the install folder is read-only), an ordinary file readable as the umask
-// allows. Cells over 255 wide or high are never
-// written: their header could never match. True when a file was written.
+// allows. Cells over 255 wide or high are never written: their header could never match. True
+// when a file was written.
 bool SaveFontAtlasFile();

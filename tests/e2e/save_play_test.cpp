@@ -14,6 +14,7 @@
 #include "e2e_title.h"
 #include "platform/sound_file.h"
 #include "sound_fixtures.h"
+#include "ui/save/character_placements.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ void MakeUnwritableFolder(const fs::path& folder) {
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
 }
 
-constexpr size_t kSlotFileSize = 100018u + 40 * 30 * 4;
+constexpr size_t kSlotFileSize = 100018u + 40 * 30 * 4 + kPlacementBlockSize;
 const char* const kQuickSaveOnPageTwo = "20 click left 400 300\n50 key S\n";
 
 TEST(SavePlay, AFolderPathOutsideShiftJisKeepsItsSavesAndLoadsThem) {

@@ -139,8 +139,8 @@ class SaveKillTest : public SaveCrashTest {
   int32_t SaveNumber(int slot) const {
     if (!std::filesystem::exists(SlotPath(slot))) return -1;
     std::vector<uint8_t> file = ReadSlot(slot);
-    EXPECT_EQ(file.size(), SlotFileSize(4, 3)) << slot;
-    if (file.size() != SlotFileSize(4, 3)) return -1;
+    EXPECT_EQ(file.size(), SlotFileSize(4, 3) + kPlacementBlockSize) << slot;
+    if (file.size() != SlotFileSize(4, 3) + kPlacementBlockSize) return -1;
     size_t d0 = 32768 + 48 + 20000 + 30000 + 1250;
     int32_t number = static_cast<int32_t>(file[d0] | file[d0 + 1] << 8 | file[d0 + 2] << 16 |
                                           uint32_t{file[d0 + 3]} << 24);

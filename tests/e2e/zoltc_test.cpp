@@ -97,15 +97,13 @@ TEST_F(Zoltc, CompiledSourcesArePackedLoadedAndRunByTheInterpreter) {
 }
 
 TEST_F(Zoltc, ItsBytesAreThoseOfTheEnginesCompiler) {
-  ASSERT_EQ(Tool(dir, "zoltc", "--def _DEF.S -o out SCR01.S").status, 1);  // no such folder yet
-  std::filesystem::create_directory(dir.Path() / "out");
-  ASSERT_EQ(Tool(dir, "zoltc", "--def _DEF.S -o out SCR01.S").status, 0);
+  ASSERT_EQ(Tool(dir, "zoltc", "--def _DEF.S -o out/made SCR01.S").status, 0);  // made for it
   AddScriptSource((dir.Path() / "_DEF.S").string());
   AddScriptSource((dir.Path() / "SCR01.S").string());
   ASSERT_EQ(CompileScriptFile("SCR01", kCompileAlways), 0);
   std::string engine = ReadFile(dir.Path() / "SCR01.CMP");
   EXPECT_FALSE(engine.empty());
-  EXPECT_EQ(ReadFile(dir.Path() / "out" / "SCR01.CMP"), engine);
+  EXPECT_EQ(ReadFile(dir.Path() / "out" / "made" / "SCR01.CMP"), engine);
 }
 
 TEST_F(Zoltc, ErrorsNameFileAndLineAndLeaveNoCompiledFile) {
@@ -113,7 +111,7 @@ TEST_F(Zoltc, ErrorsNameFileAndLineAndLeaveNoCompiledFile) {
   dir.Write("BAD.CMP", "from an earlier compile");
   ToolRun run = Tool(dir, "zoltc", ".");
   EXPECT_EQ(run.status, 1);
-  EXPECT_THAT(run.output, HasSubstr("BAD.S:2: Syntax: BGM 1\n"));
+  EXPECT_THAT(run.output, HasSubstr("BAD.S:2: unknown command BGM 1\n"));
   EXPECT_THAT(run.output, HasSubstr("BAD.S:3: ブロック { } がおかしい。}\n"));
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "BAD.CMP"));
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "SCR01.CMP"));
@@ -151,12 +149,13 @@ TEST_F(Zoltc, ErrorsAreCappedPerSource) {
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.output, HasSubstr("BRACES.S:100: "));
   EXPECT_THAT(run.output, Not(HasSubstr("BRACES.S:101: ")));
-  EXPECT_THAT(run.output, HasSubstr("BRACES.S: 200 more errors not shown\n"));
+  EXPECT_THAT(run.output, HasSubstr("BRACES.S: 200 more reports not shown\n"));
 }
 
 TEST_F(Zoltc, CommandLinesItCannotUse) {
   dir.Write("a/X.S", "@END\n");
   dir.Write("b/X.S", "@END\n");
+  dir.Write("FILE", "");
   const struct {
     const char* arguments;
     int status;
@@ -168,6 +167,11 @@ TEST_F(Zoltc, CommandLinesItCannotUse) {
       {"--def GONE.S SCR01.S", 2, "zoltc: --def GONE.S: no such file\n"},
       {"GONE.S _DEF.S", 2, "zoltc: GONE.S: no such file\n"},
       {"a/X.S b/X.S _DEF.S", 2, "zoltc: a/X.S and b/X.S: both compile as X\n"},
+      {"--bogus SCR01.S _DEF.S", 2, "zoltc: unknown option --bogus\nusage: zoltc"},
+      {"SCR01.S _DEF.S -o", 2, "zoltc: -o needs a value\n"},
+      {"--cell 51 SCR01.S _DEF.S", 2, "zoltc: --cell 51: give 51=VALUE, 93=VALUE or 96=VALUE\n"},
+      {"-o FILE/out SCR01.S _DEF.S", 2, "zoltc: -o FILE/out: cannot be made: "},
+      {"--config GONE.ZLK SCR01.S _DEF.S", 2, "zoltc: --config GONE.ZLK: cannot be read\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -179,9 +183,63 @@ TEST_F(Zoltc, CommandLinesItCannotUse) {
 }
 
 TEST_F(Zoltc, HelpIsAUsageOnStdout) {
-  ToolRun run = Tool(dir, "zoltc", "--help");
+  for (const char* option : {"--help", "-h"}) {
+    ToolRun run = Tool(dir, "zoltc", option);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.output.starts_with("usage: zoltc")) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("--config FILE  the title's configuration record"));
+  }
+}
+
+// Text that compiles into something else than it says: the bytes stay those the compiler makes,
+// and the author is told where and what.
+TEST_F(Zoltc, WarningsNameTextThatCompilesIntoSomethingElse) {
+  const struct {
+    const char* line;
+    const char* warning;  // after "W.S:1: warning: "
+    const char* record;   // in the disassembly
+  } cases[] = {
+      {"@MUSIC 99999999999999999999",
+       "\"99999999999999999999\" does not fit (-32768..32767); "
+       "stored as -1",
+       "MUSIC -1\n"},
+      {"@MUSIC 40000", "\"40000\" does not fit (-32768..32767); stored as -25536",
+       "MUSIC -25536\n"},
+      {"@BG X,abc", "\"ABC\" is not a number; stored as 0", "BG 0 "},
+      {"@SEOFF 300", "\"300\" does not fit (0..255); stored as 44", "SEOFF 44\n"},
+      {"@CHAR 0,CAT,12x,0", "\"12X\" is not a number; stored as 12", "CHAR 0 "},
+      {"!S1=99999999999", "\"99999999999\" does not fit (0..2147483647); stored as 1215752191",
+       "! [ "},
+      {"!S1=", "nothing follows \"=\" in \"S1=\"", "! [ "},
+      {"@IF V1=1 {",
+       "the \"{\" after IF opens no block; a block's \"{\" stands on a line of its "
+       "own",
+       "IF "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    dir.Write("W.S", std::string(c.line) + "\n");
+    ToolRun run = Tool(dir, "zoltc", "W.S _DEF.S");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "W.S:1: warning: " + std::string(c.warning) + "\n");
+    EXPECT_THAT(Tool(dir, "zlk", "disasm W.CMP").output, HasSubstr(c.record));
+  }
+  dir.Write("W.S", "@MUSIC 32767\n@MUSIC -32768\n@SEOFF 255\n!S1=2147483647\n!S2=$FFFFFFFF\n");
+  EXPECT_EQ(Tool(dir, "zoltc", "W.S _DEF.S").output, "");
+}
+
+TEST_F(Zoltc, JumpsToScriptsNoSourceMakesAreWarnedAboutWhenAFolderIsCompiled) {
+  dir.Write("src/_DEF.S", "// none\n");
+  dir.Write("src/A.S",
+            "@JMP B\n@CALL GONE\n@JMP B:LABEL\n@IF V1=1 @CALL2 LOST\n@JMP :HERE\n:HERE\n");
+  dir.Write("src/B.S", "@CHAIN A\n");
+  ToolRun run = Tool(dir, "zoltc", "-o out src");
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(run.output.starts_with("usage: zoltc")) << run.output;
+  EXPECT_EQ(run.output,
+            "src/A.S:2: warning: CALL to GONE: no source makes that script\n"
+            "src/A.S:4: warning: CALL2 to LOST: no source makes that script\n");
+  // Named one by one, the sources may be a part of the title: nothing is said.
+  EXPECT_EQ(Tool(dir, "zoltc", "-o out src/A.S src/_DEF.S").output, "");
 }
 
 TEST_F(Zoltc, DisasmShowsTheRecords) {

@@ -1,11 +1,13 @@
 #include "script/compiler/command_compiler.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/sjis.h"
 #include "core/config/param_text.h"
+#include "script/compiler/compile_warnings.h"
 #include "script/compiler/compiler_state.h"
 #include "script/compiler/expression_compiler.h"
 #include "script/compiler/keyword_table.h"
@@ -83,7 +85,35 @@ bool StartsWithDigit(std::string_view text) {
 
 void EmitTransition(const CommandArgs& args, int k, int32_t fallback) {
   std::string field = args.Field(k);
-  EmitByte(TransitionByte(field.empty() ? fallback : ParseNumber(field)));
+  uint8_t transition = TransitionByte(field.empty() ? fallback : ParseNumber(field));
+  CheckNumberField(field, INT32_MIN, INT32_MAX, transition);
+  EmitByte(transition);
+}
+
+// Number operands: the field as read, checked against the operand's range.
+void EmitByteNumber(std::string_view field) {
+  auto value = static_cast<uint8_t>(ParseNumber(field));
+  CheckNumberField(field, 0, UINT8_MAX, value);
+  EmitByte(value);
+}
+
+void EmitByteOrNone(std::string_view field) {
+  int32_t number = ParseNumber(field);
+  uint8_t value = number < 0 ? 255 : static_cast<uint8_t>(number);
+  CheckNumberField(field, INT32_MIN, UINT8_MAX, value);
+  EmitByte(value);
+}
+
+void EmitI16Number(std::string_view field) {
+  int32_t number = ParseNumber(field);
+  CheckNumberField(field, INT16_MIN, INT16_MAX, static_cast<int16_t>(number));
+  EmitI16(number);
+}
+
+void EmitI32Number(std::string_view field) {
+  int32_t number = ParseNumber(field);
+  CheckNumberField(field, INT32_MIN, INT32_MAX, number);
+  EmitI32(number);
 }
 
 void EmitDirectString(std::string_view text, bool store_empty) {
@@ -116,18 +146,16 @@ void EmitRecipe(std::string_view recipe, const CommandArgs& args) {
     int k = whole ? 0 : ParseNumber(rest);
     switch (kind) {
       case 'b':
-        EmitByte(static_cast<uint8_t>(whole ? ParseNumber(args.all) : args.Number(k)));
+        EmitByteNumber(whole ? args.all : args.Field(k));
         break;
-      case 'n': {
-        int32_t number = args.Number(k);
-        EmitByte(number < 0 ? 255 : static_cast<uint8_t>(number));
+      case 'n':
+        EmitByteOrNone(args.Field(k));
         break;
-      }
       case 'w':
-        EmitI16(args.Number(k));
+        EmitI16Number(args.Field(k));
         break;
       case 'd':
-        EmitI32(args.Number(k));
+        EmitI32Number(args.Field(k));
         break;
       case 'k':
         EmitByte(FlagKind(args.Field(k)));
@@ -240,6 +268,7 @@ void BuildFlagSet2(const CommandArgs& args) {
 void BuildIf(const CommandArgs& args) {
   CompilerState& state = gCompilerState;
   state.block_type[static_cast<size_t>(state.block_depth)] = kIfBlock;
+  CheckNoBraceAfter("IF", args.all);
   CompileCondition(args.all);
   size_t command = FindAsciiByte(args.raw, '@');
   size_t assignment = FindAsciiByte(args.all, '!');
@@ -265,6 +294,7 @@ void BuildLoop(const CommandArgs& args) {
   auto depth = static_cast<size_t>(state.block_depth);
   state.block_type[depth] = kLoopBlock;
   state.loop_back[depth] = state.record_start;
+  CheckNoBraceAfter("LOOP", args.all);
   if (args.all.empty()) {
     for (uint8_t byte : kAlwaysTrue) EmitByte(byte);
   } else {

@@ -43,10 +43,6 @@ void ReportCompileError(std::string_view text) {
   ReportScriptError(2, text);
 }
 
-void ReportCompileWarning(std::string_view text) {
-  ReportScriptError(3, text);
-}
-
 void ResetCompilation() {
   CompilerState& state = gCompilerState;
   state.code_length = 0;

@@ -53,8 +53,6 @@ inline CompilerState gCompilerState;
 
 // ReportScriptError(2, text).
 void ReportCompileError(std::string_view text);
-// ReportScriptError(3, text): a doubtful source that still compiles.
-void ReportCompileWarning(std::string_view text);
 
 // Empties the code, strings, labels, blocks, pending references and local macros.
 void ResetCompilation();

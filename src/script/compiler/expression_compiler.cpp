@@ -1,9 +1,11 @@
 #include "script/compiler/expression_compiler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "common/sjis.h"
+#include "script/compiler/compile_warnings.h"
 #include "script/compiler/compiler_state.h"
 #include "script/expression.h"
 #include "script/script_slots.h"
@@ -172,16 +174,22 @@ int32_t CompileExpression(std::string_view source) {
     if (CharLength(text, i) == 2) {
       i += 2;
     } else if (c == '$') {
+      size_t start = i;
       uint32_t value = 0;
       for (++i; i < text.size() && HexDigit(text[i]) >= 0; ++i) {
         value = value * 16 + static_cast<uint32_t>(HexDigit(text[i]));
       }
+      CheckNumberField(std::string_view(text).substr(start, i - start), 0, UINT32_MAX,
+                       static_cast<int32_t>(value));
       EmitLiteral(value);
     } else if (IsDigit(c)) {
+      size_t start = i;
       uint32_t value = 0;
       for (; i < text.size() && IsDigit(text[i]); ++i) {
         value = value * 10 + static_cast<uint32_t>(text[i] - '0');
       }
+      CheckNumberField(std::string_view(text).substr(start, i - start), 0, INT32_MAX,
+                       static_cast<int32_t>(value));
       EmitLiteral(value);
     } else if (const VariableLetter* letter = FindLetter(c, true)) {
       i = CompileVariable(text, i, *letter);

@@ -14,6 +14,7 @@
 #include "script/choice_table.h"
 #include "script/compiled_script.h"
 #include "script/compiler/command_compiler.h"
+#include "script/compiler/compile_warnings.h"
 #include "script/compiler/compiled_script_writer.h"
 #include "script/compiler/compiler_state.h"
 #include "script/compiler/expression_compiler.h"
@@ -351,6 +352,7 @@ void CompileStatement(const std::string& line, Compilation& compilation) {
   switch (line[0]) {
     case '!':
       EmitByte(kOpAssign);
+      CheckAssignmentValue(std::string_view(line).substr(1));
       CompileExpression(std::string_view(line).substr(1));
       return;
     case '#': {

@@ -8,6 +8,7 @@
 
 #include "common/script_error.h"
 #include "common/sjis.h"
+#include "script/compiler/compile_warnings.h"
 #include "script/compiler/compiler_state.h"
 #include "script/script_slots.h"
 #include "script/variables.h"
@@ -22,7 +23,7 @@ class ExpressionCompiler : public ::testing::Test {
  protected:
   void SetUp() override {
     SetScriptErrorHook([this](int kind, std::string_view text) {
-      EXPECT_EQ(kind, 2);
+      EXPECT_TRUE(kind == 2 || kind == kCompileWarningKind) << kind;
       reports.push_back(SjisToUtf8(text).value_or(std::string(text)));
     });
   }
@@ -73,7 +74,9 @@ TEST_F(ExpressionCompiler, VectorsCompileToTheseTokens) {
   for (const ExpressionCase& c : kExpressionCases) {
     EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;
   }
-  EXPECT_THAT(reports, IsEmpty());
+  // Two of them compile into something else than they say: warned about, bytes kept.
+  EXPECT_THAT(reports, ElementsAre("\"$\" is not a number; stored as 0",
+                                   "\"4294967295\" does not fit (0..2147483647); stored as -1"));
 }
 
 TEST_F(ExpressionCompiler, ADoubleByteCharacterIsSkippedWhole) {

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "common/sjis.h"
 #include "core/archive/archive_tables.h"
 #include "core/archive/table_archive_writer.h"
 #include "core/pictures/graphic_lookup.h"
+#include "platform/image_file.h"
 #include "platform/png_writer.h"
 #include "platform/soft_image.h"
 #include "script/compiler/compiled_script_writer.h"
@@ -195,6 +197,45 @@ TEST(ZlkTableArchives, PackedPicturesLoadPixelForPixel) {
     const uint8_t* loaded = static_cast<const uint8_t*>(GetImageAddressSoftImage(image));
     EXPECT_EQ(std::vector<uint8_t>(loaded, loaded + pixels->size()), *pixels);
     DeleteSoftImage(image);
+  }
+}
+
+TEST(ZlkTableArchives, ExtractedPicturesAreAlsoWrittenAsPng) {
+  TempDir dir;
+  const std::vector<uint8_t> sprite = SpriteLikePicture(40, 80, 12);
+  ASSERT_TRUE(WritePng((dir.Path() / "ch01.png").string(), {sprite.data(), 40, 80, 40 * 4}, true));
+  ASSERT_EQ(Zlk(dir, "pack-pictures zt_gra.zlk ch01.png").status, 0);
+  ToolRun extract = Zlk(dir, "extract zt_gra.zlk out");
+  ASSERT_EQ(extract.status, 0) << extract.output;
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "out/CH01"));  // the member as packed
+  std::string png = ReadFile(dir.Path() / "out/CH01.png");
+  std::optional<DecodedImage> picture =
+      DecodeImageFile({reinterpret_cast<const uint8_t*>(png.data()), png.size()});
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->width, 40);
+  ASSERT_EQ(picture->height, 80);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(picture->pixels.data());
+  EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + sprite.size()), sprite);
+}
+
+TEST(ZlkTableArchives, HelpDescribesEveryCommandAndEachOnItsOwn) {
+  TempDir dir;
+  ToolRun all = Zlk(dir, "--help");
+  EXPECT_EQ(all.status, 0);
+  for (const char* usage :
+       {"zlk list FILE\n    Lists", "zlk extract FILE [OUTDIR]\n    Writes",
+        "zlk pack-scripts [--scrambled] OUT.zlk FILE...\n    Packs",
+        "zlk pack-pictures OUT.zlk PICTURE...\n    Packs",
+        "zlk pack-music OUT.zlk [--loop START:END] TRACK...\n    Encodes",
+        "zlk pack-folder DIR OUT.zlk\n    Packs",
+        "zlk make-config FIELDS.txt _CONFIG.ZLK\n    Writes", "zlk disasm FILE\n    Shows"}) {
+    EXPECT_NE(all.output.find(usage), std::string::npos) << usage << "\n" << all.output;
+  }
+  for (const char* option : {"--help", "-h"}) {
+    ToolRun one = Zlk(dir, std::string("extract ") + option);
+    EXPECT_EQ(one.status, 0);
+    EXPECT_TRUE(one.output.starts_with("zlk extract FILE [OUTDIR]\n    Writes every member"))
+        << one.output;
   }
 }
 

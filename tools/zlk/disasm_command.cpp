@@ -161,6 +161,10 @@ int Disassemble(std::span<char* const> args) {
   return 0;
 }
 
-const ZlkCommand kDisasm("disasm", "disasm FILE", Disassemble);
+const ZlkCommand kDisasm(
+    "disasm", "disasm FILE",
+    "Shows a compiled script (NAME.CMP from zoltc) as records, one a line: offset, source\n"
+    "line, command and operands; then its labels and its string table.\n",
+    Disassemble);
 
 }  // namespace

@@ -1,4 +1,5 @@
-// zlk list FILE / zlk extract FILE [OUTDIR]: any archive kind registered in zlk_archive.h.
+// zlk list FILE / zlk extract FILE [OUTDIR]: any archive kind registered in zlk_archive.h;
+// extracted pictures of the engine's own format are written as PNG too.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,9 @@
 
 #include "common/script_error.h"
 #include "common/sjis.h"
+#include "core/archive/archive_image.h"
+#include "platform/back_buffer.h"
+#include "platform/png_writer.h"
 #include "zlk_archive.h"
 #include "zlk_command.h"
 
@@ -77,6 +81,20 @@ int List(std::span<char* const> args) {
   return DamageStatus(args[0]);
 }
 
+// A member in the engine's picture format also as PNG beside it, for an author to open.
+bool WritePngCopy(const std::vector<uint8_t>& member, const std::filesystem::path& target) {
+  if (member.size() < kArchiveImageHeaderSize) return false;
+  ArchiveImageHeader header = ParseArchiveImageHeader(
+      std::span<const uint8_t, kArchiveImageHeaderSize>(member.data(), kArchiveImageHeaderSize));
+  if (!ArchiveImageHeaderProblem(header).empty()) return false;
+  std::vector<uint8_t> pixels(header.PixelBytes());
+  std::span<const uint8_t> stream(member.data() + kArchiveImageHeaderSize,
+                                  member.size() - kArchiveImageHeaderSize);
+  if (!DecodeArchiveImagePixels(header, stream, pixels)) return false;
+  PixelView view{pixels.data(), header.width, header.height, header.width * 4};
+  return WritePng(target.string() + ".png", view, true);
+}
+
 int Extract(std::span<char* const> args) {
   if (args.empty() || args.size() > 2) {
     std::fputs("usage: zlk extract FILE [OUTDIR]\n", stderr);
@@ -115,12 +133,24 @@ int Extract(std::span<char* const> args) {
     if (!out) {
       std::fprintf(stderr, "zlk: %s: cannot write\n", target.c_str());
       status = 1;
+    } else if (archive->HoldsArchiveImages() && !WritePngCopy(data, target)) {
+      std::fprintf(stderr, "zlk: %s: no PNG: not a picture that can be decoded\n", shown.c_str());
+      status = 1;
     }
   }
   return DamageStatus(args[0]) != 0 ? 1 : status;
 }
 
-const ZlkCommand kList("list", "list FILE", List);
-const ZlkCommand kExtract("extract", "extract FILE [OUTDIR]", Extract);
+const ZlkCommand kList(
+    "list", "list FILE",
+    "Lists the members of a table archive (scripts, pictures, music) or a folder archive\n"
+    "(voices, effects, PNG pictures) with their sizes.\n",
+    List);
+const ZlkCommand kExtract(
+    "extract", "extract FILE [OUTDIR]",
+    "Writes every member into OUTDIR (default: the current folder) as the engine reads it;\n"
+    "a picture in the engine's own format is also written beside it as NAME.png. Names that\n"
+    "would leave OUTDIR are refused.\n",
+    Extract);
 
 }  // namespace

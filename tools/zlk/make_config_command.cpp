@@ -35,6 +35,10 @@ int MakeConfig(std::span<char* const> args) {
   return 0;
 }
 
-const ZlkCommand kMakeConfig("make-config", "make-config FIELDS.txt _CONFIG.ZLK", MakeConfig);
+const ZlkCommand kMakeConfig(
+    "make-config", "make-config FIELDS.txt _CONFIG.ZLK",
+    "Writes the configuration record _CONFIG.ZLK from a text of \"field = value\" lines (#\n"
+    "comments); a wrong line is shown as FIELDS.txt:LINE: why.\n",
+    MakeConfig);
 
 }  // namespace

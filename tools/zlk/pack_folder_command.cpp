@@ -130,6 +130,11 @@ int PackFolder(std::span<char* const> args) {
   return 1;
 }
 
-const ZlkCommand kPackFolder("pack-folder", "pack-folder DIR OUT.zlk", PackFolder);
+const ZlkCommand kPackFolder(
+    "pack-folder", "pack-folder DIR OUT.zlk",
+    "Packs the files of DIR (voices and effects as Ogg, MP3 or WAV; PNG pictures) into a\n"
+    "folder archive such as zt_cv.zlk, zt_se.zlk or zt_pg.zlk; scripts name them without\n"
+    "their extension.\n",
+    PackFolder);
 
 }  // namespace

@@ -104,7 +104,11 @@ int PackMusic(std::span<char* const> args) {
   return WritePackOutput(args[0], [&] { return WriteMusicArchive(*entries); });
 }
 
-const ZlkCommand kPackMusic("pack-music", "pack-music OUT.zlk [--loop START:END] TRACK...",
-                            PackMusic);
+const ZlkCommand kPackMusic(
+    "pack-music", "pack-music OUT.zlk [--loop START:END] TRACK...",
+    "Encodes PCM WAV tracks (mono or stereo) into the music archive zt_bgm.zlk as M01, M02,\n"
+    "... (MUSIC 1 plays M01). A track loops whole, or from frame START to frame END (0: its\n"
+    "end) when --loop comes before it.\n",
+    PackMusic);
 
 }  // namespace

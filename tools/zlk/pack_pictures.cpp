@@ -53,6 +53,11 @@ int PackPictures(std::span<char* const> args) {
   return WritePackOutput(args[0], [&] { return WriteGraphicArchive(entries); });
 }
 
-const ZlkCommand kPackPictures("pack-pictures", "pack-pictures OUT.zlk PICTURE...", PackPictures);
+const ZlkCommand kPackPictures(
+    "pack-pictures", "pack-pictures OUT.zlk PICTURE...",
+    "Packs PNG (or JPEG, BMP) pictures into a graphic archive such as zt_gra.zlk in the\n"
+    "engine's own picture format; each is named by its file name without extension,\n"
+    "upper-cased (bg_room.png is BG_ROOM; scripts may write it in any case).\n",
+    PackPictures);
 
 }  // namespace

@@ -27,7 +27,10 @@ int PackScripts(std::span<char* const> args) {
   return WritePackOutput(args[0], [&] { return WriteScriptArchive(*entries, scrambled); });
 }
 
-const ZlkCommand kPackScripts("pack-scripts", "pack-scripts [--scrambled] OUT.zlk FILE...",
-                              PackScripts);
+const ZlkCommand kPackScripts(
+    "pack-scripts", "pack-scripts [--scrambled] OUT.zlk FILE...",
+    "Packs compiled scripts (NAME.CMP from zoltc) into a script archive such as zt_scr.zlk;\n"
+    "each is named by its file name without extension. --scrambled scrambles the entries.\n",
+    PackScripts);
 
 }  // namespace

@@ -8,8 +8,8 @@ namespace {
 
 class TableArchive : public ZlkArchive {
  public:
-  TableArchive(ArchiveTable table, std::string description)
-      : table_(std::move(table)), description_(std::move(description)) {
+  TableArchive(ArchiveTable table, std::string description, bool pictures)
+      : table_(std::move(table)), description_(std::move(description)), pictures_(pictures) {
     for (int i = 0; i < table_.Count(); ++i) {
       members_.push_back({table_.names[i], uint64_t(table_.sizes[i])});
     }
@@ -22,10 +22,12 @@ class TableArchive : public ZlkArchive {
     if (table_.scrambled) UnscrambleScriptEntry(data);
     return true;
   }
+  bool HoldsArchiveImages() const override { return pictures_; }
 
  private:
   ArchiveTable table_;
   std::string description_;
+  bool pictures_;
   std::vector<ZlkArchiveMember> members_;
 };
 
@@ -37,19 +39,21 @@ std::unique_ptr<ZlkArchive> OpenTableArchive(const std::string& path) {
       ParseArchiveHeader(std::span<const uint8_t, kArchiveHeaderSize>(head.data(), head.size()));
   std::string mark(header.mark, header.mark + 4);
   ArchiveKind kind;
+  bool pictures = false;
   std::string description = "table archive " + mark + ": ";
   if (ArchiveMarkAccepted(ArchiveKind::kScript, header)) {
     kind = ArchiveKind::kScript;
     description += mark[2] == 'E' ? "scripts, scrambled" : "scripts";
   } else if (ArchiveMarkAccepted(ArchiveKind::kGraphic, header)) {
     kind = ArchiveKind::kGraphic;
-    description += mark[2] == 'B' ? "music" : "pictures";
+    pictures = mark[2] != 'B';
+    description += pictures ? "pictures" : "music";
   } else {
     return nullptr;
   }
   ArchiveTable table;
   if (!ReadArchiveTable(path, kind, table)) return nullptr;
-  return std::make_unique<TableArchive>(std::move(table), description);
+  return std::make_unique<TableArchive>(std::move(table), description, pictures);
 }
 
 const ZlkArchiveKind kTableArchives(OpenTableArchive);

@@ -19,6 +19,8 @@ class ZlkArchive {
   virtual const std::vector<ZlkArchiveMember>& Members() const = 0;
   // The member's bytes as the engine reads them (unscrambled, unpacked). False when unreadable.
   virtual bool Read(size_t index, std::vector<uint8_t>& data) = 0;
+  // The members are pictures in the engine's own format.
+  virtual bool HoldsArchiveImages() const { return false; }
 };
 
 struct ZlkArchiveKind {

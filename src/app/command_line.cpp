@@ -38,6 +38,8 @@ std::string ParseCommandLine(const std::vector<std::string_view>& args, CommandL
       command->version = true;
     } else if (arg == "--headless") {
       command->headless = true;
+    } else if (arg == "--author") {
+      command->author = true;
     } else if (arg == "--frames") {
       if (!value(&text) || !ParseCount(text, &command->frames)) return "--frames takes a count";
     } else if (arg == "--shot") {

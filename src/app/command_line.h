@@ -9,6 +9,9 @@ inline constexpr const char* kUsage =
     "usage: zolt [options] [TITLE_DIR]\n"
     "Plays the title in TITLE_DIR (default: the current folder).\n"
     "  --headless         no window or sound device; virtual clock\n"
+    "  --author           say each script error and missing picture, sound or script once\n"
+    "                     on stderr with its script and line (always on with --headless,\n"
+    "                     and while the registry's ZT_LOG_ERR is 1)\n"
     "  --frames N         end after N frames with an orderly shut-down\n"
     "  --input FILE       scripted input (headless)\n"
     "  --shot N:PATH      write the picture after N frames as PNG (repeatable)\n"
@@ -34,6 +37,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool author = false;  // script errors on stderr
   int64_t frames = -1;  // no limit
   std::vector<FrameShot> shots;
   std::string audio_out;

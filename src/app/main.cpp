@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/author_reports.h"
 #include "app/command_line.h"
 #include "app/late_bindings.h"
 #include "core/startup/game_main.h"
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(command.title_dir, entered);
   if (entered) return Fail("cannot enter " + command.title_dir + ": " + entered.message());
   BindLateCalls();
+  ReportScriptErrorsToAuthor(command.author || command.headless);
 
   FrameLoopOptions loop;
   loop.frame_limit = command.frames;

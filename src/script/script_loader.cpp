@@ -54,6 +54,14 @@ int LoadScriptFromArchive(std::string_view name, int slot) {
   return kNotFound;
 }
 
+bool ScriptExists(std::string_view name) {
+  std::string key = ToUpperAscii(name);
+  for (const ArchiveTable& archive : gScriptArchives) {
+    if (archive.Find(key) >= 0) return true;
+  }
+  return false;
+}
+
 int LoadScript(std::string_view name, int slot) {
   int result = LoadScriptFromArchive(name, slot);
   if (result == kNotFound) {

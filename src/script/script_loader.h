@@ -8,6 +8,9 @@
 // nothing changes.
 int LoadScriptFromArchive(std::string_view name, int slot);
 
+// Whether a script archive holds `name` (case ignored), for files a title may leave out.
+bool ScriptExists(std::string_view name);
+
 // Loads `name` into `slot` and starts it at pc 0 under its upper-cased name; a load into slot 0
 // posts the sequence line (the calling scripts, then `name`, joined by "→"). Returns 0, or 1 with
 // a report, the slot keeping its previous script, pc and name.

@@ -105,6 +105,10 @@ bool ReadArchiveTable(const std::string& file_name, ArchiveKind kind, ArchiveTab
   if (!file.Open(file_name)) return false;
   table.present = 1;
   std::vector<uint8_t> bytes;
+  if (file.Size() == 0) {
+    NoteDamage(table, "empty (0 bytes)");
+    return true;
+  }
   if (!file.ReadAt(0, kArchiveHeaderSize, bytes)) {
     NoteDamage(table, "too short for an archive header");
     return true;

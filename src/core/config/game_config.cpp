@@ -1,7 +1,10 @@
 #include "core/config/game_config.h"
 
 #include <cstring>
+#include <filesystem>
 #include <span>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/byte_reader.h"
@@ -10,6 +13,7 @@
 #include "core/config/registry_settings.h"
 #include "core/pictures/heart_picture.h"
 #include "platform/file_ops.h"
+#include "platform/file_services.h"
 
 namespace {
 
@@ -106,15 +110,24 @@ void ApplyFixups() {
   if (gRegistrySection.empty()) gRegistrySection = gWindowTitle;
 }
 
+// The bytes of the last record read, up to kConfigRecordSize; for the failure text.
+size_t gConfigFileBytes = 0;
+
 // Up to kConfigRecordSize bytes of the file into a zeroed record. False when it cannot be opened.
 bool ReadConfigFile(std::vector<uint8_t>& record) {
   const FileOpTable& files = PlainFileOpTable();
   uint32_t handle = files.open("_CONFIG.ZLK");
   if (handle == 0) return false;
   record.assign(kConfigRecordSize, 0);
-  files.read(record.data(), 1, record.size(), handle);
+  gConfigFileBytes = files.read(record.data(), 1, record.size(), handle);
   files.close(handle);
   return true;
+}
+
+std::string CurrentFolder() {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string(".") : folder.string();
 }
 
 }  // namespace
@@ -135,16 +148,25 @@ int LoadGameConfig(std::string_view title_folder) {
   if (!title_folder.empty()) PlainFileOpTable().change_dir(std::string(title_folder).c_str());
   std::vector<uint8_t> record;
   if (!ReadConfigFile(record)) return kGameConfigMissing;
+  // A cut record would play with zeros in place of its layout, as if it were whole.
+  if (gConfigFileBytes < kConfigRecordSize) return kGameConfigShort;
   if (!DecodeGameConfig(record.data())) return kGameConfigBadScreen;
   if (gConfig[CfgHeartPicture] != 0 && !LoadHeartPicture()) gConfig[CfgHeartPicture] = 0;
   ReadRegistrySettings();
   return kGameConfigRead;
 }
 
-std::string_view GameConfigFailureText(int result) {
+std::string GameConfigFailureText(int result) {
   switch (result) {
     case kGameConfigMissing:
-      return "_CONFIG.ZLK cannot be opened";
+      if (!FileExists("zt_scr.zlk")) {
+        return CurrentFolder() +
+               " is not a title folder: it holds neither _CONFIG.ZLK nor zt_scr.zlk";
+      }
+      return "_CONFIG.ZLK is missing from " + CurrentFolder();
+    case kGameConfigShort:
+      return "_CONFIG.ZLK is " + std::to_string(gConfigFileBytes) + " bytes (a record is " +
+             std::to_string(kConfigRecordSize) + ")";
     case kGameConfigBadScreen:
       return "_CONFIG.ZLK gives a screen width or height of 0 or less";
     default:

@@ -140,14 +140,16 @@ enum GameConfigResult : int {
   kGameConfigRead = 0,
   kGameConfigMissing = 1,    // "_CONFIG.ZLK" cannot be opened
   kGameConfigBadScreen = 2,  // the record gives no usable screen size
+  kGameConfigShort = 3,      // the file is shorter than a record (empty included)
 };
 
 // Makes `title_folder` the current folder when it exists (an empty name keeps the current one),
-// reads "_CONFIG.ZLK" from there (a short file reads as if padded with zeros), then the registry
-// values. When the shipped heart picture cannot be loaded the heart glyph is drawn as text.
+// reads "_CONFIG.ZLK" from there, then the registry values. When the shipped heart picture cannot
+// be loaded the heart glyph is drawn as text.
 int LoadGameConfig(std::string_view title_folder);
-// The one-line reason for a start-up failure that LoadGameConfig reported.
-std::string_view GameConfigFailureText(int result);
+// The one-line reason for a start-up failure that LoadGameConfig reported: which file, and why
+// (missing, in a folder that is no title, too short, an unusable screen size).
+std::string GameConfigFailureText(int result);
 
 // Fills the record's globals from exactly kConfigRecordSize bytes, with the fix-ups that follow
 // the table (size preset, scaled x table and anchor line, defaults for zeros, key and section

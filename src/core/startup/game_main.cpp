@@ -58,6 +58,7 @@ int PlayTitle(const FrameLoopOptions& loop, std::string* failure) {
   }
   if (!gStartupFailure.empty()) {
     *failure = SjisToUtf8(gStartupFailure).value_or(gStartupFailure);
+    if (!gStartupFailureCause.empty()) *failure += " (" + gStartupFailureCause + ")";
     return 1;
   }
   return exception_shown ? 1 : 0;

@@ -96,8 +96,9 @@ void ApplyStoredScreenMode() {
   SetScreenMode(mode);
 }
 
-void FailStartup(const std::string& message) {
+void FailStartup(const std::string& message, const std::string& cause) {
   gStartupFailure = message;
+  gStartupFailureCause = cause;
   gUiCalls.ShowBlockingMessage(message);
   gQuitRequested = 1;
 }
@@ -114,9 +115,22 @@ void LoadMessageFontAtlas() {
   gUiCalls.BuildHiraganaCache(0);
 }
 
-// A rule file of composite pictures; a title without one has no sets.
+// Why "_start" did not load: a damaged script archive, a damaged entry, or no entry at all.
+std::string StartScriptProblem() {
+  for (const ArchiveTable& archive : gScriptArchives) {
+    if (!archive.damage.empty()) return archive.file_name + ": " + archive.damage;
+  }
+  for (const ArchiveTable& archive : gScriptArchives) {
+    if (archive.Find("_START") >= 0) return "_start in " + archive.file_name + " is damaged";
+  }
+  return "no script archive holds _start";
+}
+
+// A rule file of composite pictures; a title without one has no sets (and nothing is missing).
 void ExpandSetsFrom(const char* name, int mode) {
-  if (LoadScript(name, 1) == 0) ExpandSpriteSetDefinitions(gScriptSlots[1].strings, mode);
+  if (ScriptExists(name) && LoadScript(name, 1) == 0) {
+    ExpandSpriteSetDefinitions(gScriptSlots[1].strings, mode);
+  }
 }
 
 }  // namespace
@@ -148,7 +162,8 @@ int InitializeGame() {
 
   log.Log("FAT読み込み開始");
   if (LoadArchiveTables() != 0) {
-    FailStartup(Sjis("スクリプトアーカイブ zt_scr.zlk がみつかりません。"));
+    FailStartup(Sjis("スクリプトアーカイブ zt_scr.zlk がみつかりません。"),
+                "zt_scr.zlk is missing from the title folder");
     return 1;
   }
   for (const std::string& line : DamagedArchives())
@@ -161,7 +176,7 @@ int InitializeGame() {
 
   log.Log("初期スクリプト");
   if (LoadScript("_start", 0) != 0) {
-    FailStartup(Sjis("起動に必要なファイルがみつかりません。"));
+    FailStartup(Sjis("起動に必要なファイルがみつかりません。"), StartScriptProblem());
     return 1;
   }
   log.Log("フォント1");

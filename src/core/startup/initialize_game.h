@@ -11,6 +11,8 @@ inline std::string gSaveFolder;
 
 // Why start-up ended the program (Shift-JIS, as shown to the player); empty when it did not fail.
 inline std::string gStartupFailure;
+// The file behind that failure and what is wrong with it (UTF-8, for stderr only).
+inline std::string gStartupFailureCause;
 
 // Starts the library and builds every table the game needs, in a fixed order, logging each step
 // to "起動ログ.txt" when the start-up log is on. Returns 0, or 1 when the program must end: with

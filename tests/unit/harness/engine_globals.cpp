@@ -214,6 +214,7 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gCurrentDir);
     KEEP(gSaveFolder);
     KEEP(gStartupFailure);
+    KEEP(gStartupFailureCause);
     KEEP(gMouseX);
     KEEP(gMouseY);
     KEEP(gRawMouseX);

@@ -217,18 +217,15 @@ TEST(GameConfigRecord, FieldsAreReadAtTheirOffsets) {
             (std::array{1, 2, 3, 4, 1}));
 }
 
-TEST_F(GameConfigTest, ShortRecordReadsAsZeroPadded) {
-  Set("screen_size_preset", {4});
-  Set("screen_width", {800});
-  Set("screen_height", {600});
-  Set("text_window", {24, 36});  // at 528: beyond the cut below
-  Set("default_text_speed", {50});
-  ASSERT_EQ(Load(528), kGameConfigRead);
-  EXPECT_EQ(gScreenWidth, 800);
-  EXPECT_EQ(gConfig[17], 0);
-  EXPECT_EQ(gConfig[177], 2);
-  EXPECT_EQ(gConfig[257], 100);
-  EXPECT_EQ(gVoicePrefixFactors[0], 256);
+// A cut record would play with zeros for its layout as if it were whole: it is refused, by size.
+TEST_F(GameConfigTest, ShortRecordIsRefusedWithItsSize) {
+  for (size_t size : {size_t{0}, size_t{528}, kConfigRecordSize - 1}) {
+    SCOPED_TRACE(size);
+    EXPECT_EQ(Load(size), kGameConfigShort);
+    EXPECT_EQ(GameConfigFailureText(kGameConfigShort),
+              "_CONFIG.ZLK is " + std::to_string(size) + " bytes (a record is 4096)");
+  }
+  EXPECT_EQ(Load(kConfigRecordSize), kGameConfigRead);
 }
 
 TEST_F(GameConfigTest, TextFillingItsFieldIsCutAtTheFieldWidth) {

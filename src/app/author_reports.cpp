@@ -1,0 +1,35 @@
+#include "app/author_reports.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "common/script_error.h"
+#include "common/sjis.h"
+#include "core/pictures/debug_panes.h"
+#include "script/interpreter.h"
+#include "script/script_slots.h"
+
+namespace {
+
+// Where the running script is: its name and 1-based source line; empty before its first
+// instruction has run (start-up reads the definition files before any script runs).
+std::string ScriptPlace() {
+  const ScriptSlot& script = gScriptSlots[static_cast<size_t>(RunningScriptSlot())];
+  if (script.name.empty() || (gWorkingPc == 0 && script.pc == 0)) return {};
+  return script.name + ":" + std::to_string(script.source_line + 1) + ": ";
+}
+
+}  // namespace
+
+void ReportScriptErrorsToAuthor(bool always) {
+  SetScriptErrorHook([always, said = std::set<std::string>()](int, std::string_view text) mutable {
+    if (!always && !gErrorLogLines) return;
+    // A missing picture is missed again at every redraw: said where it was first missed.
+    if (!said.insert(std::string(text)).second) return;
+    std::string sjis = ScriptPlace() + std::string(text);
+    std::string line = SjisToUtf8(sjis).value_or(sjis);
+    std::fprintf(stderr, "zolt: %s\n", line.c_str());
+  });
+}

@@ -1,0 +1,61 @@
+// Script errors and missing resources, which play discards, reach an author on stderr: in
+// headless runs, with --author, or with the registry's error-log switch; a player's window run
+// says nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_title.h"
+
+namespace {
+
+constexpr const char* kReports =
+    "zolt: _START:2: GRA:NOPE がない\n"
+    "zolt: _START:3: SE: NOSOUND がない\n"
+    "zolt: _START:5: スクリプトNOWHEREがない\n"
+    "zolt: _START:5: スクリプト(NOWHERE)がない\n";
+
+void BuildTitleWithMistakes(E2eTitle& title) {
+  // A sound is looked for only when its volume is above 0.
+  title.WriteConfig(E2eTitle::DefaultFields() + "default_volumes = 255, 255, 255, 255, 255\n");
+  title.AddSource("_start",
+                  "!S1=1\n"
+                  "@BG NOPE,0\n"
+                  "@SE NOSOUND\n"
+                  "@BG NOPE,0\n"  // missed again: said once
+                  "@JMP nowhere\n"
+                  ":STAY\n"
+                  "@SLEEP 1000\n"
+                  "@JMP _start:STAY\n");
+  title.PackScripts();
+}
+
+TEST(AuthorReports, ScriptErrorsReachStderrOnceUnlessAPlayerPlays) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    bool log_switch;
+    bool said;
+  } cases[] = {
+      {"headless", {"--headless"}, false, true},
+      {"a player's window", {}, false, false},
+      {"a window with --author", {"--author"}, false, true},
+      {"a window with the error-log switch", {}, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    E2eTitle title;
+    BuildTitleWithMistakes(title);
+    if (c.log_switch) title.SetRegistry("Software\\Pellwick\\ZOLT", "ZT_LOG_ERR=1\n");
+    std::vector<std::string> args = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                     ZOLT_BINARY_DIR "/zolt", "--frames", "60"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back(title.Folder().string());
+    ProcessRun run = title.Run("/usr/bin/env", args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, c.said ? kReports : "");
+  }
+}
+
+}  // namespace

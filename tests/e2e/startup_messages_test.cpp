@@ -1,0 +1,71 @@
+// A title that cannot start says which file is at fault and why, on stderr; the player's message
+// box keeps its text.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e_title.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr int kRemoved = -1;
+
+// A title whose `_start` is named `start`, with `file` cut to its first `keep` bytes (or removed);
+// no file at all when `file` is empty.
+void MakeTitle(E2eTitle& title, const std::string& start, const std::string& file, int keep) {
+  if (file.empty()) return;
+  title.WriteConfig();
+  title.AddSource(start, "@END\n");
+  title.PackScripts();
+  std::filesystem::path path = title.Folder() / file;
+  if (keep == kRemoved) {
+    std::filesystem::remove(path);
+  } else {
+    std::filesystem::resize_file(path, static_cast<uintmax_t>(keep));
+  }
+}
+
+TEST(StartupMessages, EachFailureNamesItsFileAndCause) {
+  const struct {
+    const char* what;
+    const char* start;
+    const char* file;
+    int keep;
+    std::string says;  // the line on stderr after "zolt: ", the folder written as FOLDER
+  } cases[] = {
+      {"a folder that is no title", "_start", "", 0,
+       "FOLDER is not a title folder: it holds neither _CONFIG.ZLK nor zt_scr.zlk"},
+      {"no record", "_start", "_CONFIG.ZLK", kRemoved, "_CONFIG.ZLK is missing from FOLDER"},
+      {"an empty record", "_start", "_CONFIG.ZLK", 0, "_CONFIG.ZLK is 0 bytes (a record is 4096)"},
+      {"a cut record", "_start", "_CONFIG.ZLK", 600, "_CONFIG.ZLK is 600 bytes (a record is 4096)"},
+      {"no script archive", "_start", "zt_scr.zlk", kRemoved,
+       "スクリプトアーカイブ zt_scr.zlk がみつかりません。 (zt_scr.zlk is missing from the title "
+       "folder)"},
+      {"an empty script archive", "_start", "zt_scr.zlk", 0,
+       "起動に必要なファイルがみつかりません。 (zt_scr.zlk: empty (0 bytes))"},
+      {"a cut script archive", "_start", "zt_scr.zlk", 10,
+       "起動に必要なファイルがみつかりません。 (zt_scr.zlk: too short for an archive header)"},
+      {"no _start", "other", "_CONFIG.ZLK", 4096,
+       "起動に必要なファイルがみつかりません。 (no script archive holds _start)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    E2eTitle title;
+    MakeTitle(title, c.start, c.file, c.keep);
+    ProcessRun run = title.Play({"--headless", "--frames", "3"});
+    std::string says = c.says;
+    if (size_t at = says.find("FOLDER"); at != std::string::npos) {
+      says.replace(at, 6, std::filesystem::canonical(title.Folder()).string());
+    }
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.output, HasSubstr("zolt: " + says + "\n"));
+  }
+}
+
+}  // namespace

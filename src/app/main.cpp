@@ -152,7 +152,8 @@ int main(int argc, char** argv) {
     loop.after_present = [&shots](int64_t frames_done) { shots.AfterFrame(frames_done); };
   }
   std::string failure;
-  int status = WinMain(loop, &failure);
+  // Headless runs are authors' checks: they may run beside the game and beside each other.
+  int status = WinMain(loop, &failure, !command.headless);
   if (status != 0) return Fail(failure);
   return shots.AllWritten() ? 0 : 1;
 }

@@ -198,14 +198,25 @@ ProcessRun E2eTitle::Play(const std::vector<std::string>& args) const {
 }
 
 pid_t E2eTitle::StartPlaying(const std::vector<std::string>& args) const {
+  return StartPlayingWith({}, args);
+}
+
+pid_t E2eTitle::StartPlayingWith(const std::vector<std::string>& settings,
+                                 const std::vector<std::string>& args) const {
   std::vector<std::string> all = args;
   all.push_back(title_.string());
-  return Spawn(std::string(ZOLT_BINARY_DIR) + "/zolt", all, Environment(), -1);
+  std::vector<std::string> env = Environment();
+  env.insert(env.end(), settings.begin(), settings.end());
+  return Spawn(std::string(ZOLT_BINARY_DIR) + "/zolt", all, env, -1);
 }
 
 void E2eTitle::Stop(pid_t pid) {
   kill(pid, SIGKILL);
   ExitStatus(pid);
+}
+
+int E2eTitle::Wait(pid_t pid) {
+  return ExitStatus(pid);
 }
 
 std::string E2eTitle::ReadFile(const std::string& utf8_name) const {

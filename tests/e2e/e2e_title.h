@@ -74,9 +74,14 @@ class E2eTitle {
   ProcessRun Tool(const std::string& tool, const std::vector<std::string>& args) const;
   // Runs zolt with the arguments followed by the title folder.
   ProcessRun Play(const std::vector<std::string>& args) const;
-  // Starts zolt without waiting; Stop() ends it.
+  // Starts zolt without waiting, its output going nowhere; Stop() ends it, Wait() waits for its
+  // exit status (-1 when it did not exit normally).
   pid_t StartPlaying(const std::vector<std::string>& args) const;
+  // As StartPlaying, with settings added to the environment ("NAME=VALUE").
+  pid_t StartPlayingWith(const std::vector<std::string>& settings,
+                         const std::vector<std::string>& args) const;
   static void Stop(pid_t pid);
+  static int Wait(pid_t pid);
 
   // A file of the title folder, as bytes; empty when missing.
   std::string ReadFile(const std::string& utf8_name) const;

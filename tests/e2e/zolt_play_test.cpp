@@ -317,25 +317,62 @@ TEST(ZoltPlay, AudioOutHoldsTheMixOfTheRun) {
   EXPECT_LT(seconds, 0.6);
 }
 
-TEST(ZoltPlay, SecondInstanceEndsAtOnceWhileTheFirstRuns) {
-  E2eTitle title;
+namespace {
+
+// A window without a display server: SDL's off-screen video and its silent audio.
+const std::vector<std::string> kOffscreenWindow = {"SDL_VIDEODRIVER=offscreen",
+                                                   "SDL_AUDIODRIVER=dummy"};
+
+// The ending title played in a window, once its start-up log is complete: it then holds the
+// guard. -1 when it did not get there.
+pid_t StartWindowedGame(E2eTitle& title) {
   BuildEndingTitle(title);
-  pid_t first = title.StartPlaying({"--headless"});
-  ASSERT_GT(first, 0);
-  // The first instance holds the guard once its start-up log is complete.
+  pid_t game = title.StartPlayingWith(kOffscreenWindow, {});
+  if (game <= 0) return -1;
   for (int i = 0; i < 600; ++i) {
     std::vector<std::string> log = StartupLog(title);
-    if (!log.empty() && log.back() == "初期化完了") break;
+    if (!log.empty() && log.back() == "初期化完了") return game;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  ASSERT_EQ(StartupLog(title).back(), "初期化完了");
+  E2eTitle::Stop(game);
+  return -1;
+}
+
+}  // namespace
+
+TEST(ZoltPlay, SecondWindowedInstanceEndsAtOnceWhileTheFirstRuns) {
+  E2eTitle title;
+  pid_t first = StartWindowedGame(title);
+  ASSERT_GT(first, 0);
   auto started = std::chrono::steady_clock::now();
-  ProcessRun second = title.Play({"--headless", "--frames", "100000"});
+  ProcessRun second = title.Run("/usr/bin/env", {kOffscreenWindow[0], kOffscreenWindow[1],
+                                                 ZOLT_BINARY_DIR "/zolt", title.Folder().string()});
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(second.output, "zolt: another instance is running\n");
   EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0);  // the first one still runs
   E2eTitle::Stop(first);
+}
+
+TEST(ZoltPlay, HeadlessChecksRunBesideTheGameAndBesideEachOther) {
+  E2eTitle title;
+  pid_t game = StartWindowedGame(title);
+  ASSERT_GT(game, 0);
+  ProcessRun beside = title.Play({"--headless", "--frames", "10"});
+  EXPECT_EQ(beside.status, 0) << beside.output;
+
+  std::vector<pid_t> checks;
+  for (int i = 0; i < 4; ++i) {
+    std::string shot = (title.Work() / ("check" + std::to_string(i) + ".png")).string();
+    checks.push_back(
+        title.StartPlaying({"--headless", "--frames", "200", "--shot", "200:" + shot}));
+  }
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(E2eTitle::Wait(checks[static_cast<size_t>(i)]), 0) << "check " << i;
+    EXPECT_TRUE(std::filesystem::exists(title.Work() / ("check" + std::to_string(i) + ".png")));
+  }
+  EXPECT_EQ(waitpid(game, nullptr, WNOHANG), 0);  // the game still runs
+  E2eTitle::Stop(game);
 }
 
 TEST(ZoltPlay, WithoutADisplayItEndsAtOnceAndSuggestsHeadless) {

@@ -82,8 +82,8 @@ int PlayConfiguredTitle(const FrameLoopOptions& loop, std::string* failure) {
 
 }  // namespace
 
-int WinMain(const FrameLoopOptions& loop, std::string* failure) {
-  if (!AcquireSingleInstance("ZOLT_EXEC")) {
+int WinMain(const FrameLoopOptions& loop, std::string* failure, bool single_instance) {
+  if (single_instance && !AcquireSingleInstance("ZOLT_EXEC")) {
     *failure = "another instance is running";
     return 1;
   }

@@ -16,3 +16,8 @@ void ReportScriptError(int kind, std::string_view text) {
 void SetScriptErrorHook(ScriptErrorHook hook) {
   Hook() = std::move(hook);
 }
+
+ScriptErrorHook ExchangeScriptErrorHook(ScriptErrorHook hook) {
+  std::swap(Hook(), hook);
+  return hook;
+}

@@ -11,3 +11,5 @@ void ReportScriptError(int kind, std::string_view text);
 // Lets tests (and the command-line compiler) observe reports. An empty hook restores discarding.
 using ScriptErrorHook = std::function<void(int kind, std::string_view text)>;
 void SetScriptErrorHook(ScriptErrorHook hook);
+// Sets the hook and returns the one it replaced, for a stretch whose reports are said otherwise.
+ScriptErrorHook ExchangeScriptErrorHook(ScriptErrorHook hook);

@@ -182,7 +182,6 @@ TEST(ZoltPlay, MissingStartScriptEndsWithItsMessage) {
   ProcessRun run = title.Play({"--headless", "--frames", "3"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output,
-            "zolt: スクリプト_startがない\n"
             "zolt: 起動に必要なファイルがみつかりません。 (no script archive holds _start)\n");
   EXPECT_EQ(StartupLog(title).back(), "初期スクリプト");
 }

@@ -1,8 +1,10 @@
 #include "core/startup/initialize_game.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "common/routing.h"
+#include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/archive/archive_file_layer.h"
 #include "core/archive/archive_tables.h"
@@ -161,7 +163,11 @@ int InitializeGame() {
   if (!sound_ready) log.Log("DXサウンド初期化失敗");
 
   log.Log("FAT読み込み開始");
-  if (LoadArchiveTables() != 0) {
+  // Damaged archives are said on stderr below in every run; reported as well, twice to authors.
+  ScriptErrorHook hook = ExchangeScriptErrorHook({});
+  int tables = LoadArchiveTables();
+  ExchangeScriptErrorHook(std::move(hook));
+  if (tables != 0) {
     FailStartup(Sjis("スクリプトアーカイブ zt_scr.zlk がみつかりません。"),
                 "zt_scr.zlk is missing from the title folder");
     return 1;
@@ -175,7 +181,8 @@ int InitializeGame() {
   ApplySpeedDefaults();
 
   log.Log("初期スクリプト");
-  if (LoadScript("_start", 0) != 0) {
+  // A missing "_start" is said with the start-up failure.
+  if (!ScriptExists("_start") || LoadScript("_start", 0) != 0) {
     FailStartup(Sjis("起動に必要なファイルがみつかりません。"), StartScriptProblem());
     return 1;
   }

@@ -99,6 +99,10 @@ std::optional<FontFile> BestFontFor(const std::string& family, const char* langu
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
+// Their count would end every run's stderr, where authors read what the run has to say.
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
 #endif
 
 std::optional<FontFile> LookUpFontFile(std::string_view name, FontCharset charset) {

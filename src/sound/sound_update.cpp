@@ -1,5 +1,7 @@
 #include "sound/sound_update.h"
 
+#include <algorithm>
+
 #include "core/archive/archive_tables.h"
 #include "core/config/game_config.h"
 #include "platform/clock.h"
@@ -23,17 +25,29 @@ bool SettingOn(int cell) {
   return gSettings[static_cast<size_t>(cell)] != 0;
 }
 
-// The master volume climbs from 0 back to where it was, one step a millisecond.
-void RampMasterVolume() {
-  const int target = GetVolumeSetting(kMasterVolume);
-  int32_t& cell = gSettings[static_cast<size_t>(VolumeSettingCell(kMasterVolume))];
-  const int32_t stored = cell;
-  for (int v = 0; v < target; ++v) {
-    cell = v;
-    Sleep(1);
-    RefreshVolumes();
-  }
-  cell = stored;
+// The master volume climbs from 0 back to where it was, one step a millisecond of the frame
+// clock, so that the frames go on while it climbs.
+uint32_t gRampStart = 0;
+
+void StartMasterRamp() {
+  gRampStart = static_cast<uint32_t>(GetNowCount());
+  gMasterVolumeCeiling = 0;
+}
+
+void AdvanceMasterRamp() {
+  if (gMasterVolumeCeiling < 0) return;
+  const uint32_t elapsed = static_cast<uint32_t>(GetNowCount()) - gRampStart;
+  gMasterVolumeCeiling = elapsed < kMaxVolume ? static_cast<int32_t>(elapsed) : -1;
+  RefreshVolumes();
+}
+
+// The ramp is heard only on a channel the refresh sets; with none it is skipped, so that sounds
+// started in its quarter second play at full volume.
+bool RampAudible() {
+  if (gUseWadyBgm ? WadyBufferExists() : gBgmSoundHandle != -1) return true;
+  if (gVoiceHandle != -1 || gSoundEffectHandle != -1 || gBackgroundVoiceHandles[0] != -1)
+    return true;
+  return std::ranges::any_of(gLoopSoundHandles, [](int32_t handle) { return handle != -1; });
 }
 
 void FollowFocus() {
@@ -45,8 +59,9 @@ void FollowFocus() {
   if (active == gSoundActive) return;
   gSoundActive = active;
   if (active) {
-    RampMasterVolume();
+    if (RampAudible()) StartMasterRamp();
   } else {
+    gMasterVolumeCeiling = -1;
     RefreshVolumes();
   }
 }
@@ -170,6 +185,7 @@ void RefreshVolumes() {
 void UpdateSound() {
   if (!gDirectSoundReady) return;
   FollowFocus();
+  AdvanceMasterRamp();
   if (AdvanceOggFade()) return;
   HoldBackgroundVoiceUnderTheVoice();
   AdvanceLoopFades();

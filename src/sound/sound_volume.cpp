@@ -73,7 +73,10 @@ int VolumeSettingCell(int type) {
 
 int GetVolumeSetting(int type) {
   if (type < 0 || type >= kVolumeTypeCount) return 0;
-  return std::clamp<int32_t>(gSettings[static_cast<size_t>(VolumeSettingCell(type))], 0, 255);
+  const int cell = VolumeSettingCell(type);
+  const int32_t stored = std::clamp<int32_t>(gSettings[static_cast<size_t>(cell)], 0, kMaxVolume);
+  if (gMasterVolumeCeiling < 0 || cell != VolumeSettingCell(kMasterVolume)) return stored;
+  return std::min(stored, gMasterVolumeCeiling);
 }
 
 int ApplyMasterVolume(int64_t v) {

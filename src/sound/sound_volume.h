@@ -25,6 +25,11 @@ inline std::array<int32_t, kVolumeTypeCount> gVolumeSetOfCategory{};
 // by the sound update.
 inline int32_t gSoundActive = 0;
 
+// The highest master volume while it climbs back after the focus returned (0..254), else -1;
+// a category that shares the master's settings cell is held under it too.
+inline int32_t gMasterVolumeCeiling = -1;
+inline constexpr int kMaxVolume = 255;
+
 // The stored volume of a category, 0..255 (settings outside that range clamp).
 int GetVolumeSetting(int type);
 // The settings cell that holds a category's volume.

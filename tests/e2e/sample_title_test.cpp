@@ -138,12 +138,12 @@ class SampleTitle {
   E2eTitle title_;
 };
 
-// Mono at kCompareRate, each value the mean of the samples it stands for.
-std::vector<double> Reduce(const DecodedSound& sound) {
+// Mono at kCompareRate, each value the mean of the samples it stands for, from frame `first`.
+std::vector<double> Reduce(const DecodedSound& sound, size_t first = 0) {
   size_t step = sound.rate / kCompareRate;
   size_t frames = sound.samples.size() / sound.channels;
   std::vector<double> out;
-  for (size_t at = 0; at + step <= frames; at += step) {
+  for (size_t at = first; at + step <= frames; at += step) {
     double sum = 0;
     for (size_t n = at; n < at + step; ++n) {
       for (size_t c = 0; c < sound.channels; ++c) sum += sound.samples[n * sound.channels + c];
@@ -211,19 +211,35 @@ struct Placed {
   bool once = true;  // heard nowhere before; music and wind repeat themselves
 };
 
+// The best match over every way the mix's frames can be grouped: at kCompareRate a shift of a
+// few frames turns what lies near 1 kHz far enough to weaken the match.
+Match FindAtAnyGrouping(const DecodedSound& mix, const std::vector<std::vector<double>>& groupings,
+                        const std::vector<double>& sound, double from, double to) {
+  Match best{0, -1};
+  for (size_t first = 0; first < groupings.size(); ++first) {
+    double offset = static_cast<double>(first) / mix.rate;
+    Match match = Find(groupings[first], sound, from - offset, to - offset);
+    if (match.correlation > best.correlation) best = {match.seconds + offset, match.correlation};
+  }
+  return best;
+}
+
 template <size_t N>
 void ExpectPlaced(const fs::path& mix_file, const fs::path& sounds, const Placed (&placed)[N]) {
   std::optional<DecodedSound> mix = LoadSoundFile(mix_file.string());
   ASSERT_TRUE(mix);
-  std::vector<double> reduced = Reduce(*mix);
+  std::vector<std::vector<double>> groupings;
+  for (size_t first = 0; first < mix->rate / kCompareRate; ++first)
+    groupings.push_back(Reduce(*mix, first));
   for (const Placed& sound : placed) {
     SCOPED_TRACE(sound.file);
     std::vector<double> source = SoundOf(sounds / sound.file);
     ASSERT_FALSE(source.empty());
-    Match match = Find(reduced, source, sound.seconds - 0.25, sound.seconds + 0.25);
+    Match match =
+        FindAtAnyGrouping(*mix, groupings, source, sound.seconds - 0.25, sound.seconds + 0.25);
     EXPECT_GT(match.correlation, sound.correlation) << "at " << match.seconds << " s";
     if (!sound.once) continue;
-    Match before = Find(reduced, source, 0, sound.seconds - 1);
+    Match before = Find(groupings[0], source, 0, sound.seconds - 1);
     EXPECT_LT(before.correlation, match.correlation - 0.1) << "at " << before.seconds << " s";
   }
 }
@@ -251,18 +267,18 @@ TEST(SampleTitleRoute, ThePondRouteQuickSavesAndSoundsAreWhereTheScriptPutsThem)
 
   // The narrator and Ben in the park are quieter than the music.
   const Placed placed[] = {
-      {"music/bgm01.wav", 0.27, 0.7, false},   // the title's music
-      {"voices/V_NAR01.ogg", 2.03, 0.35},      // the narrator's page
-      {"effects/SE_KNOCK.ogg", 4.12, 0.8},     // the knock before "……誰か来たようだ。"
-      {"voices/V_BEN01.ogg", 9.37, 0.6},       // Ben in the room
-      {"voices/V_CHI01.ogg", 11.88, 0.6},      // Chi in the room
-      {"music/bgm02.wav", 14.17, 0.9, false},  // the park's music
-      {"effects/SE_WIND.ogg", 15.35, 0.25, false},  // the park's wind, a loop sound ...
-      {"effects/SE_WIND.ogg", 19.35, 0.25, false},  // ... that starts again after its four seconds
-      {"voices/V_AKI02.ogg", 15.48, 0.6},           // Aki sees the cat
-      {"voices/V_BEN02.ogg", 17.18, 0.35},          // Ben in the park
-      {"voices/V_CHI02.ogg", 19.85, 0.45},          // Chi asks the way
-      {"voices/V_BEN03.ogg", 22.60, 0.45},          // Ben at the pond
+      {"music/bgm01.wav", 0.02, 0.7, false},   // the title's music
+      {"voices/V_NAR01.ogg", 1.78, 0.35},      // the narrator's page
+      {"effects/SE_KNOCK.ogg", 3.87, 0.8},     // the knock before "……誰か来たようだ。"
+      {"voices/V_BEN01.ogg", 9.12, 0.6},       // Ben in the room
+      {"voices/V_CHI01.ogg", 11.63, 0.6},      // Chi in the room
+      {"music/bgm02.wav", 13.92, 0.9, false},  // the park's music
+      {"effects/SE_WIND.ogg", 15.10, 0.25, false},  // the park's wind, a loop sound ...
+      {"effects/SE_WIND.ogg", 19.10, 0.25, false},  // ... that starts again after its four seconds
+      {"voices/V_AKI02.ogg", 15.23, 0.6},           // Aki sees the cat
+      {"voices/V_BEN02.ogg", 16.93, 0.35},          // Ben in the park
+      {"voices/V_CHI02.ogg", 19.60, 0.45},          // Chi asks the way
+      {"voices/V_BEN03.ogg", 22.35, 0.45},          // Ben at the pond
   };
   ExpectPlaced(title.Work() / "pond/mix.wav", BuiltSampleSounds(), placed);
 }
@@ -281,10 +297,10 @@ TEST(SampleTitleRoute, TheQuickSaveContinuesUpTheHill) {
   title.ExpectGoldens("continue", kContinueShots);
 
   const Placed placed[] = {
-      {"music/bgm02.wav", 1.77, 0.9, false},       // the park's music, as saved
-      {"effects/SE_WIND.ogg", 1.77, 0.25, false},  // and its wind
-      {"voices/V_CHI02.ogg", 4.25, 0.45},          // Chi asks the way again
-      {"voices/V_AKI04.ogg", 6.43, 0.6},           // Aki on the hill
+      {"music/bgm02.wav", 1.52, 0.9, false},       // the park's music, as saved
+      {"effects/SE_WIND.ogg", 1.52, 0.25, false},  // and its wind
+      {"voices/V_CHI02.ogg", 4.00, 0.45},          // Chi asks the way again
+      {"voices/V_AKI04.ogg", 6.18, 0.6},           // Aki on the hill
   };
   ExpectPlaced(title.Work() / "continue/mix.wav", BuiltSampleSounds(), placed);
 }

@@ -322,6 +322,7 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gPanicGraph);
     KEEP(gScreenCapture);
     KEEP(gSoundActive);
+    KEEP(gMasterVolumeCeiling);
     KEEP(gSoundEffectHandle);
     KEEP(gSpeakerName);
     KEEP(gSpriteCaches);

@@ -34,17 +34,21 @@ TEST(SoundUpdate, FocusLostSilencesAndItsReturnRampsTheMasterVolume) {
   stage.Frames(2);
   InputFocus(true);
   const uint64_t back = stage.Now();
-  Sleep(16);
-  UpdateSound();
-  EXPECT_EQ(stage.Now() - back, 16u + 200u);  // 200 sleeps
+  stage.Frames(1);
+  EXPECT_EQ(stage.Now() - back, 16u);  // the frame goes on at once
   EXPECT_EQ(gSoundActive, 1);
-  EXPECT_EQ(gSettings[SettingMasterVolume], 200);
+  const uint64_t ramp = stage.Now();
+  stage.Frames(6);
+  const uint64_t climbing = stage.Now();
+  stage.Frames(8);
+  EXPECT_EQ(gSettings[SettingMasterVolume], 200);  // the stored setting never moves
   const uint64_t full = stage.Now();
   stage.Frames(1);
   std::vector<int16_t> left = stage.FinishLeft();
   EXPECT_EQ(left[stage.FrameAt(away) + 4], 0);
-  // The ramp: master k - 1 through the k-th millisecond, then 200 again.
-  EXPECT_EQ(left[stage.FrameAt(back + 16 + 100) + 4], LevelAt(8000, 255 * 99 / 256));
+  // One step a millisecond of the frame clock from the frame the focus came back on, then 200.
+  EXPECT_EQ(left[stage.FrameAt(ramp) + 4], 0);
+  EXPECT_EQ(left[stage.FrameAt(climbing) + 4], LevelAt(8000, 255 * 96 / 256));  // 6 frames
   EXPECT_EQ(left[stage.FrameAt(full) + 4], LevelAt(8000, 255 * 200 / 256));
 }
 
@@ -53,19 +57,48 @@ TEST(SoundUpdate, SoundKeptWhileInactiveWithItsSetting) {
   gSettings[SettingPlayInactive] = 1;
   InputFocus(false);
   gSoundActive = 0;
-  const uint64_t before = stage.Now();
   stage.Frames(1);
   EXPECT_EQ(gSoundActive, 1);
-  EXPECT_EQ(stage.Now() - before, 16u);  // no ramp
+  EXPECT_EQ(gMasterVolumeCeiling, -1);  // no ramp
 }
 
-TEST(SoundUpdate, TheFirstFrameRampsTheMasterVolumeUp) {
+// The focus returning with a sound held starts the ramp without waiting; a category that shares
+// the master's cell in volume-set mode climbs with it, others do not.
+TEST(SoundUpdate, TheRampStartsWithoutWaiting) {
   SoundStage stage;
-  gSoundActive = 0;  // as after start-up
+  stage.AddEffect(0, "E.ogg", 8000, 2000);
+  gVolumeSetMode = 1;
+  gVolumeSetOfCategory = {1, 1, 2, 0, 0, 0, 0};
+  gSettings[SettingVolumeSets + 0] = 255;
+  gSettings[SettingVolumeSets + 1] = 255;
+  gSettings[SettingVolumeSets + 2] = 100;
+  PlaySoundEffect("E");
+  gSoundActive = 0;
   const uint64_t before = stage.Now();
   stage.Frames(1);
-  EXPECT_EQ(stage.Now() - before, 16u + 255u);
-  EXPECT_EQ(gSettings[SettingMasterVolume], 255);
+  EXPECT_EQ(stage.Now() - before, 16u);
+  EXPECT_EQ(GetVolumeSetting(kMasterVolume), 0);
+  EXPECT_EQ(GetVolumeSetting(kMusicVolume), 0);
+  EXPECT_EQ(GetVolumeSetting(kVoiceVolume), 100);
+  stage.Frames(16);
+  EXPECT_EQ(GetVolumeSetting(kMasterVolume), 255);
+  EXPECT_EQ(gMasterVolumeCeiling, -1);
+  EXPECT_EQ(gSettings[SettingVolumeSets + 1], 255);
+}
+
+// As after start-up: with no channel holding a sound nothing would be heard of a ramp.
+TEST(SoundUpdate, NoRampWithNothingToHear) {
+  SoundStage stage;
+  stage.AddEffect(0, "E.ogg", 8000, 2000);
+  gSoundActive = 0;
+  stage.Frames(1);
+  EXPECT_EQ(gSoundActive, 1);
+  EXPECT_EQ(gMasterVolumeCeiling, -1);
+  const uint64_t start = stage.Now();
+  PlaySoundEffect("E");
+  stage.Frames(1);
+  std::vector<int16_t> left = stage.FinishLeft();
+  EXPECT_EQ(left[stage.FrameAt(start) + 4], LevelAt(8000, 254));
 }
 
 TEST(SoundUpdate, BackgroundVoicesUnderTheVoice) {

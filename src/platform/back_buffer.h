@@ -11,7 +11,11 @@ struct PixelView {
   int pitch;  // bytes per row
 };
 
+// Rasterises the draws that wait first.
 PixelView GetBackBufferView();
+// Moves on whenever the back buffer's pixels may have changed, so that a present can tell an
+// unchanged picture without comparing it.
+uint64_t BackBufferGeneration();
 
 // The graphics mode decides the back buffer's size; setting the mode resizes it (cleared to black).
 void ResizeBackBuffer(int width, int height);

@@ -305,11 +305,12 @@ void SdlBackend::ClearLabels() {
 void SdlBackend::Present() {
   if (!window_ || closed_ || !renderer_) return;
   PixelView view = GetBackBufferView();
+  const uint64_t generation = BackBufferGeneration();
   std::vector<MenuStrip::Cell> cells = menu_.Cells();
-  if (shown_.Differs(view) || cells != shown_cells_) {
+  if (shown_.Differs(view, generation) || cells != shown_cells_) {
     if (!DrawFrame()) return;
     SDL_RenderPresent(renderer_);
-    shown_.Keep(view);
+    shown_.Keep(view, generation);
     shown_cells_ = std::move(cells);
     ++frames_shown_;
   }

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-bool ShownFrame::Differs(const PixelView& view) const {
+bool ShownFrame::Differs(const PixelView& view, uint64_t generation) const {
   if (!kept_ || !view.pixels || view.width != width_ || view.height != height_) return true;
+  if (generation == generation_) return false;
   size_t row_bytes = static_cast<size_t>(width_) * 4;
   for (int y = 0; y < height_; ++y) {
     if (std::memcmp(pixels_.data() + y * row_bytes,
@@ -13,7 +14,8 @@ bool ShownFrame::Differs(const PixelView& view) const {
   return false;
 }
 
-void ShownFrame::Keep(const PixelView& view) {
+void ShownFrame::Keep(const PixelView& view, uint64_t generation) {
+  generation_ = generation;
   width_ = view.pixels ? view.width : 0;
   height_ = view.pixels ? view.height : 0;
   size_t row_bytes = static_cast<size_t>(width_) * 4;

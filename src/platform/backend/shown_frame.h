@@ -9,9 +9,10 @@
 // presented again.
 class ShownFrame {
  public:
-  // True when nothing is kept or the view's pixels differ from the picture kept.
-  bool Differs(const PixelView& view) const;
-  void Keep(const PixelView& view);
+  // True when nothing is kept or the view's pixels differ from the picture kept; a view of the
+  // back buffer generation kept is the same picture without a comparison.
+  bool Differs(const PixelView& view, uint64_t generation) const;
+  void Keep(const PixelView& view, uint64_t generation);
   // The window has to be drawn again whatever the next picture is (exposed, resized, reset).
   void Forget();
 
@@ -19,5 +20,6 @@ class ShownFrame {
   std::vector<uint8_t> pixels_;  // rows of width x 4 bytes
   int width_ = 0;
   int height_ = 0;
+  uint64_t generation_ = 0;
   bool kept_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/draw_list.h"
 #include "platform/graphics/graph_store.h"
 #include "platform/graphics/soft_image_store.h"
 
@@ -18,19 +19,39 @@ PixelSurface MakeBackBuffer(int width, int height) {
 }
 
 PixelSurface gBackBuffer = MakeBackBuffer(640, 480);
+uint64_t gGeneration = 0;
 
 }  // namespace
 
-PixelSurface& BackBufferSurface() {
+PixelSurface& RasterTarget() {
   return gBackBuffer;
 }
 
+PixelSurface& BackBufferSurface() {
+  FlushDraws();
+  ForgetDrawnList();
+  BackBufferChanged();
+  return gBackBuffer;
+}
+
+void BackBufferChanged() {
+  ++gGeneration;
+}
+
+uint64_t BackBufferGeneration() {
+  return gGeneration;
+}
+
 PixelView GetBackBufferView() {
+  FlushDraws();
   return {reinterpret_cast<const uint8_t*>(gBackBuffer.pixels.data()), gBackBuffer.width,
           gBackBuffer.height, gBackBuffer.width * 4};
 }
 
 void ResizeBackBuffer(int width, int height) {
   if (!IsAcceptedImageSize(width, height)) return;
+  FlushDraws();
   gBackBuffer = MakeBackBuffer(width, height);
+  ForgetDrawnList();
+  BackBufferChanged();
 }

@@ -45,23 +45,27 @@ bool BuildRuleTable(int border, int range, RuleTable& table) {
 
 }  // namespace
 
-int DrawBlendGraph(int x, int y, int graph, int transFlag, int ruleGraph, int border, int range) {
+bool IsRuleRange(int range) {
+  return range <= 1 || range == 64 || range == 128 || range == 255;
+}
+
+void RasterBlendGraph(int x, int y, int graph, bool trans, int ruleGraph, int border, int range) {
   const GraphRecord* record = FindGraph(graph);
   const GraphRecord* rule = FindGraph(ruleGraph);
-  if (!record || !rule) return -1;
+  if (!record || !rule) return;
   RuleTable table;
-  if (!BuildRuleTable(border, range, table)) return -1;
+  if (!BuildRuleTable(border, range, table)) return;
   uint32_t alpha = CurrentDrawState().alpha;
   for (uint8_t& weight : table) weight = static_cast<uint8_t>(Div255(weight * alpha));
-  bool useAlpha = transFlag != 0 && !record->opaque;
+  bool useAlpha = trans && !record->opaque;
 
-  const PixelSurface& screen = BackBufferSurface();
+  const PixelSurface& screen = RasterTarget();
   int64_t width = std::min(record->surface.width, rule->surface.width);
   int64_t height = std::min(record->surface.height, rule->surface.height);
   int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
   int64_t right = std::min<int64_t>(int64_t{x} + width, screen.width);
   int64_t bottom = std::min<int64_t>(int64_t{y} + height, screen.height);
-  if (right <= left || bottom <= top) return 0;
+  if (right <= left || bottom <= top) return;
   int count = static_cast<int>(right - left);
   static std::vector<uint8_t> weights;
   weights.resize(static_cast<size_t>(count));
@@ -72,8 +76,7 @@ int DrawBlendGraph(int x, int y, int graph, int transFlag, int ruleGraph, int bo
       uint32_t weight = table[(rules[i] >> 16) & 0xFFu];
       weights[i] = static_cast<uint8_t>(useAlpha ? Div255(weight * (source[i] >> 24)) : weight);
     }
-    CompositeRowWeighted(BackBufferSurface().Row(static_cast<int>(row)) + left, source,
-                         weights.data(), count);
+    CompositeRowWeighted(RasterTarget().Row(static_cast<int>(row)) + left, source, weights.data(),
+                         count);
   }
-  return 0;
 }

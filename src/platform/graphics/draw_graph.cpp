@@ -10,7 +10,7 @@ namespace {
 // graph, the back buffer clips here.
 void DrawBlock(const GraphRecord& graph, int64_t dx, int64_t dy, int64_t sx, int64_t sy, int64_t w,
                int64_t h, bool trans) {
-  PixelSurface& screen = BackBufferSurface();
+  PixelSurface& screen = RasterTarget();
   if (dx < 0) sx -= dx, w += dx, dx = 0;
   if (dy < 0) sy -= dy, h += dy, dy = 0;
   w = std::min(w, screen.width - dx);
@@ -24,7 +24,7 @@ void DrawBlock(const GraphRecord& graph, int64_t dx, int64_t dy, int64_t sx, int
 }
 
 void FillBlock(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour) {
-  PixelSurface& screen = BackBufferSurface();
+  PixelSurface& screen = RasterTarget();
   x1 = std::max<int64_t>(x1, 0), y1 = std::max<int64_t>(y1, 0);
   x2 = std::min<int64_t>(x2, screen.width), y2 = std::min<int64_t>(y2, screen.height);
   if (x2 <= x1 || y2 <= y1) return;
@@ -39,33 +39,30 @@ int SetDrawScreen(int screen) {
   return screen == DX_SCREEN_BACK ? 0 : -1;
 }
 
-int ClearDrawScreen() {
-  PixelSurface& screen = BackBufferSurface();
+void RasterClear() {
+  PixelSurface& screen = RasterTarget();
   for (int y = 0; y < screen.height; ++y) FillRow(screen.Row(y), screen.width, 0xFF000000u);
-  return 0;
 }
 
-int DrawGraph(int x, int y, int graph, int transFlag) {
+void RasterGraph(int x, int y, int graph, bool trans) {
   const GraphRecord* record = FindGraph(graph);
-  if (!record) return -1;
-  DrawBlock(*record, x, y, 0, 0, record->surface.width, record->surface.height, transFlag != 0);
-  return 0;
+  if (!record) return;
+  DrawBlock(*record, x, y, 0, 0, record->surface.width, record->surface.height, trans);
 }
 
-int DrawRectGraph(int x, int y, int srcX, int srcY, int width, int height, int graph,
-                  int transFlag) {
+void RasterRectGraph(int x, int y, int srcX, int srcY, int width, int height, int graph,
+                     bool trans) {
   const GraphRecord* record = FindGraph(graph);
-  if (!record) return -1;
+  if (!record) return;
   int64_t dx = x, dy = y, sx = srcX, sy = srcY, w = width, h = height;
   if (sx < 0) dx -= sx, w += sx, sx = 0;
   if (sy < 0) dy -= sy, h += sy, sy = 0;
   w = std::min<int64_t>(w, record->surface.width - sx);
   h = std::min<int64_t>(h, record->surface.height - sy);
-  if (w > 0 && h > 0) DrawBlock(*record, dx, dy, sx, sy, w, h, transFlag != 0);
-  return 0;
+  if (w > 0 && h > 0) DrawBlock(*record, dx, dy, sx, sy, w, h, trans);
 }
 
-int DrawBox(int x1, int y1, int x2, int y2, uint32_t colour, int fillFlag) {
+void RasterBox(int x1, int y1, int x2, int y2, uint32_t colour, bool fill) {
   const DrawState& state = CurrentDrawState();
   uint32_t tinted = 0xFF000000u;
   for (int channel = 0; channel < 3; ++channel) {
@@ -74,7 +71,7 @@ int DrawBox(int x1, int y1, int x2, int y2, uint32_t colour, int fillFlag) {
   }
   int64_t left = std::min(x1, x2), right = std::max(x1, x2);
   int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
-  if (fillFlag || right - left <= 2 || bottom - top <= 2) {
+  if (fill || right - left <= 2 || bottom - top <= 2) {
     FillBlock(left, top, right, bottom, tinted);
   } else {
     FillBlock(left, top, right, top + 1, tinted);
@@ -82,5 +79,4 @@ int DrawBox(int x1, int y1, int x2, int y2, uint32_t colour, int fillFlag) {
     FillBlock(left, top + 1, left + 1, bottom - 1, tinted);
     FillBlock(right - 1, top + 1, right, bottom - 1, tinted);
   }
-  return 0;
 }

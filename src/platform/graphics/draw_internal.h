@@ -11,9 +11,27 @@ struct DrawState {
   bool bilinear = false;
 
   bool Tinted() const { return bright[0] != 255 || bright[1] != 255 || bright[2] != 255; }
+  bool operator==(const DrawState&) const = default;
 };
 
 const DrawState& CurrentDrawState();
+// The state a kept draw was made with, set while it is rasterised.
+void SetCurrentDrawState(const DrawState& state);
+
+// The rasterisers of the draw calls (see platform/draw.h), run when the back buffer is read.
+void RasterClear();
+void RasterGraph(int x, int y, int graph, bool trans);
+void RasterRectGraph(int x, int y, int srcX, int srcY, int width, int height, int graph,
+                     bool trans);
+void RasterExtendGraph(int x1, int y1, int x2, int y2, int graph, bool trans);
+void RasterRotatedGraph(int x, int y, double centerX, double centerY, double scale, double angle,
+                        int graph, bool trans, bool turn);
+void RasterModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int graph,
+                     bool trans);
+void RasterBlendGraph(int x, int y, int graph, bool trans, int ruleGraph, int border, int range);
+void RasterBox(int x1, int y1, int x2, int y2, uint32_t colour, bool fill);
+// Whether DrawBlendGraph takes the range.
+bool IsRuleRange(int range);
 
 // How a draw reads its source's alpha.
 enum class SourceAlpha {

@@ -23,6 +23,10 @@ const DrawState& CurrentDrawState() {
   return gDrawState;
 }
 
+void SetCurrentDrawState(const DrawState& state) {
+  gDrawState = state;
+}
+
 uint32_t* ScratchRow(int slot, int count) {
   static std::vector<uint32_t> rows[2];
   std::vector<uint32_t>& row = rows[slot];

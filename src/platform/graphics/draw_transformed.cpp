@@ -50,13 +50,13 @@ void DrawMappedRow(const GraphRecord& graph, const AffineMap& map, int y, int xB
   } else {
     SampleNearest(graph.surface, start, step, count, samples);
   }
-  CompositeRow(BackBufferSurface().Row(y) + xBegin, samples, count, alpha);
+  CompositeRow(RasterTarget().Row(y) + xBegin, samples, count, alpha);
 }
 
 // Draws the pixels whose centres map inside the graph, found within the given bounds.
 void DrawInsideMap(const GraphRecord& graph, const AffineMap& map, double left, double top,
                    double right, double bottom, bool trans) {
-  const PixelSurface& screen = BackBufferSurface();
+  const PixelSurface& screen = RasterTarget();
   if (!(std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom)))
     return;
   int x0 = static_cast<int>(std::clamp(std::floor(left), 0.0, double(screen.width)));
@@ -83,16 +83,17 @@ bool IsWholePixelShift(double dx, double dy) {
          std::abs(dy) < kCoordinateLimit;
 }
 
-int DrawRotated(double x, double y, double centerX, double centerY, double scale, double angle,
-                int graph, int transFlag, int turnFlag) {
+}  // namespace
+
+void RasterRotatedGraph(int x, int y, double centerX, double centerY, double scale, double angle,
+                        int graph, bool trans, bool turn) {
   const GraphRecord* record = FindGraph(graph);
-  if (!record) return -1;
-  if (!(scale >= kMinimumScale) || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
-  if (scale == 1 && angle == 0 && !turnFlag && IsWholePixelShift(x - centerX, y - centerY))
-    return DrawGraph(static_cast<int>(x - centerX), static_cast<int>(y - centerY), graph,
-                     transFlag);
+  if (!record) return;
+  if (!(scale >= kMinimumScale) || !std::isfinite(scale) || !std::isfinite(angle)) return;
+  if (scale == 1 && angle == 0 && !turn && IsWholePixelShift(x - centerX, y - centerY))
+    return RasterGraph(static_cast<int>(x - centerX), static_cast<int>(y - centerY), graph, trans);
   double c = std::cos(angle), s = std::sin(angle);
-  double mirror = turnFlag ? -1.0 : 1.0;
+  double mirror = turn ? -1.0 : 1.0;
   // Screen offset d from (x, y): u = cx + mirror (dx cos + dy sin) / scale,
   // v = cy + (-dx sin + dy cos) / scale.
   AffineMap map{};
@@ -112,9 +113,10 @@ int DrawRotated(double x, double y, double centerX, double centerY, double scale
       top = std::min(top, sy), bottom = std::max(bottom, sy);
     }
   }
-  DrawInsideMap(*record, map, left, top, right, bottom, transFlag != 0);
-  return 0;
+  DrawInsideMap(*record, map, left, top, right, bottom, trans);
 }
+
+namespace {
 
 struct Vertex {
   int64_t x, y;  // screen corner coordinates
@@ -151,7 +153,7 @@ void DrawTriangle(const GraphRecord& graph, Vertex p0, Vertex p1, Vertex p2, boo
   map.vy = (d1x * (p2.v - p0.v) - d2x * (p1.v - p0.v)) / det;
   map.v0 = p0.v - map.vx * double(p0.x) - map.vy * double(p0.y);
 
-  const PixelSurface& screen = BackBufferSurface();
+  const PixelSurface& screen = RasterTarget();
   int64_t x0 = std::max<int64_t>({std::min({p0.x, p1.x, p2.x}), 0});
   int64_t x1 = std::min<int64_t>({std::max({p0.x, p1.x, p2.x}), screen.width});
   int64_t y0 = std::max<int64_t>({std::min({p0.y, p1.y, p2.y}), 0});
@@ -180,66 +182,51 @@ void DrawTriangle(const GraphRecord& graph, Vertex p0, Vertex p1, Vertex p2, boo
 
 }  // namespace
 
-int DrawExtendGraph(int x1, int y1, int x2, int y2, int graph, int transFlag) {
+void RasterExtendGraph(int x1, int y1, int x2, int y2, int graph, bool trans) {
   const GraphRecord* record = FindGraph(graph);
-  if (!record) return -1;
-  if (x1 == x2 || y1 == y2) return 0;
+  if (!record) return;
+  if (x1 == x2 || y1 == y2) return;
   if (int64_t{x2} - x1 == record->surface.width && int64_t{y2} - y1 == record->surface.height)
-    return DrawGraph(x1, y1, graph, transFlag);
+    return RasterGraph(x1, y1, graph, trans);
   AffineMap map{};
   map.ux = double(record->surface.width) / (double(x2) - x1);
   map.u0 = -map.ux * x1;
   map.vy = double(record->surface.height) / (double(y2) - y1);
   map.v0 = -map.vy * y1;
-  const PixelSurface& screen = BackBufferSurface();
+  const PixelSurface& screen = RasterTarget();
   int64_t left = std::max<int64_t>(std::min(x1, x2), 0);
   int64_t right = std::min<int64_t>(std::max(x1, x2), screen.width);
   int64_t top = std::max<int64_t>(std::min(y1, y2), 0);
   int64_t bottom = std::min<int64_t>(std::max(y1, y2), screen.height);
-  if (right <= left || bottom <= top) return 0;
-  bool trans = transFlag != 0;
+  if (right <= left || bottom <= top) return;
   SourceAlpha alpha = SourceAlphaOf(*record, trans);
   if (!CurrentDrawState().bilinear || alpha == SourceAlpha::kUse) {
     for (int64_t y = top; y < bottom; ++y)
       DrawMappedRow(*record, map, static_cast<int>(y), static_cast<int>(left),
                     static_cast<int>(right), trans);
-    return 0;
+    return;
   }
   int count = static_cast<int>(right - left);
   BilinearStretch stretch(record->surface, ToFixed(map.U(left + 0.5, 0)), ToFixed(map.ux), count);
   for (int64_t y = top; y < bottom; ++y) {
     uint32_t* samples = ScratchRow(0, count);
     stretch.SampleRow(ToFixed(map.V(0, y + 0.5)), samples);
-    CompositeRow(BackBufferSurface().Row(static_cast<int>(y)) + left, samples, count, alpha);
+    CompositeRow(RasterTarget().Row(static_cast<int>(y)) + left, samples, count, alpha);
   }
-  return 0;
 }
 
-int DrawRotaGraph(int x, int y, double scale, double angle, int graph, int transFlag,
-                  int turnFlag) {
-  int width = 0, height = 0;
-  if (GetGraphSize(graph, &width, &height) != 0) return -1;
-  return DrawRotated(x, y, width / 2.0, height / 2.0, scale, angle, graph, transFlag, turnFlag);
-}
-
-int DrawRotaGraph2(int x, int y, int centerX, int centerY, double scale, double angle, int graph,
-                   int transFlag, int turnFlag) {
-  return DrawRotated(x, y, centerX, centerY, scale, angle, graph, transFlag, turnFlag);
-}
-
-int DrawModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int graph,
-                  int transFlag) {
+void RasterModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int graph,
+                     bool trans) {
   const GraphRecord* record = FindGraph(graph);
-  if (!record) return -1;
+  if (!record) return;
   for (int value : {x1, y1, x2, y2, x3, y3, x4, y4})
-    if (value > kCoordinateLimit || value < -kCoordinateLimit) return 0;
+    if (value > kCoordinateLimit || value < -kCoordinateLimit) return;
   bool upright = y1 == y2 && x2 == x3 && y3 == y4 && x4 == x1;
   if (upright && x2 - x1 == record->surface.width && y4 - y1 == record->surface.height)
-    return DrawGraph(x1, y1, graph, transFlag);
+    return RasterGraph(x1, y1, graph, trans);
   double w = record->surface.width, h = record->surface.height;
   Vertex topLeft{x1, y1, 0, 0}, topRight{x2, y2, w, 0};
   Vertex bottomRight{x3, y3, w, h}, bottomLeft{x4, y4, 0, h};
-  DrawTriangle(*record, topLeft, topRight, bottomRight, transFlag != 0);
-  DrawTriangle(*record, topLeft, bottomRight, bottomLeft, transFlag != 0);
-  return 0;
+  DrawTriangle(*record, topLeft, topRight, bottomRight, trans);
+  DrawTriangle(*record, topLeft, bottomRight, bottomLeft, trans);
 }

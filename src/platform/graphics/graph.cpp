@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/file_ops.h"
+#include "platform/graphics/draw_list.h"
 #include "platform/graphics/graph_store.h"
 #include "platform/graphics/soft_image_store.h"
 #include "platform/image_file.h"
@@ -11,6 +12,7 @@
 namespace {
 
 HandleTable<GraphRecord> gGraphs{HandleKind::kGraph};
+uint64_t gLastGraphVersion = 0;
 
 bool AllOpaque(const PixelSurface& surface) {
   uint32_t all = 0xFF000000u;
@@ -30,13 +32,22 @@ PixelSurface SurfaceFromSoftImage(const SoftImageRecord& image) {
 
 }  // namespace
 
-GraphRecord* FindGraph(int graph) {
+const GraphRecord* FindGraph(int graph) {
   return gGraphs.Get(graph);
+}
+
+GraphRecord* WritableGraph(int graph) {
+  GraphRecord* record = gGraphs.Get(graph);
+  if (!record) return nullptr;
+  FlushDrawsOf(graph);
+  record->version = ++gLastGraphVersion;
+  return record;
 }
 
 int AddGraph(PixelSurface surface) {
   GraphRecord record;
   record.opaque = AllOpaque(surface);
+  record.version = ++gLastGraphVersion;
   record.surface = std::move(surface);
   return gGraphs.Add(std::move(record));
 }
@@ -81,18 +92,21 @@ int GetGraphSize(int graph, int* width, int* height) {
 }
 
 int DeleteGraph(int graph) {
+  FlushDrawsOf(graph);
   return gGraphs.Remove(graph) ? 0 : -1;
 }
 
 int InitGraph(int) {
+  FlushDraws();
   gGraphs.Clear();
   return 0;
 }
 
 int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int graph, int) {
-  GraphRecord* record = FindGraph(graph);
+  FlushDraws();
+  GraphRecord* record = WritableGraph(graph);
   if (!record) return -1;
-  const PixelSurface& screen = BackBufferSurface();
+  const PixelSurface& screen = RasterTarget();
   PixelSurface& target = record->surface;
   int64_t left = std::max(x1, 0), top = std::max(y1, 0);
   int64_t right = std::min<int64_t>({x2, screen.width, int64_t{x1} + target.width});

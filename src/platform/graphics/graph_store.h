@@ -18,14 +18,25 @@ struct PixelSurface {
 
 // A graph: a drawable copy of a picture. opaque is set when every pixel has alpha 255, which lets
 // draws with transparency take the plain copy path.
+// version changes with every write of its pixels, so that a kept list of draws that names the
+// graph tells whether drawing it again would give the same picture.
 struct GraphRecord {
   PixelSurface surface;
   bool opaque = false;
+  uint64_t version = 0;
 };
 
-GraphRecord* FindGraph(int graph);
+const GraphRecord* FindGraph(int graph);
+// The graph for a write of its pixels: draws that use it and wait to be rasterised are drawn
+// first, and its version moves on.
+GraphRecord* WritableGraph(int graph);
 // Takes a picture as a new graph and returns its handle (-1 when none can be made).
 int AddGraph(PixelSurface surface);
 
-// The back buffer the draw calls write to. Always opaque.
+// The back buffer with every draw made so far rasterised, for reading or writing outside the
+// draw calls. Always opaque.
 PixelSurface& BackBufferSurface();
+// The back buffer as the rasterisers write it, without drawing what waits.
+PixelSurface& RasterTarget();
+// The back buffer's pixels were written.
+void BackBufferChanged();

@@ -51,7 +51,7 @@ class LayerTest : public ImageCacheTest {
   }
 
   static uint32_t GraphPixel(int graph, int x, int y) {
-    GraphRecord* record = FindGraph(graph);
+    const GraphRecord* record = FindGraph(graph);
     if (!record || x >= record->surface.width || y >= record->surface.height) return 0xDEADBEEFu;
     return record->surface.Row(y)[x];
   }

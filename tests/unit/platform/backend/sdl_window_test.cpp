@@ -9,6 +9,7 @@
 #include "common/sjis.h"
 #include "platform/back_buffer.h"
 #include "platform/backend/sdl_backend.h"
+#include "platform/draw.h"
 #include "platform/headless_backend.h"
 #include "platform/input_state.h"
 #include "platform/key_codes.h"
@@ -225,10 +226,12 @@ TEST_F(SdlWindow, AFrameLikeTheLastOneShownIsNotPresentedAgain) {
   EXPECT_EQ(ScreenFlip(), 0);
   EXPECT_EQ(sdl_->FramesShown(), shown);
 
-  auto* pixels = const_cast<uint8_t*>(GetBackBufferView().pixels);
-  pixels[5 * GetBackBufferView().pitch + 7 * 4 + 1] ^= 0x40;
+  DrawBox(7, 5, 8, 6, 0x004000, 1);
   EXPECT_EQ(ScreenFlip(), 0);
   EXPECT_EQ(sdl_->FramesShown(), ++shown);  // one changed pixel is a new frame
+  DrawBox(7, 5, 8, 6, 0x004000, 1);
+  EXPECT_EQ(ScreenFlip(), 0);
+  EXPECT_EQ(sdl_->FramesShown(), shown);  // drawn again, to the same pixels
 
   PushMouse(SDL_MOUSEMOTION, 15, 5);  // the menu strip appears over an unchanged picture
   EXPECT_EQ(ProcessMessage(), 0);

@@ -1,0 +1,167 @@
+#include "platform/graphics/draw_list.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/draw.h"
+#include "platform/graph.h"
+#include "platform/graphics/draw_internal.h"
+
+namespace {
+
+enum class DrawKind : uint8_t {
+  kClear,
+  kGraph,
+  kRectGraph,
+  kExtend,
+  kRotated,
+  kModi,
+  kBlend,
+  kBox
+};
+
+// One draw call with everything its pixels depend on: the graphs by handle and content version,
+// the arguments, and the draw state.
+struct DrawCall {
+  DrawKind kind = DrawKind::kClear;
+  DrawState state;
+  std::array<int, 2> graphs{-1, -1};
+  std::array<uint64_t, 2> versions{};
+  std::array<double, 9> numbers{};
+
+  bool operator==(const DrawCall&) const = default;
+  bool Uses(int graph) const { return graphs[0] == graph || graphs[1] == graph; }
+};
+
+std::vector<DrawCall> gWaiting;
+std::vector<DrawCall> gDrawn;  // the list whose picture the back buffer holds
+bool gDrawnHeld = false;
+
+bool ClearsFirst(const std::vector<DrawCall>& calls) {
+  return !calls.empty() && calls.front().kind == DrawKind::kClear;
+}
+
+int Record(DrawKind kind, std::initializer_list<int> graphs,
+           std::initializer_list<double> numbers) {
+  DrawCall call;
+  call.kind = kind;
+  call.state = CurrentDrawState();
+  size_t slot = 0;
+  for (int graph : graphs) {
+    const GraphRecord* record = FindGraph(graph);
+    if (!record) return -1;
+    call.graphs[slot] = graph;
+    call.versions[slot++] = record->version;
+  }
+  std::copy(numbers.begin(), numbers.end(), call.numbers.begin());
+  gWaiting.push_back(call);
+  return 0;
+}
+
+void Rasterise(const DrawCall& call) {
+  const std::array<double, 9>& n = call.numbers;
+  auto i = [&n](size_t k) { return static_cast<int>(n[k]); };
+  auto b = [&n](size_t k) { return n[k] != 0; };
+  const int graph = call.graphs[0];
+  SetCurrentDrawState(call.state);
+  switch (call.kind) {
+    case DrawKind::kClear:
+      return RasterClear();
+    case DrawKind::kGraph:
+      return RasterGraph(i(0), i(1), graph, b(2));
+    case DrawKind::kRectGraph:
+      return RasterRectGraph(i(0), i(1), i(2), i(3), i(4), i(5), graph, b(6));
+    case DrawKind::kExtend:
+      return RasterExtendGraph(i(0), i(1), i(2), i(3), graph, b(4));
+    case DrawKind::kRotated:
+      return RasterRotatedGraph(i(0), i(1), n[2], n[3], n[4], n[5], graph, b(6), b(7));
+    case DrawKind::kModi:
+      return RasterModiGraph(i(0), i(1), i(2), i(3), i(4), i(5), i(6), i(7), graph, b(8));
+    case DrawKind::kBlend:
+      return RasterBlendGraph(i(0), i(1), graph, b(2), call.graphs[1], i(3), i(4));
+    case DrawKind::kBox:
+      return RasterBox(i(0), i(1), i(2), i(3), static_cast<uint32_t>(n[4]), b(5));
+  }
+}
+
+}  // namespace
+
+void FlushDraws() {
+  if (gWaiting.empty()) return;
+  if (gDrawnHeld && ClearsFirst(gWaiting) && gWaiting == gDrawn) {
+    gWaiting.clear();
+    return;
+  }
+  const DrawState made = CurrentDrawState();
+  for (const DrawCall& call : gWaiting) Rasterise(call);
+  SetCurrentDrawState(made);
+  gDrawn.swap(gWaiting);
+  gWaiting.clear();
+  gDrawnHeld = true;
+  BackBufferChanged();
+}
+
+void FlushDrawsOf(int graph) {
+  if (std::ranges::any_of(gWaiting, [graph](const DrawCall& call) { return call.Uses(graph); }))
+    FlushDraws();
+}
+
+void ForgetDrawnList() {
+  gDrawnHeld = false;
+}
+
+int ClearDrawScreen() {
+  return Record(DrawKind::kClear, {}, {});
+}
+
+int DrawGraph(int x, int y, int graph, int transFlag) {
+  return Record(DrawKind::kGraph, {graph}, {double(x), double(y), double(transFlag != 0)});
+}
+
+int DrawRectGraph(int x, int y, int srcX, int srcY, int width, int height, int graph,
+                  int transFlag) {
+  return Record(DrawKind::kRectGraph, {graph},
+                {double(x), double(y), double(srcX), double(srcY), double(width), double(height),
+                 double(transFlag != 0)});
+}
+
+int DrawExtendGraph(int x1, int y1, int x2, int y2, int graph, int transFlag) {
+  return Record(DrawKind::kExtend, {graph},
+                {double(x1), double(y1), double(x2), double(y2), double(transFlag != 0)});
+}
+
+int DrawRotaGraph(int x, int y, double scale, double angle, int graph, int transFlag,
+                  int turnFlag) {
+  int width = 0, height = 0;
+  if (GetGraphSize(graph, &width, &height) != 0) return -1;
+  return Record(DrawKind::kRotated, {graph},
+                {double(x), double(y), width / 2.0, height / 2.0, scale, angle,
+                 double(transFlag != 0), double(turnFlag != 0)});
+}
+
+int DrawRotaGraph2(int x, int y, int centerX, int centerY, double scale, double angle, int graph,
+                   int transFlag, int turnFlag) {
+  return Record(DrawKind::kRotated, {graph},
+                {double(x), double(y), double(centerX), double(centerY), scale, angle,
+                 double(transFlag != 0), double(turnFlag != 0)});
+}
+
+int DrawModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int graph,
+                  int transFlag) {
+  return Record(DrawKind::kModi, {graph},
+                {double(x1), double(y1), double(x2), double(y2), double(x3), double(y3), double(x4),
+                 double(y4), double(transFlag != 0)});
+}
+
+int DrawBlendGraph(int x, int y, int graph, int transFlag, int ruleGraph, int border, int range) {
+  if (!IsRuleRange(range)) return -1;
+  return Record(DrawKind::kBlend, {graph, ruleGraph},
+                {double(x), double(y), double(transFlag != 0), double(border), double(range)});
+}
+
+int DrawBox(int x1, int y1, int x2, int y2, uint32_t colour, int fillFlag) {
+  return Record(
+      DrawKind::kBox, {},
+      {double(x1), double(y1), double(x2), double(y2), double(colour), double(fillFlag != 0)});
+}

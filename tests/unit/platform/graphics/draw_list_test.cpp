@@ -1,0 +1,105 @@
+#include "platform/graphics/draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include "draw_test_support.h"
+#include "platform/draw.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kBlue = 0xFF0000FFu;
+
+// The sample title's frame in small: a clear, then a graph.
+void DrawFrame(int graph) {
+  ClearDrawScreen();
+  DrawGraph(2, 2, graph, 1);
+}
+
+class DrawList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResizeBackBuffer(8, 8);
+    red_ = MakeGraphOfPixels(2, 2, [](int, int) { return kRed; });
+  }
+  int red_ = -1;
+};
+
+TEST_F(DrawList, AFrameEqualToTheLastIsNotComposedAgain) {
+  DrawFrame(red_);
+  EXPECT_EQ(ScreenPixel(2, 2), kRed);
+  const uint64_t composed = BackBufferGeneration();
+  DrawFrame(red_);
+  EXPECT_EQ(ScreenPixel(2, 2), kRed);
+  EXPECT_EQ(BackBufferGeneration(), composed);
+  DrawFrame(red_);
+  DrawGraph(5, 5, red_, 1);  // one more draw: composed
+  EXPECT_EQ(ScreenPixel(5, 5), kRed);
+  EXPECT_NE(BackBufferGeneration(), composed);
+}
+
+// Whatever lies under the draws, the graphs they name or the state they were made with: a
+// change of any of them between two otherwise equal frames draws the frame again.
+TEST_F(DrawList, AChangedGraphOrStateOrBackBufferIsComposedAgain) {
+  DrawFrame(red_);
+  EXPECT_EQ(ScreenPixel(2, 2), kRed);
+  // The graph takes the black corner of the screen: same handle, new pixels.
+  ASSERT_EQ(GetDrawScreenGraph(0, 0, 2, 2, red_), 0);
+  DrawFrame(red_);
+  EXPECT_EQ(ScreenPixel(2, 2), 0xFF000000u);
+
+  const int blue = MakeGraphOfPixels(2, 2, [](int, int) { return kBlue; });
+  DrawFrame(blue);
+  SetDrawBlendMode(DX_BLENDMODE_ALPHA, 0);
+  DrawFrame(blue);
+  EXPECT_EQ(ScreenPixel(2, 2), 0xFF000000u);
+  SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+
+  DrawFrame(blue);
+  EXPECT_EQ(ScreenPixel(2, 2), kBlue);
+  BackBufferSurface().Row(2)[2] = kRed;
+  DrawFrame(blue);
+  EXPECT_EQ(ScreenPixel(2, 2), kBlue);
+}
+
+// Without a clear first a frame lays itself over the last picture, so equal draws still change it.
+TEST_F(DrawList, DrawsOverTheLastPictureAreAlwaysComposed) {
+  SetDrawBlendMode(DX_BLENDMODE_ALPHA, 128);
+  ClearDrawScreen();
+  DrawBox(0, 0, 8, 8, 0xFFFFFF, 1);
+  const uint32_t once = ScreenPixel(0, 0);
+  DrawBox(0, 0, 8, 8, 0xFFFFFF, 1);
+  const uint32_t twice = ScreenPixel(0, 0);
+  DrawBox(0, 0, 8, 8, 0xFFFFFF, 1);
+  EXPECT_LT(once, twice);
+  EXPECT_LT(twice, ScreenPixel(0, 0));
+}
+
+// A draw keeps the state and the graph of its call: a later state change or the graph's deletion
+// before the picture is read does not reach it.
+TEST_F(DrawList, ADrawIsComposedAsItWasCalled) {
+  ClearDrawScreen();
+  DrawGraph(0, 0, red_, 1);
+  SetDrawBlendMode(DX_BLENDMODE_ALPHA, 0);
+  SetDrawBright(0, 0, 0);
+  DrawGraph(4, 4, red_, 1);
+  ASSERT_EQ(DeleteGraph(red_), 0);
+  EXPECT_EQ(DrawGraph(6, 6, red_, 1), -1);
+  SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+  SetDrawBright(255, 255, 255);
+  EXPECT_EQ(ScreenPixel(0, 0), kRed);
+  EXPECT_EQ(ScreenPixel(4, 4), 0xFF000000u);
+  EXPECT_EQ(ScreenPixel(6, 6), 0xFF000000u);
+}
+
+TEST_F(DrawList, RefusedCallsReturnAtOnceAndDrawNothing) {
+  EXPECT_EQ(DrawGraph(0, 0, 12345, 1), -1);
+  EXPECT_EQ(DrawRotaGraph(0, 0, 1.0, 0.0, 12345, 1), -1);
+  EXPECT_EQ(DrawBlendGraph(0, 0, red_, 1, red_, 0, 7), -1);
+  EXPECT_EQ(DrawBlendGraph(0, 0, red_, 1, 12345, 0, 64), -1);
+  const uint64_t before = BackBufferGeneration();
+  GetBackBufferView();
+  EXPECT_EQ(BackBufferGeneration(), before);
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 // Composition costs of the software renderer against memcpy of the same bytes, printed as
 // ratios at the end of the run. Budgets: opaque copy <= 1.5x memcpy, alpha layer <= 2x, a
-// typical scene under 2 ms, drawn by hand and by the engine's frame composition; the emotion
-// symbols' perspective quads and sub-sprites beside it.
+// typical scene under 2 ms, drawn by hand and by the engine's frame composition; a still page
+// with 40 characters <= 0.01 of a core at 60 Hz; the emotion symbols' perspective quads and
+// sub-sprites beside it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "platform/back_buffer.h"
 #include "platform/draw.h"
 #include "platform/graph.h"
+#include "platform/graphics/graph_store.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "stage/drawing/draw_screen.h"
@@ -45,6 +47,13 @@ uint32_t Character(int x, int y) {
   return alpha << 24 | (static_cast<uint32_t>(x + y) & 0xFFFFFFu);
 }
 
+// Draws wait until the back buffer is read: this reads it, composing what waits even where it
+// equals the last frame, which is what a changed frame costs.
+void Compose() {
+  benchmark::DoNotOptimize(BackBufferSurface().pixels.data());
+  benchmark::ClobberMemory();
+}
+
 void ResetState() {
   ResizeBackBuffer(kWidth, kHeight);
   SetDrawBlendMode(DX_BLENDMODE_ALPHA, 255);
@@ -66,7 +75,7 @@ void BM_Clear(benchmark::State& state) {
   ResetState();
   for (auto _ : state) {
     ClearDrawScreen();
-    benchmark::ClobberMemory();
+    Compose();
   }
 }
 BENCHMARK(BM_Clear);
@@ -76,7 +85,7 @@ void BM_OpaqueCopy(benchmark::State& state) {
   int background = MakeGraphOfPixels(kWidth, kHeight, Opaque);
   for (auto _ : state) {
     DrawGraph(0, 0, background, 1);
-    benchmark::ClobberMemory();
+    Compose();
   }
 }
 BENCHMARK(BM_OpaqueCopy);
@@ -89,7 +98,7 @@ void BM_AlphaLayer(benchmark::State& state) {
   SetDrawBlendMode(DX_BLENDMODE_ALPHA, 200);
   for (auto _ : state) {
     DrawGraph(0, 0, layer, 1);
-    benchmark::ClobberMemory();
+    Compose();
   }
 }
 BENCHMARK(BM_AlphaLayer);
@@ -99,7 +108,7 @@ void BM_BilinearStretch(benchmark::State& state) {
   int picture = MakeGraphOfPixels(800, 600, Opaque);
   for (auto _ : state) {
     DrawExtendGraph(0, 0, kWidth, kHeight, picture, 0);
-    benchmark::ClobberMemory();
+    Compose();
   }
 }
 BENCHMARK(BM_BilinearStretch);
@@ -130,7 +139,7 @@ void BM_TypicalScene(benchmark::State& state) {
     for (int i = 0; i < 200; ++i)
       DrawGraph(70 + (i % 40) * 28, 510 + (i / 40) * 36, glyphs[i % 20], 1);
     SetDrawBright(255, 255, 255);
-    benchmark::ClobberMemory();
+    Compose();
   }
 }
 BENCHMARK(BM_TypicalScene)->Unit(benchmark::kMicrosecond);
@@ -180,7 +189,7 @@ void DrawCharacter(benchmark::State& state, void (*draw)(int character)) {
   int character = MakeGraphOfPixels(400, 700, Character);
   for (auto _ : state) {
     draw(character);
-    benchmark::ClobberMemory();
+    Compose();
   }
 }
 
@@ -222,7 +231,9 @@ void DrawPage(int) {
   SetDrawBright(255, 255, 255);
 }
 
-void BM_DrawScreenScene(benchmark::State& state) {
+// The engine's scene: a background, `characters` standing characters side by side, the window
+// and a full page.
+void SetUpScene(int characters) {
   ResetState();
   gScreenWidth = kWidth;
   gScreenHeight = kHeight;
@@ -231,12 +242,13 @@ void BM_DrawScreenScene(benchmark::State& state) {
   gSceneMode = kSceneScript;
   gDeviceProbeGraph = MakeGraph(1, 1, 0);
   gBackgroundImages.still.graph = MakeGraphOfPixels(kWidth, kHeight, Opaque);
-  gSpriteCount = 3;
-  for (int slot = 0; slot < 3; ++slot) {
-    gSpriteCaches.bases[slot].graph = MakeGraphOfPixels(400, 700, Character);
-    gSpriteSlots[slot].images[0] = slot;
+  // Up to five stand in the standing positions; more are placed freely, as the engine allows.
+  gSpriteCount = characters <= 5 ? characters : kFreePlacement;
+  gSpriteCaches.bases[0].graph = MakeGraphOfPixels(400, 700, Character);
+  for (int slot = 0; slot < characters; ++slot) {
+    gSpriteSlots[slot].images[0] = 0;
     gSpriteSlots[slot].image_count = 1;
-    gSpriteSlots[slot].left_x = 40 + slot * 420;
+    gSpriteSlots[slot].left_x = slot * 420 % 1260 + slot / 3 * 7;
     gSpriteSlots[slot].top_y = 20;
     gSystemVariables[SysSpriteMotionAlpha + slot] = 255 << 8;
   }
@@ -247,6 +259,7 @@ void BM_DrawScreenScene(benchmark::State& state) {
   gSystemVariables[SysWindowY] = 490;
   gSystemVariables[SysWindowVisible] = 1;
   gSettings[SettingWindowAlpha] = 200;
+  gPageGlyphs.clear();
   for (int i = 0; i < 20; ++i) {
     gPageGlyphs.push_back(MakeGraphOfPixels(36, 46, [i](int x, int y) {
       uint32_t level = static_cast<uint32_t>((x * 7 + y * 5 + i) % 256);
@@ -254,12 +267,45 @@ void BM_DrawScreenScene(benchmark::State& state) {
     }));
   }
   gUiCalls.DrawMessageText.Bind(DrawPage);
+}
+
+void BM_DrawScreenScene(benchmark::State& state) {
+  SetUpScene(3);
   for (auto _ : state) {
     DrawScreen();
-    benchmark::ClobberMemory();
+    Compose();
   }
 }
 BENCHMARK(BM_DrawScreenScene)->Unit(benchmark::kMicrosecond);
+
+// A frame of a still page as the frame loop and the window's present used to pay for it: the
+// scene composed in full, then compared with the picture last shown.
+void BM_StillPageComposed(benchmark::State& state) {
+  SetUpScene(static_cast<int>(state.range(0)));
+  DrawScreen();
+  const PixelWords shown = BackBufferSurface().pixels;
+  for (auto _ : state) {
+    DrawScreen();
+    Compose();
+    benchmark::DoNotOptimize(std::memcmp(shown.data(), BackBufferSurface().pixels.data(),
+                                         shown.size() * sizeof shown[0]));
+  }
+}
+BENCHMARK(BM_StillPageComposed)->Arg(0)->Arg(5)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// The same frame now: its draws equal the last frame's, so it is neither composed nor compared.
+void BM_StillPage(benchmark::State& state) {
+  SetUpScene(static_cast<int>(state.range(0)));
+  DrawScreen();
+  GetBackBufferView();
+  uint64_t shown = BackBufferGeneration();
+  for (auto _ : state) {
+    DrawScreen();
+    benchmark::DoNotOptimize(GetBackBufferView().pixels);
+    benchmark::DoNotOptimize(BackBufferGeneration() == shown);
+  }
+}
+BENCHMARK(BM_StillPage)->Arg(0)->Arg(5)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's time per iteration so the ratios can be printed after the run: with
 // repetitions, their median.
@@ -282,6 +328,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void PrintRatios() const {
     PrintMemcpyRatios();
     PrintCharacterRatios();
+    PrintIdle();
   }
 
  private:
@@ -325,6 +372,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
                                std::pair{"rotate, 1.1    ", "BM_CharacterRota"},
                                std::pair{"quad           ", "BM_CharacterModi"}})
       std::printf("  %s %6.2fx  = %.3f ms\n", label, time(name) / plain, time(name) / 1e6);
+  }
+
+  // A frame's cost as the share of one core it takes at 60 frames a second.
+  void PrintIdle() const {
+    std::printf("\nA still page at 60 Hz, core used by composing (budget 0.01 with 40):\n");
+    for (const char* characters : {"0", "5", "20", "40"}) {
+      double composed = Time(("BM_StillPageComposed/" + std::string(characters)).c_str());
+      double still = Time(("BM_StillPage/" + std::string(characters)).c_str());
+      std::printf("  %2s characters  composed %.4f  now %.4f core\n", characters,
+                  composed * 60 / 1e9, still * 60 / 1e9);
+    }
   }
 
   static double Scale(benchmark::TimeUnit unit) {

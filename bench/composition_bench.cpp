@@ -198,6 +198,43 @@ void BM_CharacterDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterDraw)->Unit(benchmark::kMicrosecond);
 
+// The plain copy of a character as large as the zoomed one (480 x 840), the zoom's yardstick.
+void BM_CharacterDrawZoomedArea(benchmark::State& state) {
+  ResetState();
+  int character =
+      MakeGraphOfPixels(480, 840, [](int x, int y) { return Character(x * 5 / 6, y * 5 / 6); });
+  for (auto _ : state) {
+    DrawGraph(100, 0, character, 1);
+    Compose();
+  }
+}
+BENCHMARK(BM_CharacterDrawZoomedArea)->Unit(benchmark::kMicrosecond);
+
+// The scene budget with two characters zoomed by 1.2 over the background, the window and a page.
+void BM_ZoomedScene(benchmark::State& state) {
+  ResetState();
+  int background = MakeGraphOfPixels(kWidth, kHeight, Opaque);
+  int character = MakeGraphOfPixels(400, 700, Character);
+  int window = MakeGraphOfPixels(1200, 220, [](int x, int y) {
+    return (x < 8 || y < 8 || x >= 1192 || y >= 212 ? 0xFFu : 0xC0u) << 24 | 0x203050u;
+  });
+  int glyph = MakeGraphOfPixels(36, 46, [](int x, int y) {
+    uint32_t level = static_cast<uint32_t>((x * 7 + y * 5) % 256);
+    return level << 24 | level * 0x010101u;
+  });
+  for (auto _ : state) {
+    ClearDrawScreen();
+    DrawGraph(0, 0, background, 0);
+    for (int i = 0; i < 2; ++i) DrawExtendGraph(60 + i * 640, 0, 540 + i * 640, 840, character, 1);
+    SetDrawBlendMode(DX_BLENDMODE_ALPHA, 200);
+    DrawGraph(40, 490, window, 1);
+    SetDrawBlendMode(DX_BLENDMODE_ALPHA, 255);
+    for (int i = 0; i < 200; ++i) DrawGraph(70 + (i % 40) * 28, 510 + (i / 40) * 36, glyph, 1);
+    Compose();
+  }
+}
+BENCHMARK(BM_ZoomedScene)->Unit(benchmark::kMicrosecond);
+
 void BM_CharacterExtendOneToOne(benchmark::State& state) {
   DrawCharacter(state, [](int character) { DrawExtendGraph(100, 10, 500, 710, character, 1); });
 }
@@ -372,6 +409,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
                                std::pair{"rotate, 1.1    ", "BM_CharacterRota"},
                                std::pair{"quad           ", "BM_CharacterModi"}})
       std::printf("  %s %6.2fx  = %.3f ms\n", label, time(name) / plain, time(name) / 1e6);
+    double area = time("BM_CharacterDrawZoomedArea");
+    if (area > 0)
+      std::printf("  zoom 1.2 to the copy of its 480 x 840 area %.2fx (budget 4x)\n",
+                  time("BM_CharacterExtend") / area);
+    std::printf("  two zoomed characters, window and page %.3f ms (budget 2 ms)\n",
+                time("BM_ZoomedScene") / 1e6);
   }
 
   // A frame's cost as the share of one core it takes at 60 frames a second.

@@ -15,8 +15,9 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define AVX512_KERNELS 1
+#define X86_KERNELS 1
 #define AVX512_KERNEL __attribute__((target("avx512f,avx512bw")))
+#define AVX2_KERNEL __attribute__((target("avx2")))
 #endif
 
 // The 64-byte vectors never cross a call: every helper is inlined into its clone.
@@ -103,7 +104,7 @@ HOT_LOOP void BlendRowSourceAlphaPortable(uint32_t* dst, const uint32_t* src, in
   for (; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], Div255((src[i] >> 24) * param));
 }
 
-#ifdef AVX512_KERNELS
+#ifdef X86_KERNELS
 namespace {
 
 // Div255 of 32 words at once: ((x + 128) x 257) >> 16, the high half of one multiply, which the
@@ -309,8 +310,8 @@ VECTOR_HELPER Word MixByAlpha(const Word (&corners)[4], Real fx, Real fy) {
 
 }  // namespace
 
-HOT_LOOP void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
-                                const uint16_t* fy, int count) {
+HOT_LOOP void MixCornersByAlphaPortable(uint32_t* dst, const uint32_t* const corners[4],
+                                        const uint16_t* fx, const uint16_t* fy, int count) {
   int i = 0;
   for (; i + kStep <= count; i += kStep) {
     const Pixels pixels[4] = {Load(corners[0] + i), Load(corners[1] + i), Load(corners[2] + i),
@@ -328,3 +329,75 @@ HOT_LOOP void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4],
         MixByAlpha<uint32_t, float, int32_t>(pixels, fx[i] * kFractionUnit, fy[i] * kFractionUnit);
   }
 }
+
+#ifdef X86_KERNELS
+namespace {
+
+AVX2_KERNEL inline __m256 FractionsOf(const uint16_t* f) {
+  __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f));
+  return _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(words)),
+                       _mm256_set1_ps(kFractionUnit));
+}
+
+// A byte of each pixel as a float; the byte fits a signed conversion, which AVX2 has.
+AVX2_KERNEL inline __m256 ByteOf(__m256i pixels, int shift) {
+  return _mm256_cvtepi32_ps(
+      _mm256_and_si256(_mm256_srli_epi32(pixels, shift), _mm256_set1_epi32(0xFF)));
+}
+
+AVX2_KERNEL inline __m256i LevelOf(__m256 value) {
+  return _mm256_cvttps_epi32(_mm256_add_ps(value, _mm256_set1_ps(0.5f)));
+}
+
+// MixByAlpha for 8 pixels with the same operations in the same order, so every pixel comes out
+// as the portable kernel's; the portable vectors spend most of their time converting unsigned
+// words to floats, where these convert bytes as signed values.
+AVX2_KERNEL void MixCornersByAlphaAvx2(uint32_t* dst, const uint32_t* const corners[4],
+                                       const uint16_t* fx, const uint16_t* fy, int count) {
+  constexpr int kAvx2Step = 8;
+  const __m256 one = _mm256_set1_ps(1.0f);
+  int i = 0;
+  for (; i + kAvx2Step <= count; i += kAvx2Step) {
+    __m256 x = FractionsOf(fx + i), y = FractionsOf(fy + i);
+    __m256 gx = _mm256_sub_ps(one, x), gy = _mm256_sub_ps(one, y);
+    const __m256 weights[4] = {_mm256_mul_ps(gx, gy), _mm256_mul_ps(x, gy), _mm256_mul_ps(gx, y),
+                               _mm256_mul_ps(x, y)};
+    __m256 alpha = _mm256_setzero_ps(), blue = alpha, green = alpha, red = alpha;
+    for (int k = 0; k < 4; ++k) {
+      __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(corners[k] + i));
+      __m256 share = _mm256_mul_ps(weights[k], ByteOf(p, 24));
+      alpha = _mm256_add_ps(alpha, share);
+      blue = _mm256_add_ps(blue, _mm256_mul_ps(share, ByteOf(p, 0)));
+      green = _mm256_add_ps(green, _mm256_mul_ps(share, ByteOf(p, 8)));
+      red = _mm256_add_ps(red, _mm256_mul_ps(share, ByteOf(p, 16)));
+    }
+    __m256 inverse = _mm256_div_ps(one, _mm256_add_ps(alpha, _mm256_set1_ps(1e-20f)));
+    __m256i result = _mm256_or_si256(
+        _mm256_or_si256(_mm256_slli_epi32(LevelOf(alpha), 24),
+                        _mm256_slli_epi32(LevelOf(_mm256_mul_ps(red, inverse)), 16)),
+        _mm256_or_si256(_mm256_slli_epi32(LevelOf(_mm256_mul_ps(green, inverse)), 8),
+                        LevelOf(_mm256_mul_ps(blue, inverse))));
+    __m256i seen = _mm256_castps_si256(_mm256_cmp_ps(alpha, _mm256_setzero_ps(), _CMP_GT_OQ));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(result, seen));
+  }
+  const uint32_t* const rest[4] = {corners[0] + i, corners[1] + i, corners[2] + i, corners[3] + i};
+  MixCornersByAlphaPortable(dst + i, rest, fx + i, fy + i, count - i);
+}
+
+}  // namespace
+
+void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
+                       const uint16_t* fy, int count) {
+  static const bool kAvx2 = __builtin_cpu_supports("avx2");
+  if (kAvx2) {
+    MixCornersByAlphaAvx2(dst, corners, fx, fy, count);
+  } else {
+    MixCornersByAlphaPortable(dst, corners, fx, fy, count);
+  }
+}
+#else
+void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
+                       const uint16_t* fy, int count) {
+  MixCornersByAlphaPortable(dst, corners, fx, fy, count);
+}
+#endif

@@ -41,6 +41,9 @@ void MixResampledRows(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t*
 // Bilinear samples of pictures with alpha: output i mixes its four corners (top left, top right,
 // bottom left, bottom right), the right ones weighted fx[i] / 4096 and the bottom ones
 // fy[i] / 4096, colour in proportion to alpha so that transparent corners lend no colour. Within
-// one level of the exact rounding.
+// one level of the exact rounding. On processors with AVX2 a kernel of its own does this; the
+// portable one gives the same pixels everywhere else.
 void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
                        const uint16_t* fy, int count);
+void MixCornersByAlphaPortable(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
+                               const uint16_t* fy, int count);

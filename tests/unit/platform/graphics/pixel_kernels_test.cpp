@@ -92,6 +92,32 @@ TEST(PixelKernels, FillWritesTheColourAndNothingPastTheCount) {
   for (int i = 37; i < 40; ++i) EXPECT_EQ(row[i], 0x12345678u) << i;
 }
 
+// The kernel chosen for this processor against the portable one, over many corners of every
+// kind and lengths that end inside and outside a vector group.
+TEST(PixelKernels, CornersMixAsThePortableKernelMixesThem) {
+  std::mt19937 random(45);
+  for (int count : {7, 8, 9, 100003}) {
+    std::vector<uint32_t> corners[4];
+    std::vector<uint16_t> fx, fy;
+    for (int i = 0; i < count; ++i) {
+      for (auto& corner : corners) {
+        uint32_t pixel = random();
+        uint32_t alpha = std::array<uint32_t, 4>{0, 1, 255, pixel >> 24}[random() % 4];
+        corner.push_back(alpha << 24 | (pixel & 0xFFFFFFu));
+      }
+      uint32_t edges[3] = {0, 4095, static_cast<uint32_t>(random())};
+      fx.push_back(static_cast<uint16_t>(edges[i % 3] % 4096));
+      fy.push_back(static_cast<uint16_t>(random() % 4096));
+    }
+    const uint32_t* rows[4] = {corners[0].data(), corners[1].data(), corners[2].data(),
+                               corners[3].data()};
+    std::vector<uint32_t> chosen(count), portable(count);
+    MixCornersByAlpha(chosen.data(), rows, fx.data(), fy.data(), count);
+    MixCornersByAlphaPortable(portable.data(), rows, fx.data(), fy.data(), count);
+    for (int i = 0; i < count; ++i) ASSERT_EQ(chosen[i], portable[i]) << count << " at " << i;
+  }
+}
+
 TEST(PixelKernels, CornersMixByAlphaWithinOneLevel) {
   for (int count : {1, 15, 16, 37}) {
     std::mt19937 random(count);

@@ -54,6 +54,21 @@ void Compose() {
   benchmark::ClobberMemory();
 }
 
+// The message window: an opaque frame around a translucent body.
+int WindowGraph() {
+  return MakeGraphOfPixels(1200, 220, [](int x, int y) {
+    return (x < 8 || y < 8 || x >= 1192 || y >= 212 ? 0xFFu : 0xC0u) << 24 | 0x203050u;
+  });
+}
+
+// Glyph i of a page: soft grey coverage.
+int GlyphGraph(int i) {
+  return MakeGraphOfPixels(36, 46, [i](int x, int y) {
+    uint32_t level = static_cast<uint32_t>((x * 7 + y * 5 + i) % 256);
+    return level << 24 | level * 0x010101u;
+  });
+}
+
 void ResetState() {
   ResizeBackBuffer(kWidth, kHeight);
   SetDrawBlendMode(DX_BLENDMODE_ALPHA, 255);
@@ -117,15 +132,10 @@ void BM_TypicalScene(benchmark::State& state) {
   ResetState();
   int background = MakeGraphOfPixels(kWidth, kHeight, Opaque);
   int character = MakeGraphOfPixels(400, 700, Character);
-  int window = MakeGraphOfPixels(1200, 220, [](int x, int y) {
-    return (x < 8 || y < 8 || x >= 1192 || y >= 212 ? 0xFFu : 0xC0u) << 24 | 0x203050u;
-  });
+  int window = WindowGraph();
   std::vector<int> glyphs;
   for (int i = 0; i < 20; ++i) {
-    glyphs.push_back(MakeGraphOfPixels(36, 46, [i](int x, int y) {
-      uint32_t level = static_cast<uint32_t>((x * 7 + y * 5 + i) % 256);
-      return level << 24 | level * 0x010101u;
-    }));
+    glyphs.push_back(GlyphGraph(i));
   }
   for (auto _ : state) {
     ClearDrawScreen();
@@ -215,13 +225,8 @@ void BM_ZoomedScene(benchmark::State& state) {
   ResetState();
   int background = MakeGraphOfPixels(kWidth, kHeight, Opaque);
   int character = MakeGraphOfPixels(400, 700, Character);
-  int window = MakeGraphOfPixels(1200, 220, [](int x, int y) {
-    return (x < 8 || y < 8 || x >= 1192 || y >= 212 ? 0xFFu : 0xC0u) << 24 | 0x203050u;
-  });
-  int glyph = MakeGraphOfPixels(36, 46, [](int x, int y) {
-    uint32_t level = static_cast<uint32_t>((x * 7 + y * 5) % 256);
-    return level << 24 | level * 0x010101u;
-  });
+  int window = WindowGraph();
+  int glyph = GlyphGraph(0);
   for (auto _ : state) {
     ClearDrawScreen();
     DrawGraph(0, 0, background, 0);
@@ -289,19 +294,14 @@ void SetUpScene(int characters) {
     gSpriteSlots[slot].top_y = 20;
     gSystemVariables[SysSpriteMotionAlpha + slot] = 255 << 8;
   }
-  gTextWindowImages.window.graph = MakeGraphOfPixels(1200, 220, [](int x, int y) {
-    return (x < 8 || y < 8 || x >= 1192 || y >= 212 ? 0xFFu : 0xC0u) << 24 | 0x203050u;
-  });
+  gTextWindowImages.window.graph = WindowGraph();
   gSystemVariables[SysWindowX] = 40;
   gSystemVariables[SysWindowY] = 490;
   gSystemVariables[SysWindowVisible] = 1;
   gSettings[SettingWindowAlpha] = 200;
   gPageGlyphs.clear();
   for (int i = 0; i < 20; ++i) {
-    gPageGlyphs.push_back(MakeGraphOfPixels(36, 46, [i](int x, int y) {
-      uint32_t level = static_cast<uint32_t>((x * 7 + y * 5 + i) % 256);
-      return level << 24 | level * 0x010101u;
-    }));
+    gPageGlyphs.push_back(GlyphGraph(i));
   }
   gUiCalls.DrawMessageText.Bind(DrawPage);
 }

@@ -239,6 +239,46 @@ TEST(ZlkTableArchives, HelpDescribesEveryCommandAndEachOnItsOwn) {
   }
 }
 
+// More pictures than cores, encoded side by side: the archive keeps the command line's order and
+// every entry holds its own picture.
+TEST(ZlkTableArchives, PicturesEncodedTogetherKeepTheirOrder) {
+  TempDir dir;
+  std::vector<std::vector<uint8_t>> pictures;
+  std::string arguments = "pack-pictures zt_gra.zlk";
+  std::string listed;
+  for (int i = 0; i < 40; ++i) {
+    const int width = 20 + i;
+    pictures.push_back(PhotoLikePicture(width, 30, static_cast<unsigned>(i)));
+    const std::string name = "P" + std::to_string(100 - i);
+    ASSERT_TRUE(WritePng((dir.Path() / (name + ".png")).string(),
+                         {pictures.back().data(), width, 30, width * 4}));
+    arguments += " " + name + ".png";
+    listed += "  " + name + "\n";
+  }
+  ToolRun pack = Zlk(dir, arguments);
+  ASSERT_EQ(pack.status, 0) << pack.output;
+  std::string list = Zlk(dir, "list zt_gra.zlk").output;
+  std::string names;
+  for (size_t at = list.find('\n'); at != std::string::npos && at + 1 < list.size();) {
+    size_t end = list.find('\n', at + 1);
+    std::string line = list.substr(at + 1, end - at);
+    names += "  " + line.substr(line.find_last_of(' ') + 1);
+    at = end;
+  }
+  EXPECT_EQ(names, listed);
+
+  dir.Write("zt_scr.zlk", WriteScriptArchive({}, false));
+  std::filesystem::current_path(dir.Path());
+  ASSERT_EQ(LoadArchiveTables(), 0);
+  for (int i = 0; i < 40; ++i) {
+    int image = LoadGraphic("P" + std::to_string(100 - i));
+    ASSERT_NE(image, -1) << i;
+    const uint8_t* loaded = static_cast<const uint8_t*>(GetImageAddressSoftImage(image));
+    EXPECT_EQ(std::vector<uint8_t>(loaded, loaded + pictures[i].size()), pictures[i]) << i;
+    DeleteSoftImage(image);
+  }
+}
+
 TEST(ZlkTableArchives, BadInputsFailWithAReason) {
   TempDir dir;
   dir.Write("short.CMP", "tiny");

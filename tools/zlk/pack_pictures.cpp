@@ -1,6 +1,11 @@
 // zlk pack-pictures OUT.zlk PICTURE...: PNG (or JPEG, BMP) pictures into a graphic archive, each
-// in the archive image codec with the stages that make it smallest.
+// in the archive image codec with the stages that make it smallest. Pictures are encoded on every
+// core at once; the archive keeps the order of the command line.
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 #include "core/archive/archive_image_encoder.h"
 #include "core/pictures/picture_loaders.h"
@@ -10,32 +15,52 @@
 
 namespace {
 
-std::vector<uint8_t> SmallestEncoding(std::span<const uint8_t> pixels, int width, int height) {
-  std::vector<uint8_t> best;
-  for (ArchiveImageStages stages :
-       {ArchiveImageStages{false, false}, {true, false}, {false, true}, {true, true}}) {
-    auto encoded = EncodeArchiveImage(pixels, uint16_t(width), uint16_t(height), stages);
-    if (best.empty() || encoded.size() < best.size()) best = std::move(encoded);
-  }
-  return best;
-}
+struct Picture {
+  std::vector<uint8_t> pixels;
+  int width = 0;
+  int height = 0;
+};
 
-std::optional<TableArchiveEntry> PackPicture(const char* path) {
-  std::optional<std::string> name = PackEntryName(path);
-  if (!name) return std::nullopt;
+// The soft images are one table for the whole process, so pictures are read one at a time.
+std::optional<Picture> ReadPicture(const char* path) {
+  static std::mutex reading;
+  std::lock_guard<std::mutex> lock(reading);
   int image = LoadPngSoftImage(path);
   if (image == -1) {
     std::fprintf(stderr, "zlk: %s: not a picture that can be read\n", path);
     return std::nullopt;
   }
-  int width = 0;
-  int height = 0;
-  GetSoftImageSize(image, &width, &height);
-  std::span<const uint8_t> pixels(static_cast<const uint8_t*>(GetImageAddressSoftImage(image)),
-                                  size_t(width) * size_t(height) * 4);
-  TableArchiveEntry entry{*name, SmallestEncoding(pixels, width, height)};
+  Picture picture;
+  GetSoftImageSize(image, &picture.width, &picture.height);
+  const auto* bytes = static_cast<const uint8_t*>(GetImageAddressSoftImage(image));
+  picture.pixels.assign(bytes, bytes + size_t(picture.width) * size_t(picture.height) * 4);
   DeleteSoftImage(image);
-  return entry;
+  return picture;
+}
+
+// Each picture's encoding, in the order given; nullopt when one cannot be read.
+std::optional<std::vector<std::vector<uint8_t>>> EncodePictures(std::span<char* const> paths) {
+  std::vector<std::vector<uint8_t>> encoded(paths.size());
+  std::atomic<size_t> next{0};
+  std::atomic<bool> failed{false};
+  auto work = [&] {
+    for (size_t i = next++; i < paths.size() && !failed; i = next++) {
+      std::optional<Picture> picture = ReadPicture(paths[i]);
+      if (!picture) {
+        failed = true;
+        return;
+      }
+      encoded[i] = EncodeSmallestArchiveImage(picture->pixels, uint16_t(picture->width),
+                                              uint16_t(picture->height));
+    }
+  };
+  size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, paths.size());
+  std::vector<std::thread> threads;
+  for (size_t k = 1; k < workers; ++k) threads.emplace_back(work);
+  work();
+  for (std::thread& thread : threads) thread.join();
+  if (failed) return std::nullopt;
+  return encoded;
 }
 
 int PackPictures(std::span<char* const> args) {
@@ -43,13 +68,17 @@ int PackPictures(std::span<char* const> args) {
     std::fputs("usage: zlk pack-pictures OUT.zlk PICTURE...\n", stderr);
     return 2;
   }
+  std::span<char* const> paths = args.subspan(1);
   std::vector<TableArchiveEntry> entries;
-  for (const char* path : args.subspan(1)) {
-    std::optional<TableArchiveEntry> entry = PackPicture(path);
-    if (!entry) return 1;
-    entries.push_back(std::move(*entry));
+  for (const char* path : paths) {
+    std::optional<std::string> name = PackEntryName(path);
+    if (!name) return 1;
+    entries.push_back({*name, {}});
   }
-  if (!EntryNamesAreUnique(entries, args.subspan(1))) return 1;
+  if (!EntryNamesAreUnique(entries, paths)) return 1;
+  std::optional<std::vector<std::vector<uint8_t>>> encoded = EncodePictures(paths);
+  if (!encoded) return 1;
+  for (size_t i = 0; i < entries.size(); ++i) entries[i].data = std::move((*encoded)[i]);
   return WritePackOutput(args[0], [&] { return WriteGraphicArchive(entries); });
 }
 

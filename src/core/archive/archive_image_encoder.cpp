@@ -1,6 +1,7 @@
 #include "core/archive/archive_image_encoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -12,6 +13,9 @@ namespace {
 constexpr size_t kWindow = 16384;
 constexpr size_t kLongestMatch = 4096;
 constexpr int kChainLimit = 48;
+// The short search that ranks the stage sets: it finds most of what the full one finds, so the
+// set it ranks smallest is almost always the one the full search would.
+constexpr int kRankingChainLimit = 4;
 constexpr int kHashBits = 16;
 
 // Appends tokens with their control bytes: one control byte before each group of eight tokens,
@@ -98,26 +102,79 @@ uint32_t Hash3(const uint8_t* p) {
   return (v * 2654435761u) >> (32 - kHashBits);
 }
 
-size_t RepeatCount(std::span<const uint8_t> data, size_t at, size_t width, size_t limit) {
-  size_t count = 1;
-  while (count < limit && at + (count + 1) * width <= data.size() &&
-         std::memcmp(&data[at + count * width], &data[at], width) == 0) {
-    ++count;
+// How many bytes from a and b agree, up to limit; eight at a time where they can.
+size_t MatchLength(const uint8_t* a, const uint8_t* b, size_t limit) {
+  size_t length = 0;
+  for (; length + 8 <= limit; length += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + length, 8);
+    std::memcpy(&y, b + length, 8);
+    if (x != y) return length + static_cast<size_t>(std::countr_zero(x ^ y) >> 3);
   }
-  return count;
+  while (length < limit && a[length] == b[length]) ++length;
+  return length;
+}
+
+size_t RepeatCount(std::span<const uint8_t> data, size_t at, size_t width, size_t limit) {
+  // The unit repeats `count` times exactly where the bytes agree with themselves one unit on.
+  size_t available = std::min(limit * width, data.size() - at);
+  if (available <= width || data[at + width] != data[at]) return 1;
+  return (width + MatchLength(&data[at], &data[at + width], available - width)) / width;
+}
+
+std::vector<uint8_t> CompressLzWithin(std::span<const uint8_t> data, int chain_limit);
+
+// The data the LZ stage takes after the other stages.
+std::vector<uint8_t> StagedData(std::span<const uint8_t> bgra, ArchiveImageStages stages) {
+  std::vector<uint8_t> data(bgra.begin(), bgra.end());
+  if (stages.delta) data = ApplyDelta(data);
+  if (stages.run_length) data = CompressRunLength(data);
+  return data;
+}
+
+std::vector<uint8_t> Picture(const std::vector<uint8_t>& data, const std::vector<uint8_t>& stream,
+                             uint16_t width, uint16_t height, ArchiveImageStages stages) {
+  if (stream.size() > 0x7FFFFFFF || data.size() > 0x7FFFFFFF) {
+    throw std::length_error("picture too large for the format");
+  }
+  uint8_t flags =
+      (stages.run_length ? kArchiveImageRunLength : 0) | (stages.delta ? kArchiveImageDelta : 0);
+  ByteWriter out;
+  out.U16(0);
+  out.U8(flags);
+  out.U8(kArchiveImageBytesPerPixel);
+  out.I32(static_cast<int32_t>(stream.size()));
+  out.I32(static_cast<int32_t>(data.size()));
+  out.U16(width);
+  out.U16(height);
+  out.Bytes(stream);
+  return out.Take();
+}
+
+void CheckPixelBytes(std::span<const uint8_t> bgra, uint16_t width, uint16_t height) {
+  if (bgra.size() != size_t{width} * height * kArchiveImageBytesPerPixel) {
+    throw std::invalid_argument("pixel bytes do not match the picture size");
+  }
 }
 
 }  // namespace
 
 std::vector<uint8_t> CompressLz(std::span<const uint8_t> data) {
+  return CompressLzWithin(data, kChainLimit);
+}
+
+namespace {
+
+std::vector<uint8_t> CompressLzWithin(std::span<const uint8_t> data, int chain_limit) {
   LzTokens tokens;
-  std::vector<int64_t> head(size_t{1} << kHashBits, -1);
-  std::vector<int64_t> previous(kWindow, -1);
+  // Positions fit 32 bits (the format's sizes are below 2^31); the narrower tables stay in cache.
+  std::vector<int32_t> head(size_t{1} << kHashBits, -1);
+  std::vector<int32_t> previous(kWindow, -1);
   auto insert = [&](size_t at) {
     if (at + 3 > data.size()) return;
     uint32_t h = Hash3(&data[at]);
     previous[at % kWindow] = head[h];
-    head[h] = static_cast<int64_t>(at);
+    head[h] = static_cast<int32_t>(at);
   };
 
   size_t literal_start = 0;
@@ -127,12 +184,17 @@ std::vector<uint8_t> CompressLz(std::span<const uint8_t> data) {
     size_t best_distance = 0;
     if (p + 3 <= data.size()) {
       size_t limit = std::min(kLongestMatch, data.size() - p);
-      int64_t candidate = head[Hash3(&data[p])];
-      for (int steps = 0; candidate >= 0 && steps < kChainLimit; ++steps) {
+      int32_t candidate = head[Hash3(&data[p])];
+      for (int steps = 0; candidate >= 0 && steps < chain_limit; ++steps) {
         size_t distance = p - static_cast<size_t>(candidate);
         if (distance > kWindow) break;
-        size_t length = 0;
-        while (length < limit && data[size_t(candidate) + length] == data[p + length]) ++length;
+        const uint8_t* earlier = &data[size_t(candidate)];
+        // A candidate that differs at the best length's end cannot be longer.
+        if (best_length > 0 && earlier[best_length] != data[p + best_length]) {
+          candidate = previous[size_t(candidate) % kWindow];
+          continue;
+        }
+        size_t length = MatchLength(earlier, &data[p], limit);
         if (length > best_length) {
           best_length = length;
           best_distance = distance;
@@ -157,6 +219,8 @@ std::vector<uint8_t> CompressLz(std::span<const uint8_t> data) {
   FlushLiterals(tokens, &data[literal_start], p - literal_start);
   return tokens.Finish();
 }
+
+}  // namespace
 
 std::vector<uint8_t> CompressRunLength(std::span<const uint8_t> data) {
   std::vector<uint8_t> out;
@@ -199,32 +263,43 @@ std::vector<uint8_t> CompressRunLength(std::span<const uint8_t> data) {
 
 std::vector<uint8_t> ApplyDelta(std::span<const uint8_t> data) {
   std::vector<uint8_t> out(data.begin(), data.end());
-  for (size_t i = 4; i < out.size(); ++i) out[i] = static_cast<uint8_t>(data[i] - data[i - 4]);
+  // Eight byte-wise differences at a time: the high bits are set apart so no borrow crosses
+  // from one byte into the next.
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  size_t i = 4;
+  for (; i + 8 <= out.size(); i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, &data[i], 8);
+    std::memcpy(&y, &data[i - 4], 8);
+    uint64_t difference = ((x | kHigh) - (y & ~kHigh)) ^ ((x ^ ~y) & kHigh);
+    std::memcpy(&out[i], &difference, 8);
+  }
+  for (; i < out.size(); ++i) out[i] = static_cast<uint8_t>(data[i] - data[i - 4]);
   return out;
 }
 
 std::vector<uint8_t> EncodeArchiveImage(std::span<const uint8_t> bgra, uint16_t width,
                                         uint16_t height, ArchiveImageStages stages) {
-  if (bgra.size() != size_t{width} * height * kArchiveImageBytesPerPixel) {
-    throw std::invalid_argument("pixel bytes do not match the picture size");
+  CheckPixelBytes(bgra, width, height);
+  std::vector<uint8_t> data = StagedData(bgra, stages);
+  return Picture(data, CompressLz(data), width, height, stages);
+}
+
+std::vector<uint8_t> EncodeSmallestArchiveImage(std::span<const uint8_t> bgra, uint16_t width,
+                                                uint16_t height) {
+  CheckPixelBytes(bgra, width, height);
+  ArchiveImageStages best{};
+  std::vector<uint8_t> best_data;
+  size_t best_size = 0;
+  for (ArchiveImageStages stages :
+       {ArchiveImageStages{false, false}, {true, false}, {false, true}, {true, true}}) {
+    std::vector<uint8_t> data = StagedData(bgra, stages);
+    size_t size = CompressLzWithin(data, kRankingChainLimit).size();
+    if (best_data.empty() || size < best_size) {
+      best = stages;
+      best_size = size;
+      best_data = std::move(data);
+    }
   }
-  std::vector<uint8_t> data(bgra.begin(), bgra.end());
-  if (stages.delta) data = ApplyDelta(data);
-  if (stages.run_length) data = CompressRunLength(data);
-  std::vector<uint8_t> stream = CompressLz(data);
-  if (stream.size() > 0x7FFFFFFF || data.size() > 0x7FFFFFFF) {
-    throw std::length_error("picture too large for the format");
-  }
-  uint8_t flags =
-      (stages.run_length ? kArchiveImageRunLength : 0) | (stages.delta ? kArchiveImageDelta : 0);
-  ByteWriter out;
-  out.U16(0);
-  out.U8(flags);
-  out.U8(kArchiveImageBytesPerPixel);
-  out.I32(static_cast<int32_t>(stream.size()));
-  out.I32(static_cast<int32_t>(data.size()));
-  out.U16(width);
-  out.U16(height);
-  out.Bytes(stream);
-  return out.Take();
+  return Picture(best_data, CompressLz(best_data), width, height, best);
 }

@@ -16,6 +16,11 @@ struct ArchiveImageStages {
 std::vector<uint8_t> EncodeArchiveImage(std::span<const uint8_t> bgra, uint16_t width,
                                         uint16_t height, ArchiveImageStages stages);
 
+// The picture with the stages that make it smallest: the four sets are ranked by a short LZ search
+// and the smallest is then searched in full.
+std::vector<uint8_t> EncodeSmallestArchiveImage(std::span<const uint8_t> bgra, uint16_t width,
+                                                uint16_t height);
+
 // The stages on their own. The LZ stage is greedy over a hash chain and ends with a padding
 // control byte when its token count is a multiple of eight, as the engine's original decoder
 // reads one after every eighth token.

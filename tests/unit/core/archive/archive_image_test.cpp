@@ -270,6 +270,33 @@ TEST(ArchiveImageRoundTrip, EveryStageCombinationOnEveryKindOfPicture) {
   }
 }
 
+// The stage set chosen by the short search is the smallest of the four on pictures whose sets
+// differ clearly, and the picture decodes to its pixels.
+TEST(ArchiveImageRoundTrip, TheSmallestStagesAreChosen) {
+  struct Picture {
+    uint16_t width, height;
+    Bytes pixels;
+  };
+  for (const Picture& picture :
+       {Picture{64, 128, SpriteLikePicture(64, 128, 2)}, {160, 90, PhotoLikePicture(160, 90, 1)}}) {
+    Bytes file = EncodeSmallestArchiveImage(picture.pixels, picture.width, picture.height);
+    size_t smallest = file.size();
+    for (ArchiveImageStages stages :
+         {ArchiveImageStages{false, false}, {true, false}, {false, true}, {true, true}}) {
+      smallest = std::min(
+          smallest,
+          EncodeArchiveImage(picture.pixels, picture.width, picture.height, stages).size());
+    }
+    EXPECT_EQ(file.size(), smallest);
+    ArchiveImageHeader header = ParseArchiveImageHeader(
+        std::span<const uint8_t, kArchiveImageHeaderSize>(file.data(), kArchiveImageHeaderSize));
+    Bytes pixels(picture.pixels.size());
+    ASSERT_TRUE(
+        DecodeArchiveImagePixels(header, std::span(file).subspan(kArchiveImageHeaderSize), pixels));
+    EXPECT_EQ(pixels, picture.pixels);
+  }
+}
+
 TEST(ArchiveImageRoundTrip, CompressionPaysOnPicturesThatRepeat) {
   Bytes flat(300 * 200 * 4, 0x5A);
   EXPECT_LT(EncodeArchiveImage(flat, 300, 200, {}).size(), flat.size() / 100);

@@ -1,10 +1,11 @@
 // What the sample title costs a player's machine, as ratios to the budgets, in one run:
 //  - start to the first fully revealed text page (a click on the title screen, the room's rule
-//    fade, the narrator's page), headless, with a warm font atlas: budget 150 ms; the bare start
-//    of the same executable (`zolt --version`) is printed beside it;
+//    fade, the narrator's page), headless, with a warm font atlas, the run ending in order right
+//    after that frame (no shot is written): budget 150 ms, and the CPU time beside it; the bare
+//    start of the same executable (`zolt --version`) is printed beside it;
 //  - peak resident memory of that run and of a windowed run: budget 80 MB;
 //  - CPU used by a windowed run idling on the title screen for 10 s at 60 Hz: budget 0.08 core;
-//  - start to the first presented frame of the windowed run.
+//  - start to the end of a windowed run of one presented frame, and its CPU time.
 // Windowed runs need a display: an Xvfb of our own is started when the machine has one.
 // The busiest frame of the title is timed by composition_bench (BM_DrawScreenScene).
 #include <fcntl.h>
@@ -35,9 +36,9 @@ constexpr int kRepetitions = 10;
 
 // Runs zolt in the title's folder with the arguments.
 TimedProcess RunZolt(const SampleTitleFolder& title, std::vector<std::string> arguments,
-                     const std::vector<std::string>& environment, const fs::path& watched = {}) {
+                     const std::vector<std::string>& environment) {
   arguments.insert(arguments.begin(), SampleTitleFolder::Zolt().string());
-  return RunTimedProcess(title.Root(), arguments, environment, watched);
+  return RunTimedProcess(title.Root(), arguments, environment);
 }
 
 double Median(std::vector<double> values) {
@@ -45,23 +46,25 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Start to the first whole page, headless; the first run leaves the font atlas warm.
+// Start to the first whole page, headless; the first run leaves the font atlas warm. The medians
+// of the runs' wall and CPU times.
 std::optional<TimedProcess> FirstPage(const SampleTitleFolder& title) {
   std::vector<double> times;
+  std::vector<double> cpu;
   TimedProcess last;
   for (int i = 0; i <= kRepetitions; ++i) {
-    fs::remove(title.Shots() / "page.png");
-    last = RunZolt(
-        title,
-        {"--headless", "--frames", std::to_string(kSampleTitlePageFrame + 1), "--input",
-         "click.txt", "--shot",
-         std::to_string(kSampleTitlePageFrame) + ":" + (title.Shots() / "page.png").string(),
-         "title"},
-        title.Environment(), title.Shots());
-    if (!last.ok || last.to_watched == 0) return std::nullopt;
-    if (i > 0) times.push_back(last.to_watched);
+    last = RunZolt(title,
+                   {"--headless", "--frames", std::to_string(kSampleTitlePageFrame), "--input",
+                    "click.txt", "title"},
+                   title.Environment());
+    if (!last.ok) return std::nullopt;
+    if (i > 0) {
+      times.push_back(last.seconds);
+      cpu.push_back(last.cpu);
+    }
   }
-  last.to_watched = Median(times);
+  last.seconds = Median(times);
+  last.cpu = Median(cpu);
   return last;
 }
 
@@ -123,8 +126,8 @@ int main() {
   }
   std::printf("sample title, medians of %d runs\n", kRepetitions);
   std::printf("  bare start (zolt --version)       %7.1f ms\n", bare * 1000);
-  std::printf("  headless start -> first full page %7.1f ms   budget ratio %.2f\n",
-              page->to_watched * 1000, page->to_watched / kPageBudgetSeconds);
+  std::printf("  headless start -> first full page %7.1f ms   budget ratio %.2f, CPU %.1f ms\n",
+              page->seconds * 1000, page->seconds / kPageBudgetSeconds, page->cpu * 1000);
   std::printf("  headless peak RSS                 %7.1f MB   budget ratio %.2f\n",
               page->peak_rss_kib / 1024.0, page->peak_rss_kib / kMemoryBudgetKiB);
 
@@ -135,16 +138,16 @@ int main() {
   }
   std::vector<std::string> environment = title.Environment();
   environment.push_back("DISPLAY=" + xvfb.Display());
+  TimedProcess first = RunZolt(title, {"--frames", "1", "title"}, environment);
   // Ten seconds on the title screen after its one-second fade, at 60 Hz.
-  TimedProcess windowed = RunZolt(
-      title, {"--frames", "660", "--shot", "1:" + (title.Shots() / "window.png").string(), "title"},
-      environment, title.Shots());
-  if (!windowed.ok) {
+  TimedProcess windowed = RunZolt(title, {"--frames", "660", "title"}, environment);
+  if (!first.ok || !windowed.ok) {
     std::printf("  windowed: zolt did not start a window\n");
     return 0;
   }
   double idle = windowed.cpu / windowed.seconds;
-  std::printf("  windowed start -> first frame     %7.1f ms\n", windowed.to_watched * 1000);
+  std::printf("  windowed start -> one frame, end  %7.1f ms   CPU %.1f ms\n", first.seconds * 1000,
+              first.cpu * 1000);
   std::printf("  windowed peak RSS                 %7.1f MB   budget ratio %.2f\n",
               windowed.peak_rss_kib / 1024.0, windowed.peak_rss_kib / kMemoryBudgetKiB);
   std::printf("  windowed, 11 s on the title       %7.3f core budget ratio %.2f\n", idle,

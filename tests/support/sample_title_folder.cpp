@@ -30,7 +30,7 @@ fs::path BuiltSampleSounds() {
 
 SampleTitleFolder::SampleTitleFolder() {
   CopyBuiltSampleTitle(Root() / "title");
-  for (const char* folder : {"config", "runtime", "data", "shots"}) {
+  for (const char* folder : {"config", "runtime", "data"}) {
     fs::create_directories(Root() / folder);
   }
   const std::string base = Root().string();

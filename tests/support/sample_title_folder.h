@@ -19,15 +19,14 @@ void CopyBuiltSampleTitle(const std::filesystem::path& folder);
 // The sounds that title was made from (demo/make_sounds.sh, demo-sounds beside the program).
 std::filesystem::path BuiltSampleSounds();
 
-// The sample title of demo/ as the build made it, in a folder of its own: "title", private registry, runtime and
-// data folders, "shots", and "click.txt", scripted input that starts the story.
+// The sample title of demo/ as the build made it, in a folder of its own: "title", private
+// registry, runtime and data folders, and "click.txt", scripted input that starts the story.
 class SampleTitleFolder {
  public:
   // Throws std::runtime_error when the title cannot be built.
   SampleTitleFolder();
 
   const std::filesystem::path& Root() const { return root_.Path(); }
-  std::filesystem::path Shots() const { return Root() / "shots"; }
   std::filesystem::path FontSet() const { return Root() / "title" / "_FONTSET.ZLK"; }
   // The whole environment of a run.
   const std::vector<std::string>& Environment() const { return environment_; }

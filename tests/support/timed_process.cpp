@@ -1,7 +1,6 @@
 #include "timed_process.h"
 
 #include <fcntl.h>
-#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,15 +25,9 @@ double Seconds(const timeval& time) {
 }  // namespace
 
 TimedProcess RunTimedProcess(const std::filesystem::path& folder, std::vector<std::string> argv,
-                             std::vector<std::string> environment,
-                             const std::filesystem::path& watched) {
+                             std::vector<std::string> environment) {
   std::vector<char*> args = Pointers(argv);
   std::vector<char*> envp = Pointers(environment);
-  int watch = -1;
-  if (!watched.empty()) {
-    watch = inotify_init1(IN_CLOEXEC);
-    inotify_add_watch(watch, watched.c_str(), IN_CLOSE_WRITE);
-  }
   Clock::time_point start = Clock::now();
   pid_t child = fork();
   if (child == 0) {
@@ -46,13 +39,6 @@ TimedProcess RunTimedProcess(const std::filesystem::path& folder, std::vector<st
     _exit(127);
   }
   TimedProcess run;
-  if (watch >= 0) {
-    alignas(inotify_event) char events[4096];
-    if (read(watch, events, sizeof events) > 0) {
-      run.to_watched = std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    close(watch);
-  }
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);

@@ -6,15 +6,12 @@
 
 // One run of a program, as the benchmarks time it.
 struct TimedProcess {
-  double to_watched = 0;  // seconds from the start to the first file closed in the watched folder
   double seconds = 0;     // the whole run
   double cpu = 0;         // user and system seconds
   long peak_rss_kib = 0;  // wait4's ru_maxrss
   bool ok = false;        // exited with status 0
 };
 
-// Runs `argv` (the program first) in `folder` with exactly `environment`, its output dropped;
-// when `watched` names a folder, the first close of a file written there is timed too.
+// Runs `argv` (the program first) in `folder` with exactly `environment`, its output dropped.
 TimedProcess RunTimedProcess(const std::filesystem::path& folder, std::vector<std::string> argv,
-                             std::vector<std::string> environment,
-                             const std::filesystem::path& watched = {});
+                             std::vector<std::string> environment);

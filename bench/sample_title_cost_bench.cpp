@@ -4,8 +4,12 @@
 //    after that frame (no shot is written): budget 150 ms, and the CPU time beside it; the bare
 //    start of the same executable (`zolt --version`) is printed beside it;
 //  - peak resident memory of that run and of a windowed run: budget 80 MB;
-//  - CPU used by a windowed run idling on the title screen for 10 s at 60 Hz: budget 0.08 core;
-//  - start to the end of a windowed run of one presented frame, and its CPU time.
+//  - CPU used by a windowed run idling on the title screen for 10 s at 60 Hz after its one-second
+//    fade (the run of 11 s less the run of the fade alone): budget 0.08 core;
+//  - start to the end of a windowed run of one presented frame, and its CPU time;
+//  - per renderer (the engine's choice, and SDL's software and GL renderers named by
+//    SDL_RENDER_DRIVER): peak resident memory and CPU a frame over the title's one-second fade,
+//    where every frame is presented.
 // Windowed runs need a display: an Xvfb of our own is started when the machine has one.
 // The busiest frame of the title is timed by composition_bench (BM_DrawScreenScene).
 #include <fcntl.h>
@@ -138,19 +142,31 @@ int main() {
   }
   std::vector<std::string> environment = title.Environment();
   environment.push_back("DISPLAY=" + xvfb.Display());
+  constexpr int kFadeFrames = 60;
   TimedProcess first = RunZolt(title, {"--frames", "1", "title"}, environment);
+  TimedProcess fade =
+      RunZolt(title, {"--frames", std::to_string(kFadeFrames), "title"}, environment);
   // Ten seconds on the title screen after its one-second fade, at 60 Hz.
   TimedProcess windowed = RunZolt(title, {"--frames", "660", "title"}, environment);
-  if (!first.ok || !windowed.ok) {
+  if (!first.ok || !fade.ok || !windowed.ok) {
     std::printf("  windowed: zolt did not start a window\n");
     return 0;
   }
-  double idle = windowed.cpu / windowed.seconds;
+  double idle = (windowed.cpu - fade.cpu) / (windowed.seconds - fade.seconds);
   std::printf("  windowed start -> one frame, end  %7.1f ms   CPU %.1f ms\n", first.seconds * 1000,
               first.cpu * 1000);
   std::printf("  windowed peak RSS                 %7.1f MB   budget ratio %.2f\n",
               windowed.peak_rss_kib / 1024.0, windowed.peak_rss_kib / kMemoryBudgetKiB);
-  std::printf("  windowed, 11 s on the title       %7.3f core budget ratio %.2f\n", idle,
+  std::printf("  windowed, 10 s on the still title %7.3f core budget ratio %.2f\n", idle,
               idle / kIdleBudgetCores);
+  for (const char* driver : {"", "software", "opengl"}) {
+    std::vector<std::string> named = environment;
+    if (*driver) named.push_back(std::string("SDL_RENDER_DRIVER=") + driver);
+    TimedProcess fade = RunZolt(title, {"--frames", std::to_string(kFadeFrames), "title"}, named);
+    if (!fade.ok) continue;
+    std::printf("  renderer %-9s peak RSS %6.1f MB, %5.2f ms CPU a frame\n",
+                *driver ? driver : "chosen", fade.peak_rss_kib / 1024.0,
+                fade.cpu * 1000 / kFadeFrames);
+  }
   return 0;
 }

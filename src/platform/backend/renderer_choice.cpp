@@ -58,6 +58,7 @@ bool GraphicsDevicePresent(const std::filesystem::path& devices) {
 SDL_Renderer* CreateCheapestRenderer(SDL_Window* window) {
   const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   bool choose = !asked || !*asked;
+  if (!choose && SDL_strcasecmp(asked, "software") == 0) return CreateSoftwareRenderer(window);
   if (choose && !GraphicsDevicePresent("/dev")) return CreateSoftwareRenderer(window);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (renderer && choose && RasterisesOnTheProcessor(renderer)) {

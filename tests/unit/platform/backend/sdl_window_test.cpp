@@ -217,6 +217,16 @@ TEST_F(SdlWindow, TheSoftwareRendererDrawsWhenGlWouldRunOnTheProcessor) {
   DxLib_End();
 }
 
+// Named by the user, the software renderer still draws into a window surface without GL.
+TEST_F(SdlWindow, TheNamedSoftwareRendererKeepsGlOffTheWindowSurface) {
+  unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+  ASSERT_EQ(SetGraphMode(160, 120, 32, 60), 0);
+  ASSERT_EQ(DxLib_Init(), 0);
+  EXPECT_EQ(sdl_->RendererName(), "software");
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
+  DxLib_End();
+}
+
 TEST_F(SdlWindow, AFrameLikeTheLastOneShownIsNotPresentedAgain) {
   ASSERT_EQ(SetGraphMode(160, 120, 32, 60), 0);
   ASSERT_EQ(DxLib_Init(), 0);

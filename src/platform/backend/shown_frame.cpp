@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-bool ShownFrame::Differs(const PixelView& view, uint64_t generation) const {
+bool ShownFrame::Differs(const PixelView& view, uint64_t generation) {
   if (!kept_ || !view.pixels || view.width != width_ || view.height != height_) return true;
   if (generation == generation_) return false;
   size_t row_bytes = static_cast<size_t>(width_) * 4;
@@ -11,6 +11,7 @@ bool ShownFrame::Differs(const PixelView& view, uint64_t generation) const {
                     view.pixels + static_cast<size_t>(y) * view.pitch, row_bytes) != 0)
       return true;
   }
+  generation_ = generation;
   return false;
 }
 

@@ -9,9 +9,9 @@
 // presented again.
 class ShownFrame {
  public:
-  // True when nothing is kept or the view's pixels differ from the picture kept; a view of the
-  // back buffer generation kept is the same picture without a comparison.
-  bool Differs(const PixelView& view, uint64_t generation) const;
+  // True when nothing is kept or the view's pixels differ from the picture kept. A view of a back
+  // buffer generation found equal before is the same picture without a comparison.
+  bool Differs(const PixelView& view, uint64_t generation);
   void Keep(const PixelView& view, uint64_t generation);
   // The window has to be drawn again whatever the next picture is (exposed, resized, reset).
   void Forget();

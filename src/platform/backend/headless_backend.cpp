@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/back_buffer.h"
 #include "platform/graph.h"
 #include "platform/input_state.h"
 #include "platform/key_input.h"
@@ -175,6 +176,8 @@ void HeadlessBackend::Sleep(int milliseconds) {
 }
 
 void HeadlessBackend::Present() {
+  // The frame is composed as a window's present would compose it.
+  GetBackBufferView();
   // Retrace k falls at k / rate seconds; move to the first one after now.
   uint64_t rate = options_.refresh_rate > 1 ? static_cast<uint64_t>(options_.refresh_rate) : 60;
   uint64_t next = now_us_ * rate / kMicrosPerSecond + 1;

@@ -112,6 +112,8 @@ void ForgetDrawnList() {
 }
 
 int ClearDrawScreen() {
+  // The clear covers whatever waits before it, so frames never read cost no memory.
+  gWaiting.clear();
   return Record(DrawKind::kClear, {}, {});
 }
 

@@ -5,8 +5,9 @@
 
 // The kernels work on 16 pixels at a time in GCC vector types, which each clone below compiles
 // for its instruction set (AVX-512, AVX2, or the baseline's SSE2), and finish a row's last few
-// pixels one at a time. The source-alpha blend also has a kernel written for AVX-512BW, chosen
-// at run time where the processor has it.
+// pixels one at a time. The source-alpha blend also has kernels written for AVX-512BW and for
+// AVX2, and the alpha-weighted bilinear mix one for AVX2, chosen at run time where the processor
+// has them.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define HOT_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
@@ -82,7 +83,8 @@ HOT_LOOP void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int count) {
   for (; i < count; ++i) dst[i] = src[i] | 0xFF000000u;
 }
 
-HOT_LOOP void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, uint32_t weight) {
+HOT_LOOP void BlendRowConstantPortable(uint32_t* dst, const uint32_t* src, int count,
+                                       uint32_t weight) {
   Lanes weights = (Lanes){} + static_cast<uint16_t>(weight);
   int i = 0;
   for (; i + kStep <= count; i += kStep)
@@ -145,6 +147,78 @@ AVX512_KERNEL void BlendRowSourceAlphaAvx512(uint32_t* dst, const uint32_t* src,
   BlendRowSourceAlphaPortable(dst + i, src + i, count - i, param);
 }
 
+// The AVX-512 kernel's steps on 8 pixels at a time, for processors with AVX2 alone.
+AVX2_KERNEL inline __m256i Div255Words256(__m256i x) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+// 8 pixels blended with their weights, each weight in both 16-bit lanes of its pixel's word.
+AVX2_KERNEL inline __m256i BlendWords256(__m256i s, __m256i d, __m256i w) {
+  const __m256i lowBytes = _mm256_set1_epi32(0x00FF00FF);
+  __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), w);
+  __m256i blueRed =
+      Div255Words256(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, lowBytes), w),
+                                      _mm256_mullo_epi16(_mm256_and_si256(d, lowBytes), inverse)));
+  __m256i greenAlpha =
+      Div255Words256(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(s, 8), w),
+                                      _mm256_mullo_epi16(_mm256_srli_epi16(d, 8), inverse)));
+  return _mm256_or_si256(_mm256_or_si256(blueRed, _mm256_slli_epi16(greenAlpha, 8)),
+                         _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+constexpr int kAvx2Step = 8;
+
+AVX2_KERNEL inline __m256i Load256(const uint32_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+AVX2_KERNEL inline void Store256(uint32_t* p, __m256i value) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), value);
+}
+
+AVX2_KERNEL void BlendRowSourceAlphaAvx2(uint32_t* dst, const uint32_t* src, int count,
+                                         uint32_t param) {
+  // Byte 3 of each pixel (its alpha) into both of its 16-bit lanes; 0x80 clears the high bytes.
+  const __m256i alphaToLanes = _mm256_setr_epi32(
+      static_cast<int>(0x80038003u), static_cast<int>(0x80078007u), static_cast<int>(0x800B800Bu),
+      static_cast<int>(0x800F800Fu), static_cast<int>(0x80038003u), static_cast<int>(0x80078007u),
+      static_cast<int>(0x800B800Bu), static_cast<int>(0x800F800Fu));
+  const __m256i scale = _mm256_set1_epi16(static_cast<int16_t>(param));
+  int i = 0;
+  for (; i + kAvx2Step <= count; i += kAvx2Step) {
+    __m256i s = Load256(src + i);
+    __m256i alpha = _mm256_shuffle_epi8(s, alphaToLanes);
+    __m256i w = param == 255 ? alpha : Div255Words256(_mm256_mullo_epi16(alpha, scale));
+    Store256(dst + i, BlendWords256(s, Load256(dst + i), w));
+  }
+  BlendRowSourceAlphaPortable(dst + i, src + i, count - i, param);
+}
+
+AVX2_KERNEL void BlendRowConstantAvx2(uint32_t* dst, const uint32_t* src, int count,
+                                      uint32_t weight) {
+  const __m256i w = _mm256_set1_epi16(static_cast<int16_t>(weight));
+  int i = 0;
+  for (; i + kAvx2Step <= count; i += kAvx2Step)
+    Store256(dst + i, BlendWords256(Load256(src + i), Load256(dst + i), w));
+  BlendRowConstantPortable(dst + i, src + i, count - i, weight);
+}
+
+AVX2_KERNEL void BlendRowWeightsAvx2(uint32_t* dst, const uint32_t* src, const uint8_t* weights,
+                                     int count) {
+  int i = 0;
+  for (; i + kAvx2Step <= count; i += kAvx2Step) {
+    __m256i w =
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + i)));
+    w = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    Store256(dst + i, BlendWords256(Load256(src + i), Load256(dst + i), w));
+  }
+  BlendRowWeightsPortable(dst + i, src + i, weights + i, count - i);
+}
+
+bool HasAvx2() {
+  return __builtin_cpu_supports("avx2");
+}
+
 bool HasAvx512Kernels() {
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 }
@@ -153,20 +227,49 @@ bool HasAvx512Kernels() {
 
 void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t param) {
   static const bool kAvx512 = HasAvx512Kernels();
+  static const bool kAvx2 = HasAvx2();
   if (kAvx512) {
     BlendRowSourceAlphaAvx512(dst, src, count, param);
+  } else if (kAvx2) {
+    BlendRowSourceAlphaAvx2(dst, src, count, param);
   } else {
     BlendRowSourceAlphaPortable(dst, src, count, param);
+  }
+}
+
+void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, uint32_t weight) {
+  static const bool kAvx2 = HasAvx2();
+  if (kAvx2) {
+    BlendRowConstantAvx2(dst, src, count, weight);
+  } else {
+    BlendRowConstantPortable(dst, src, count, weight);
+  }
+}
+
+void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights, int count) {
+  static const bool kAvx2 = HasAvx2();
+  if (kAvx2) {
+    BlendRowWeightsAvx2(dst, src, weights, count);
+  } else {
+    BlendRowWeightsPortable(dst, src, weights, count);
   }
 }
 #else
 void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t param) {
   BlendRowSourceAlphaPortable(dst, src, count, param);
 }
+
+void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, uint32_t weight) {
+  BlendRowConstantPortable(dst, src, count, weight);
+}
+
+void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights, int count) {
+  BlendRowWeightsPortable(dst, src, weights, count);
+}
 #endif
 
-HOT_LOOP void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights,
-                              int count) {
+HOT_LOOP void BlendRowWeightsPortable(uint32_t* dst, const uint32_t* src, const uint8_t* weights,
+                                      int count) {
   int i = 0;
   for (; i + kStep <= count; i += kStep) {
     Bytes bytes;
@@ -388,7 +491,7 @@ AVX2_KERNEL void MixCornersByAlphaAvx2(uint32_t* dst, const uint32_t* const corn
 
 void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
                        const uint16_t* fy, int count) {
-  static const bool kAvx2 = __builtin_cpu_supports("avx2");
+  static const bool kAvx2 = HasAvx2();
   if (kAvx2) {
     MixCornersByAlphaAvx2(dst, corners, fx, fy, count);
   } else {

@@ -14,12 +14,16 @@ inline uint32_t Div255(uint32_t value) {
 }
 
 void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int count);
+// The blends below have AVX2 kernels chosen at run time; their portable kernels give the same
+// pixels.
 void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, uint32_t weight);
-// Weight = source alpha x param / 255. On processors with AVX-512BW a kernel of its own does
-// this, the alpha layer's hot loop; the portable one gives the same pixels everywhere else.
+void BlendRowConstantPortable(uint32_t* dst, const uint32_t* src, int count, uint32_t weight);
+// Weight = source alpha x param / 255. On processors with AVX-512BW or AVX2 a kernel of their own
+// does this, the alpha layer's hot loop; the portable one gives the same pixels everywhere else.
 void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t param);
 void BlendRowSourceAlphaPortable(uint32_t* dst, const uint32_t* src, int count, uint32_t param);
 void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights, int count);
+void BlendRowWeightsPortable(uint32_t* dst, const uint32_t* src, const uint8_t* weights, int count);
 // dst := src with red, green and blue multiplied by their factor / 255; alpha kept.
 void TintRow(uint32_t* dst, const uint32_t* src, int count, uint32_t red, uint32_t green,
              uint32_t blue);

@@ -53,8 +53,11 @@ TEST(PixelKernels, BlendsMatchTheExactRounding) {
     for (uint32_t weight : {0u, 1u, 128u, 254u, 255u}) {
       Rows rows = RandomRows(count, count * 7 + weight);
       std::vector<uint32_t> constant = rows.dst, alpha = rows.dst, portableAlpha = rows.dst,
-                            perPixel = rows.dst, fill = rows.dst;
+                            perPixel = rows.dst, fill = rows.dst, portableConstant = rows.dst,
+                            portablePerPixel = rows.dst;
       BlendRowConstant(constant.data(), rows.src.data(), count, weight);
+      BlendRowConstantPortable(portableConstant.data(), rows.src.data(), count, weight);
+      BlendRowWeightsPortable(portablePerPixel.data(), rows.src.data(), rows.weights.data(), count);
       BlendRowSourceAlpha(alpha.data(), rows.src.data(), count, weight);
       BlendRowSourceAlphaPortable(portableAlpha.data(), rows.src.data(), count, weight);
       BlendRowWeights(perPixel.data(), rows.src.data(), rows.weights.data(), count);
@@ -65,6 +68,8 @@ TEST(PixelKernels, BlendsMatchTheExactRounding) {
         ASSERT_EQ(alpha[i], ExactPixel(s, d, Div255((s >> 24) * weight))) << count << " " << i;
         ASSERT_EQ(portableAlpha[i], alpha[i]) << count << " " << i;
         ASSERT_EQ(perPixel[i], ExactPixel(s, d, rows.weights[i])) << count << " " << i;
+        ASSERT_EQ(portableConstant[i], constant[i]) << count << " " << i;
+        ASSERT_EQ(portablePerPixel[i], perPixel[i]) << count << " " << i;
         ASSERT_EQ(fill[i], ExactPixel(0x12345678u, d, weight)) << count << " " << i;
       }
     }

@@ -457,10 +457,18 @@ AVX2_KERNEL inline __m256i LevelOf(__m256 value) {
 // words to floats, where these convert bytes as signed values.
 AVX2_KERNEL void MixCornersByAlphaAvx2(uint32_t* dst, const uint32_t* const corners[4],
                                        const uint16_t* fx, const uint16_t* fy, int count) {
-  constexpr int kAvx2Step = 8;
   const __m256 one = _mm256_set1_ps(1.0f);
   int i = 0;
+  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   for (; i + kAvx2Step <= count; i += kAvx2Step) {
+    __m256i all =
+        _mm256_or_si256(_mm256_or_si256(Load256(corners[0] + i), Load256(corners[1] + i)),
+                        _mm256_or_si256(Load256(corners[2] + i), Load256(corners[3] + i)));
+    // Around a character most corners are transparent, and they mix to nothing.
+    if (_mm256_testz_si256(all, alphaBits)) {
+      Store256(dst + i, _mm256_setzero_si256());
+      continue;
+    }
     __m256 x = FractionsOf(fx + i), y = FractionsOf(fy + i);
     __m256 gx = _mm256_sub_ps(one, x), gy = _mm256_sub_ps(one, y);
     const __m256 weights[4] = {_mm256_mul_ps(gx, gy), _mm256_mul_ps(x, gy), _mm256_mul_ps(gx, y),

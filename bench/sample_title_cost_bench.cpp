@@ -3,7 +3,7 @@
 //    fade, the narrator's page), headless, with a warm font atlas, the run ending in order right
 //    after that frame (no shot is written): budget 150 ms, and the CPU time beside it; the bare
 //    start of the same executable (`zolt --version`) is printed beside it;
-//  - peak resident memory of that run and of a windowed run: budget 80 MB;
+//  - peak resident memory of that run (budget 80 MB) and of a windowed run (budget 45 MB);
 //  - CPU used by a windowed run idling on the title screen for 10 s at 60 Hz after its one-second
 //    fade (the run of 11 s less the run of the fade alone): budget 0.08 core;
 //  - start to the end of a windowed run of one presented frame, and its CPU time;
@@ -35,6 +35,7 @@ namespace fs = std::filesystem;
 
 constexpr double kPageBudgetSeconds = 0.150;
 constexpr double kMemoryBudgetKiB = 80.0 * 1024;
+constexpr double kWindowedMemoryBudgetKiB = 45.0 * 1024;
 constexpr double kIdleBudgetCores = 0.08;
 constexpr int kRepetitions = 10;
 
@@ -156,7 +157,7 @@ int main() {
   std::printf("  windowed start -> one frame, end  %7.1f ms   CPU %.1f ms\n", first.seconds * 1000,
               first.cpu * 1000);
   std::printf("  windowed peak RSS                 %7.1f MB   budget ratio %.2f\n",
-              windowed.peak_rss_kib / 1024.0, windowed.peak_rss_kib / kMemoryBudgetKiB);
+              windowed.peak_rss_kib / 1024.0, windowed.peak_rss_kib / kWindowedMemoryBudgetKiB);
   std::printf("  windowed, 10 s on the still title %7.3f core budget ratio %.2f\n", idle,
               idle / kIdleBudgetCores);
   for (const char* driver : {"", "software", "opengl"}) {

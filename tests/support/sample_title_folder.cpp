@@ -3,7 +3,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "tool_run.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,6 @@
 #include "core/input/key_routing.h"
 
+#include "common/confirm_kinds.h"
 #include "common/message_state.h"
 #include "common/routing.h"
 #include "core/config/game_config.h"
@@ -14,8 +15,6 @@
 #include "script/variables.h"
 
 namespace {
-
-constexpr int kNameEntry = 1;
 
 // gKeyDisable entries.
 enum : size_t {
@@ -96,7 +95,7 @@ void PageDownKey() {
 }  // namespace
 
 bool HandleKeyPress(int key) {
-  if (gConfirmKind == kNameEntry) return true;
+  if (gConfirmKind == kDialogNameEntry) return true;
   switch (key) {
     case kKeyEscape:
       HandleMousePress(2);

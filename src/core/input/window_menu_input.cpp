@@ -1,5 +1,6 @@
 #include "core/input/window_menu_input.h"
 
+#include "common/confirm_kinds.h"
 #include "common/confirm_texts.h"
 #include "common/moving_pictures.h"
 #include "common/routing.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr int kExitDialog = 2;
-constexpr int kTitleDialog = 3;
-constexpr int kKaisoDialog = 8;
 
 bool Chosen(const std::string& item) {
   return CheckMenuItemSelect_Name(item) == 1;
@@ -72,15 +70,15 @@ bool PollWindowMenu() {
     return true;
   }
   if (Chosen(items.end) || Chosen(items.end_game)) {
-    OpenConfirm(kConfirmExit, kExitDialog);
+    OpenConfirm(kConfirmExit, kDialogEndGame);
     return true;
   }
   if (Chosen(items.end_recollection)) {
-    OpenConfirm(kConfirmKaiso, kKaisoDialog);
+    OpenConfirm(kConfirmKaiso, kDialogEndReplay);
     return true;
   }
   if (Chosen(items.to_title)) {
-    OpenConfirm(kConfirmTitle, kTitleDialog);
+    OpenConfirm(kConfirmTitle, kDialogBackToTitle);
     return true;
   }
   if (Chosen(items.normal_size)) BackToNormalSize();

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "common/confirm_kinds.h"
 #include "common/confirm_texts.h"
 #include "common/routing.h"
 #include "common/script_error.h"
@@ -24,8 +25,6 @@
 namespace {
 
 constexpr int kRightClickPopup = 1;  // gPopupKind
-constexpr int kNameEntryDialog = 1;  // OpenConfirmDialog kinds
-constexpr int kEndGameDialog = 2;
 constexpr int kGameClearedFlag = 999;
 constexpr int kLastPlayerName = 3;
 constexpr int kLoadMode = 0;  // OpenSaveLoadScreen
@@ -97,7 +96,7 @@ int HandleGameClear(InstructionRecord& record) {
 int HandleExitGame(InstructionRecord& record) {
   SaveGame(0);
   if (!gUiCalls.OpenConfirmDialog.IsBound()) return EndNotBuilt(record);
-  gUiCalls.OpenConfirmDialog(gConfirmTexts[kConfirmExit], kEndGameDialog);
+  gUiCalls.OpenConfirmDialog(gConfirmTexts[kConfirmExit], kDialogEndGame);
   return EndYield(record.Slot());
 }
 
@@ -127,7 +126,7 @@ int HandleSetName(InstructionRecord& record) {
   if (!gUiCalls.OpenConfirmDialog.IsBound()) return EndNotBuilt(record);
   if (text.empty()) text = gConfirmTexts[kConfirmChangeName];
   gNameEntryMode = mode;
-  gUiCalls.OpenConfirmDialog(text, kNameEntryDialog);
+  gUiCalls.OpenConfirmDialog(text, kDialogNameEntry);
   return EndYield(record.Slot());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/confirm_kinds.h"
 #include "common/confirm_texts.h"
 #include "common/message_state.h"
 #include "common/message_window.h"
@@ -26,9 +27,6 @@ namespace {
 
 constexpr int kActionSound = 9;
 constexpr int kHideFadeMs = 1000;
-constexpr int kQuickSaveToast = 6;
-constexpr int kExitDialog = 2;
-constexpr int kEndReplayDialog = 8;
 
 int32_t& S(int cell) {
   return gSystemVariables[cell];
@@ -109,9 +107,9 @@ void OpenPanicPicture() {
 
 void ConfirmEnd() {
   if (S(SysPlayState) == kReplay) {
-    gUiCalls.OpenConfirmDialog(gConfirmTexts[kConfirmKaiso], kEndReplayDialog);
+    gUiCalls.OpenConfirmDialog(gConfirmTexts[kConfirmKaiso], kDialogEndReplay);
   } else {
-    gUiCalls.OpenConfirmDialog(gConfirmTexts[kConfirmExit], kExitDialog);
+    gUiCalls.OpenConfirmDialog(gConfirmTexts[kConfirmExit], kDialogEndGame);
   }
 }
 
@@ -137,7 +135,7 @@ void RunAction(int n) {
       if (save_control != 0 || S(SysPlayState) != 1) break;
       CompleteMessageReveal();
       if (QuickSave()) {
-        gUiCalls.OpenConfirmDialog(gConfirmTexts[kConfirmQuickSave], kQuickSaveToast);
+        gUiCalls.OpenConfirmDialog(gConfirmTexts[kConfirmQuickSave], kDialogToast);
       }
       break;
     case kQuickLoad:

@@ -6,6 +6,7 @@
 #include "ui/choice/choice_input.h"
 #include "ui/choice/choice_screen.h"
 #include "ui/choice/click_map.h"
+#include "ui/definitions/system_definitions.h"
 #include "ui/font/font_atlas_file.h"
 #include "ui/font/hiragana_cache.h"
 #include "ui/message/message_clear.h"
@@ -76,6 +77,7 @@ void BindChoices(UiCalls& calls) {
 
 void BindUiCalls() {
   UiCalls& calls = gUiCalls;
+  calls.LoadSystemDefinitions.Bind(LoadSystemDefinitions);
   calls.LoadFontAtlas.Bind(LoadFontAtlas);
   calls.BuildFontAtlas.Bind(BuildFontAtlas);
   calls.BuildHiraganaCache.Bind(BuildHiraganaCache);

@@ -76,6 +76,7 @@
 #include "ui/backlog/backlog.h"
 #include "ui/choice/choice_buttons.h"
 #include "ui/choice/click_map.h"
+#include "ui/definitions/system_definitions.h"
 #include "ui/font/font_atlas.h"
 #include "ui/font/gaiji.h"
 #include "ui/font/glyph_entries.h"
@@ -135,6 +136,7 @@ std::vector<KeptGlobal>& Kept() {
   static std::vector<KeptGlobal> kept = [] {
     std::vector<KeptGlobal> kept;
     KEEP(gConfirmTexts);
+    KEEP(gConfirmPicture);
     KEEP(gNameEntryMode);
     KEEP(gMaskImageName);
     KEEP(gMaskImage);
@@ -394,6 +396,8 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gQuickButtonOverlayX);
     KEEP(gQuickButtonOverlayY);
     KEEP(gQuickButtonType);
+    KEEP(gSystemDefs);
+    KEEP(gVolumeSetDefaults);
     KEEP(gQuickButtons);
     KEEP(gReadStateShown);
     KEEP(gCommandHandlers);

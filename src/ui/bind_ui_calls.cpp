@@ -18,6 +18,7 @@
 #include "ui/save/save_rings.h"
 #include "ui/save/save_state.h"
 #include "ui/save/system_data_file.h"
+#include "ui/screens/blocking_message.h"
 #include "ui/window/panic_picture.h"
 #include "ui/window/quick_button_actions.h"
 #include "ui/window/quick_buttons.h"
@@ -78,6 +79,7 @@ void BindChoices(UiCalls& calls) {
 void BindUiCalls() {
   UiCalls& calls = gUiCalls;
   calls.LoadSystemDefinitions.Bind(LoadSystemDefinitions);
+  calls.ShowBlockingMessage.Bind(ShowBlockingMessage);
   calls.LoadFontAtlas.Bind(LoadFontAtlas);
   calls.BuildFontAtlas.Bind(BuildFontAtlas);
   calls.BuildHiraganaCache.Bind(BuildHiraganaCache);

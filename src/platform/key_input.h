@@ -30,6 +30,12 @@ struct KeyInputView {
 };
 bool GetKeyInputView(int handle, KeyInputView* view);
 
+// Draws what the field shows (its text with the composition at the cursor) in the default font,
+// white, with the top-left of its line at (x, y). 0, or -1 for a handle that names nothing.
+int DrawKeyInputString(int x, int y, int handle);
+// The input method's mode name at (x, y): SDL gives no name, so nothing is drawn. 0.
+int DrawKeyInputModeString(int x, int y);
+
 // Reported by the input model and the backends.
 void KeyInputText(std::string_view utf8);
 void KeyInputComposition(std::string_view utf8);

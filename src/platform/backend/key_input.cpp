@@ -1,11 +1,17 @@
 #include "platform/key_input.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "common/sjis.h"
 #include "platform/backend.h"
+#include "platform/default_font.h"
 #include "platform/key_codes.h"
 #include "platform/system/handle_table.h"
 
 namespace {
+
+constexpr uint32_t kInputColour = 0xFFFFFF;
 
 struct KeyInputField {
   size_t max_bytes;
@@ -143,6 +149,18 @@ bool GetKeyInputView(int handle, KeyInputView* view) {
   if (!field) return false;
   *view = {field->text, field->cursor, field->composition};
   return true;
+}
+
+int DrawKeyInputString(int x, int y, int handle) {
+  KeyInputView view;
+  if (!GetKeyInputView(handle, &view)) return -1;
+  std::string shown = view.text;
+  shown.insert(std::min(view.cursor, shown.size()), view.composition);
+  return DrawString(x, y, shown, kInputColour);
+}
+
+int DrawKeyInputModeString(int, int) {
+  return 0;
 }
 
 void KeyInputText(std::string_view utf8) {

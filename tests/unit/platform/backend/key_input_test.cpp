@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/sjis.h"
+#include "platform/back_buffer.h"
+#include "platform/default_font.h"
+#include "platform/draw.h"
 #include "platform/input_state.h"
 #include "platform/key_codes.h"
 
@@ -12,6 +17,12 @@ std::string Text(int field) {
   std::string text;
   EXPECT_EQ(GetKeyInputString(field, &text), 0);
   return text;
+}
+
+std::vector<uint8_t> BackBufferBytes() {
+  PixelView view = GetBackBufferView();
+  return std::vector<uint8_t>(view.pixels,
+                              view.pixels + static_cast<size_t>(view.height) * view.pitch);
 }
 
 void Press(int code) {
@@ -87,4 +98,24 @@ TEST(KeyInput, StaleHandlesAreInert) {
   EXPECT_NE(next, field);
   EXPECT_EQ(DeleteKeyInput(next), 0);
   EXPECT_EQ(CheckKeyInput(next), -1);
+}
+
+// The field's text with the composition at the cursor, as DrawString draws that text.
+TEST(KeyInput, DrawsWhatTheFieldShows) {
+  ResizeBackBuffer(200, 40);
+  int field = MakeKeyInput(12, true, false, false, false);
+  SetActiveKeyInput(field);
+  KeyInputText("山田");
+  Press(kKeyLeft);
+  KeyInputComposition("や");
+  ASSERT_EQ(DrawKeyInputString(4, 4, field), 0);
+  std::vector<uint8_t> drawn = BackBufferBytes();
+  ClearDrawScreen();
+  DrawString(4, 4, Sjis("山や田"), 0xFFFFFF);
+  EXPECT_EQ(drawn, BackBufferBytes());
+  EXPECT_NE(drawn, std::vector<uint8_t>(drawn.size(), 0));
+  EXPECT_EQ(DrawKeyInputModeString(4, 20), 0);
+  EXPECT_EQ(BackBufferBytes(), drawn) << "no mode name";
+  DeleteKeyInput(field);
+  EXPECT_EQ(DrawKeyInputString(4, 4, field), -1);
 }

@@ -19,6 +19,7 @@
 #include "ui/save/save_state.h"
 #include "ui/save/system_data_file.h"
 #include "ui/screens/blocking_message.h"
+#include "ui/screens/confirm_dialog.h"
 #include "ui/window/panic_picture.h"
 #include "ui/window/quick_button_actions.h"
 #include "ui/window/quick_buttons.h"
@@ -55,6 +56,15 @@ void BindSaveFiles(UiCalls& calls) {
   calls.CheckNoSaveExists.Bind(CheckNoSaveExists);
   calls.TidySaveFolder.Bind(TidySaveFolder);
   calls.ClearSaveThumbnail.Bind([] { gLayerNames.thumbnail.clear(); });
+}
+
+// The confirmation dialog, the toast and the name entry.
+void BindConfirmDialog(UiCalls& calls) {
+  calls.OpenConfirmDialog.Bind(OpenConfirmDialog);
+  calls.ClickConfirmDialog.Bind(ClickConfirmDialog);
+  calls.HoverConfirmDialog.Bind(HoverConfirmDialog);
+  calls.DrawConfirmDialog.Bind(DrawConfirmDialog);
+  calls.BuildConfirmDialogGraphs.Bind(BuildConfirmDialogGraphs);
 }
 
 // The choice screen and the click map.
@@ -95,4 +105,5 @@ void BindUiCalls() {
   BindMessageWindow(calls);
   BindSaveFiles(calls);
   BindChoices(calls);
+  BindConfirmDialog(calls);
 }

@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 // The route to the pond: the menu's first item, every page clicked on, a quick save by its
 // button on Ben's page in the park, and the first option of the choice.
 constexpr int kPondFrames = 1700;
-constexpr int kQuickSaveFrame = 1100;
+// The next click comes 40 frames later, after the toast that takes every click for 32 frames.
+constexpr int kQuickSaveFrame = 1090;
 // The route that continues from the quick save and takes the choice's second option.
 constexpr int kContinueFrames = 800;
 // The compared mix runs at this rate: averaging keeps what lies below about 1 kHz, where the

@@ -90,8 +90,9 @@ class SaveTitle {
 
 TEST(SavePlay, QuickSaveInOneRunIsQuickLoadedInTheNext) {
   SaveTitle title;
-  // Page two with its music is saved, then play goes on to page three.
-  title->WriteInput("20 click left 400 300\n50 key S\n80 click left 400 300\n");
+  // Page two with its music is saved, then play goes on to page three once the quick save's
+  // toast, which takes every click for its 32 frames, has gone.
+  title->WriteInput("20 click left 400 300\n50 key S\n90 click left 400 300\n");
   ProcessRun first = title->Play(
       {"--headless", "--frames", "120", "--input", "input.txt", "--shot", "110:first.png"});
   ASSERT_EQ(first.status, 0) << first.output;

@@ -21,6 +21,7 @@
 #include "ui/save/save_game.h"
 #include "ui/save/save_rings.h"
 #include "ui/save/save_state.h"
+#include "ui/screens/confirm_dialog.h"
 
 namespace {
 
@@ -95,8 +96,7 @@ int HandleGameClear(InstructionRecord& record) {
 
 int HandleExitGame(InstructionRecord& record) {
   SaveGame(0);
-  if (!gUiCalls.OpenConfirmDialog.IsBound()) return EndNotBuilt(record);
-  gUiCalls.OpenConfirmDialog(gConfirmTexts[kConfirmExit], kDialogEndGame);
+  OpenConfirmDialog(gConfirmTexts[kConfirmExit], kDialogEndGame);
   return EndYield(record.Slot());
 }
 
@@ -123,10 +123,9 @@ int HandleSetName(InstructionRecord& record) {
     ReportScriptError(1, Sjis("SETNAME: 名前の番号が範囲外: ") + std::to_string(mode));
     return EndGoOn(record.Slot());
   }
-  if (!gUiCalls.OpenConfirmDialog.IsBound()) return EndNotBuilt(record);
   if (text.empty()) text = gConfirmTexts[kConfirmChangeName];
   gNameEntryMode = mode;
-  gUiCalls.OpenConfirmDialog(text, kDialogNameEntry);
+  OpenConfirmDialog(text, kDialogNameEntry);
   return EndYield(record.Slot());
 }
 

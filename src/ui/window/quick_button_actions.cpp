@@ -20,6 +20,7 @@
 #include "ui/message/message_layout.h"
 #include "ui/message/message_reveal.h"
 #include "ui/save/save_rings.h"
+#include "ui/screens/confirm_dialog.h"
 #include "ui/window/quick_buttons.h"
 #include "ui/window/window_fade.h"
 
@@ -107,9 +108,9 @@ void OpenPanicPicture() {
 
 void ConfirmEnd() {
   if (S(SysPlayState) == kReplay) {
-    gUiCalls.OpenConfirmDialog(gConfirmTexts[kConfirmKaiso], kDialogEndReplay);
+    OpenConfirmDialog(gConfirmTexts[kConfirmKaiso], kDialogEndReplay);
   } else {
-    gUiCalls.OpenConfirmDialog(gConfirmTexts[kConfirmExit], kDialogEndGame);
+    OpenConfirmDialog(gConfirmTexts[kConfirmExit], kDialogEndGame);
   }
 }
 
@@ -135,7 +136,7 @@ void RunAction(int n) {
       if (save_control != 0 || S(SysPlayState) != 1) break;
       CompleteMessageReveal();
       if (QuickSave()) {
-        gUiCalls.OpenConfirmDialog(gConfirmTexts[kConfirmQuickSave], kDialogToast);
+        OpenConfirmDialog(gConfirmTexts[kConfirmQuickSave], kDialogToast);
       }
       break;
     case kQuickLoad:

@@ -89,6 +89,7 @@
 #include "ui/save/save_rings.h"
 #include "ui/save/save_state.h"
 #include "ui/save/system_data_file.h"
+#include "ui/screens/confirm_dialog.h"
 #include "ui/window/quick_buttons.h"
 #include "ui/window/system_parts.h"
 
@@ -397,6 +398,7 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gQuickButtonOverlayY);
     KEEP(gQuickButtonType);
     KEEP(gSystemDefs);
+    KEEP(gConfirmDialog);
     KEEP(gVolumeSetDefaults);
     KEEP(gQuickButtons);
     KEEP(gReadStateShown);

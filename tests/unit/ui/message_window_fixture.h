@@ -18,7 +18,8 @@
 #include "ui/window/quick_buttons.h"
 
 // A title whose graphic archive holds the given pictures, in the script scene with the window
-// shown. The screens the quick buttons open are recorded by name (with their arguments).
+// shown. The screens the quick buttons open are recorded by name (with their arguments); the
+// confirmation dialog opens for real.
 class MessageWindowTest : public ImageCacheTest {
  protected:
   void StartWindow(const std::vector<FlatPicture>& pictures) {
@@ -28,9 +29,6 @@ class MessageWindowTest : public ImageCacheTest {
     gSystemVariables[SysPlayState] = 1;
     opened().clear();
     quick_save_saves() = true;
-    gUiCalls.OpenConfirmDialog.Bind([](const std::string& text, int kind) {
-      opened().push_back("dialog " + std::to_string(kind) + " " + text);
-    });
     gUiCalls.OpenBacklogList.Bind([] { opened().push_back("backlog"); });
     gUiCalls.OpenSaveLoadScreen.Bind([](int mode, int no_transition) {
       opened().push_back("save/load " + std::to_string(mode) + " " + std::to_string(no_transition));

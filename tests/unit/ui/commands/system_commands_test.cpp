@@ -6,6 +6,7 @@
 
 #include "../../stage/command_fixture.h"
 #include "../../stage/report_log.h"
+#include "common/confirm_kinds.h"
 #include "common/confirm_texts.h"
 #include "common/message_window.h"
 #include "common/sjis.h"
@@ -24,6 +25,7 @@
 #include "ui/save/save_game.h"
 #include "ui/save/save_rings.h"
 #include "ui/save/system_data_file.h"
+#include "ui/screens/confirm_dialog.h"
 
 namespace {
 
@@ -54,9 +56,6 @@ void BindRecorders() {
   };
   gWriteSystemDataTestHook = [] { Record("WriteSystemData"); };
   gCheckNoSaveExistsTestHook = [] { Record("CheckNoSaveExists"); };
-  ui.OpenConfirmDialog.Bind([](const std::string& text, int kind) {
-    Record("OpenConfirmDialog " + text + " " + Number(kind));
-  });
   ui.OpenSaveLoadScreen.Bind([](int mode, int no_transition) {
     Record("OpenSaveLoadScreen " + Number(mode) + " " + Number(no_transition));
   });
@@ -157,6 +156,7 @@ struct Case {
   std::vector<std::string> calls;
   Ending ending;
   std::function<void()> before = [] {};
+  int32_t dialog = kDialogNone;  // the confirmation dialog the command leaves open
 };
 
 TEST_F(SystemCommandsTest, EachCommandMakesItsCallsInOrderAndEndsItsStep) {
@@ -184,7 +184,13 @@ TEST_F(SystemCommandsTest, EachCommandMakesItsCallsInOrderAndEndsItsStep) {
       {"WATCH ON", kOpWatch, [](auto&) { return Operands().B(255); }, {}, kEndsGoOn},
       {"WATCH slot", kOpWatch, [](auto&) { return Operands().B(3).W(12); }, {}, kEndsGoOn},
       {"MAINTENANCE", kOpMaintenance, [](auto&) { return Operands().B(0); }, {}, kEndsYield},
-      {"EXITGAME", kOpExitGame, None(), {"SaveGame 0", "OpenConfirmDialog EXIT? 2"}, kEndsYield},
+      {"EXITGAME",
+       kOpExitGame,
+       None(),
+       {"SaveGame 0", "UpdateMenuItemStates 3"},
+       kEndsYield,
+       [] {},
+       kDialogEndGame},
       {"LOAD 0",
        kOpLoad,
        [](auto&) { return Operands().B(0); },
@@ -195,13 +201,17 @@ TEST_F(SystemCommandsTest, EachCommandMakesItsCallsInOrderAndEndsItsStep) {
       {"SETNAME",
        kOpSetName,
        [](ScriptAssembler& s) { return Operands().W(s.String("WHO")).B(2); },
-       {"OpenConfirmDialog WHO 1"},
-       kEndsYield},
+       {"UpdateMenuItemStates 3"},
+       kEndsYield,
+       [] {},
+       kDialogNameEntry},
       {"SETNAME default",
        kOpSetName,
        [](auto&) { return Operands().W(-1).B(0); },
-       {"OpenConfirmDialog NAME? 1"},
-       kEndsYield},
+       {"UpdateMenuItemStates 3"},
+       kEndsYield,
+       [] {},
+       kDialogNameEntry},
       {"SETNAME 4", kOpSetName, [](auto&) { return Operands().W(-1).B(4); }, {}, kEndsGoOn},
       {"CONFIG", kOpConfig, None(), {"OpenConfigScreen 0"}, kEndsYield},
       {"VIEWER", kOpViewer, [](auto&) { return Operands().B(2); }, {"OpenView 2"}, kEndsYield},
@@ -243,9 +253,11 @@ TEST_F(SystemCommandsTest, EachCommandMakesItsCallsInOrderAndEndsItsStep) {
     SCOPED_TRACE(c.name);
     gPopupKind = 0;
     gSystemVariables[SysPlayState] = 1;
+    if (gConfirmKind != kDialogNone) CloseConfirmDialog();
     c.before();
     StepResult step = RunRecord(c.opcode, c.operands);
     EXPECT_EQ(Calls(), c.calls);
+    EXPECT_EQ(gConfirmKind, c.dialog);
     EXPECT_EQ(step.stop, 0);
     switch (c.ending) {
       case kEndsGoOn:
@@ -280,7 +292,6 @@ TEST_F(SystemCommandsTest, ScreensAndStartsNotBuiltAreReportedAndTheScriptGoesOn
   const Case cases[] = {
       {"MAP", kOpMap, Text("ARENA"), {}, kEndsGoOn},
       {"LOAD 0", kOpLoad, [](auto&) { return Operands().B(0); }, {}, kEndsGoOn},
-      {"SETNAME", kOpSetName, [](auto&) { return Operands().W(-1).B(2); }, {}, kEndsGoOn},
       {"CONFIG", kOpConfig, None(), {}, kEndsGoOn},
       {"VIEWER", kOpViewer, [](auto&) { return Operands().B(2); }, {}, kEndsGoOn},
       {"SPECIAL", kOpSpecial, [](auto&) { return Operands().B(7); }, {}, kEndsGoOn},

@@ -12,6 +12,7 @@
 #include "common/moving_pictures.h"
 #include "core/config/text_speed.h"
 #include "core/loop/frame_clock.h"
+#include "ui/screens/confirm_dialog.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ struct ScreenCase {
 
 TEST_F(QuickButtonActionsTest, SaveLoadAndSettingsByTheSaveControl) {
   const std::vector<ScreenCase> cases = {
-      {kQuickSave, 0, 1, {"quick save", "dialog 6 saved"}},
+      {kQuickSave, 0, 1, {"quick save", "dialog 6"}},
       {kQuickSave, 1, 1, {}},
       {kQuickSave, 0, 2, {}},
       {kQuickLoad, 1, 1, {"quick load"}},
@@ -174,16 +175,18 @@ TEST_F(QuickButtonActionsTest, SaveLoadAndSettingsByTheSaveControl) {
       {kQuickLoadScreen, 2, 1, {}},
       {kQuickSettings, 2, 1, {"config 1"}},
       {kQuickSettings, 3, 1, {}},
-      {kQuickEnd, 0, 1, {"dialog 2 exit?"}},
-      {13, 0, 0, {"dialog 2 exit?"}},
-      {15, 0, kReplay, {"dialog 8 end replay?"}},
+      {kQuickEnd, 0, 1, {"dialog 2"}},
+      {13, 0, 0, {"dialog 2"}},
+      {15, 0, kReplay, {"dialog 8"}},
       {kQuickTitleAction, 0, 1, {"title action"}},
   };
   for (const ScreenCase& c : cases) {
     gSystemVariables[SysSaveControl] = c.save_control;
     gSystemVariables[SysPlayState] = c.play_state;
+    if (gConfirmKind != 0) CloseConfirmDialog();
     opened().clear();
     RunQuickButtonAction(c.action);
+    if (gConfirmKind != 0) opened().push_back("dialog " + std::to_string(gConfirmKind));
     EXPECT_EQ(opened(), c.opened) << "action " << c.action << " S0 " << c.save_control << " S1 "
                                   << c.play_state;
   }

@@ -15,8 +15,7 @@ bool ParseShot(std::string_view text, FrameShot* shot) {
   size_t colon = text.find(':');
   if (colon == std::string_view::npos || colon + 1 == text.size()) return false;
   shot->path = std::string(text.substr(colon + 1));
-  return ParseCount(text.substr(0, colon), &shot->frame) &&
-         shot->frame >= 1;  // frames count from 1
+  return ParseCount(text.substr(0, colon), &shot->frame);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "platform/headless_backend.h"
 #include "platform/png_writer.h"
 #include "platform/sdl_backend.h"
+#include "platform/window.h"
 
 namespace fs = std::filesystem;
 
@@ -83,27 +86,45 @@ std::string CheckOutputs(const CommandLine& command) {
   return {};
 }
 
-// Writes the back buffer as PNG after the frames the command line names.
+// Writes the back buffer as PNG after the frames the command line names; frame 0 is the last
+// picture presented before the first frame (a start-up message), kept as it was shown.
 class ShotWriter {
  public:
   explicit ShotWriter(const std::vector<FrameShot>& shots) : shots_(shots) {}
 
+  bool WantsStartPicture() const {
+    return std::ranges::any_of(shots_, [](const FrameShot& shot) { return shot.frame == 0; });
+  }
+
+  // A present before the first frame.
+  void KeepStartPicture() {
+    if (loop_started_) return;
+    PixelView view = GetBackBufferView();
+    start_picture_.assign(view.pixels, view.pixels + static_cast<size_t>(view.height) * view.pitch);
+    start_view_ = view;
+    start_view_.pixels = start_picture_.data();
+  }
+
+  void BeforeFirstFrame() {
+    loop_started_ = true;
+    WriteStartPicture();
+  }
+
   void AfterFrame(int64_t frames_done) {
     frames_done_ = frames_done;
     for (const FrameShot& shot : shots_) {
-      if (shot.frame != frames_done) continue;
-      if (WritePng(shot.path, GetBackBufferView())) {
-        ++written_;
-      } else {
-        std::fprintf(stderr, "zolt: cannot write %s\n", shot.path.c_str());
-      }
+      if (shot.frame == frames_done) Write(shot, GetBackBufferView());
     }
   }
 
   // False, said on stderr, when a shot was not written.
-  bool AllWritten() const {
+  bool AllWritten() {
+    if (!loop_started_) WriteStartPicture();
     for (const FrameShot& shot : shots_) {
-      if (shot.frame > frames_done_) {
+      if (shot.frame == 0 && start_picture_.empty()) {
+        std::fprintf(stderr,
+                     "zolt: no shot of frame 0: nothing was shown before the first frame\n");
+      } else if (shot.frame > frames_done_) {
         std::fprintf(stderr, "zolt: no shot of frame %lld: the run ended after frame %lld\n",
                      static_cast<long long>(shot.frame), static_cast<long long>(frames_done_));
       }
@@ -112,9 +133,29 @@ class ShotWriter {
   }
 
  private:
+  void Write(const FrameShot& shot, const PixelView& view) {
+    if (WritePng(shot.path, view)) {
+      ++written_;
+    } else {
+      std::fprintf(stderr, "zolt: cannot write %s\n", shot.path.c_str());
+    }
+  }
+
+  void WriteStartPicture() {
+    if (start_picture_.empty() || start_written_) return;
+    start_written_ = true;
+    for (const FrameShot& shot : shots_) {
+      if (shot.frame == 0) Write(shot, start_view_);
+    }
+  }
+
   const std::vector<FrameShot>& shots_;
   int64_t frames_done_ = 0;
   size_t written_ = 0;
+  bool loop_started_ = false;
+  bool start_written_ = false;
+  std::vector<uint8_t> start_picture_;
+  PixelView start_view_{};
 };
 
 }  // namespace
@@ -151,9 +192,15 @@ int main(int argc, char** argv) {
   if (!command.shots.empty()) {
     loop.after_present = [&shots](int64_t frames_done) { shots.AfterFrame(frames_done); };
   }
+  if (shots.WantsStartPicture()) {
+    SetPresentHook([&shots] { shots.KeepStartPicture(); });
+    loop.before_first_frame = [&shots] { shots.BeforeFirstFrame(); };
+  }
   std::string failure;
   // Headless runs are authors' checks: they may run beside the game and beside each other.
   int status = WinMain(loop, &failure, !command.headless);
+  SetPresentHook({});
+  bool shots_written = shots.AllWritten();
   if (status != 0) return Fail(failure);
-  return shots.AllWritten() ? 0 : 1;
+  return shots_written ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ int DxLib_End();
 int ProcessMessage();
 // Presents the back buffer; returns after the next vertical retrace.
 int ScreenFlip();
+// Called after each present of ScreenFlip (an empty hook: none), with the back buffer as shown.
+void SetPresentHook(std::function<void()> hook);
 // Waits until every key and button is released and then for a new press (or the window closing,
 // or, headless, the end of the scripted input).
 int WaitKey();

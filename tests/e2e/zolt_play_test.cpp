@@ -404,7 +404,7 @@ TEST(ZoltCommandLine, RefusesWhatItCannotUse) {
       {{"--input", "f"}, "need --headless"},
       {{"--bogus"}, "unknown option --bogus"},
       {{"--headless", "--headless-setting", "refresh=5000"}, "refresh is 0..1000 Hz"},
-      {{"--headless", "--shot", "0:first.png"}, "--shot takes N:PATH"},
+      {{"--headless", "--shot", "-1:first.png"}, "--shot takes N:PATH"},
       {{"--headless", "--frames", "3", "--shot", "5:late.png"}, "lies past the last frame"},
       {{"--headless", "--frames", "3", "--shot", "2:none/shot.png"}, "no folder none"},
       {{"--headless", "--audio-out", "none/mix.wav"}, "--audio-out none/mix.wav: No such file"},

@@ -206,6 +206,7 @@ void PresentFrame() {
 
 void RunFrameLoop(const FrameLoopOptions& options) {
   int64_t frames_done = 0;
+  if (options.before_first_frame) options.before_first_frame();
   while (gQuitRequested == 0) {
     if (options.frame_limit >= 0 && frames_done >= options.frame_limit) break;
     gFrameStartTime = static_cast<int64_t>(GetNowMillis());

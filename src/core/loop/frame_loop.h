@@ -28,6 +28,8 @@ struct FrameLoopOptions {
   int64_t frame_limit = -1;
   // Called after each presented frame with the number of frames done so far.
   std::function<void(int64_t frames_done)> after_present;
+  // Called once before the first frame.
+  std::function<void()> before_first_frame;
 };
 
 // Turns the frame loop until gQuitRequested is set, the window is closed or the frame limit is

@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/sjis.h"
 #include "platform/back_buffer.h"
@@ -16,6 +17,7 @@ bool gStarted = false;
 bool gEnded = false;
 bool gClosed = false;
 void (*gRestoreCallback)() = nullptr;
+std::function<void()> gPresentHook;
 
 // The window exists and takes changes.
 bool Live() {
@@ -66,8 +68,14 @@ int ProcessMessage() {
 }
 
 int ScreenFlip() {
-  if (Live()) CurrentBackend().Present();
+  if (!Live()) return 0;
+  CurrentBackend().Present();
+  if (gPresentHook) gPresentHook();
   return 0;
+}
+
+void SetPresentHook(std::function<void()> hook) {
+  gPresentHook = std::move(hook);
 }
 
 int WaitKey() {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "../frame_test_support.h"
 #include "common/message_state.h"
@@ -252,7 +254,7 @@ TEST_F(FrameLoopTest, LogicalFramesPerPresentInEachMode) {
     counters.clear();
     gStageCalls.DrawScreen.Bind([] { counters.push_back(gFrameCounter); });
     std::vector<int64_t> presented;
-    RunFrameLoop({8, [&](int64_t frames) { presented.push_back(frames); }});
+    RunFrameLoop({8, [&](int64_t frames) { presented.push_back(frames); }, {}});
     EXPECT_EQ(counters, c.counters) << c.rate;
     EXPECT_EQ(presented, (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(gFrameCounter, 8u);
@@ -266,7 +268,7 @@ TEST_F(FrameLoopTest, LagOfTheFrameIsItsTicksUpToTen) {
   for (auto [ms, behind] : {std::pair{5, 0}, {40, 2}, {170, 10}, {176, 0}, {300, 0}}) {
     work = ms;
     int32_t seen = -1;
-    RunFrameLoop({1, [&](int64_t) { seen = gFramesBehind; }});
+    RunFrameLoop({1, [&](int64_t) { seen = gFramesBehind; }, {}});
     EXPECT_EQ(seen, behind) << ms;
   }
 }
@@ -340,7 +342,7 @@ TEST_F(FrameLoopTest, AClosedWindowEndsTheLoopBeforeThePresent) {
   counter = &draws;
   gStageCalls.DrawScreen.Bind([] { ++*counter; });
   int64_t presented = 0;
-  RunFrameLoop({-1, [&](int64_t frames) { presented = frames; }});
+  RunFrameLoop({-1, [&](int64_t frames) { presented = frames; }, {}});
   EXPECT_EQ(presented, 3);
   EXPECT_EQ(draws, 4);
   EXPECT_EQ(gFrameCounter, 3u);
@@ -350,8 +352,18 @@ TEST_F(FrameLoopTest, QuitRequestEndsTheLoopBeforeTheNextFrame) {
   StartHeadless(60);
   gStageCalls.DrawScreen.Bind([] { gQuitRequested = gFrameCounter == 4 ? 1 : 0; });
   int64_t presented = 0;
-  RunFrameLoop({-1, [&](int64_t frames) { presented = frames; }});
+  RunFrameLoop({-1, [&](int64_t frames) { presented = frames; }, {}});
   EXPECT_EQ(presented, 5);
+}
+
+TEST_F(FrameLoopTest, TheStartHookRunsOnceBeforeTheFirstFrameIsDrawn) {
+  StartHeadless(60);
+  static std::vector<std::string> events;
+  events.clear();
+  gStageCalls.DrawScreen.Bind([] { events.push_back("draw"); });
+  RunFrameLoop(
+      {2, [](int64_t) { events.push_back("presented"); }, [] { events.push_back("start"); }});
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "draw", "presented", "draw", "presented"}));
 }
 
 TEST_F(FrameLoopTest, ShutDownWritesLogsThenLeavesFullScreenThenSaves) {

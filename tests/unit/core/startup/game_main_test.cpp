@@ -47,7 +47,7 @@ class GameMainTest : public ::testing::Test {
 TEST_F(GameMainTest, PlaysTheFramesAndShutsDown) {
   gUiCalls.SaveGame.Bind([](int slot) { Saves().push_back("save " + std::to_string(slot)); });
   std::string failure;
-  EXPECT_EQ(WinMain({12, {}}, &failure), 0) << failure;
+  EXPECT_EQ(WinMain({12, {}, {}}, &failure), 0) << failure;
   EXPECT_EQ(gFrameCounter, 12u);
   EXPECT_EQ(Saves(), std::vector<std::string>{"save 0"});
   EXPECT_TRUE(AcquireSingleInstance("ZOLT_EXEC"));  // released at the end
@@ -59,7 +59,7 @@ TEST_F(GameMainTest, AnExceptionIsShownAndTheShutDownStillRuns) {
     if (gFrameCounter == 2) throw std::runtime_error("out of pictures");
   });
   std::string failure;
-  EXPECT_EQ(WinMain({12, {}}, &failure), 1);
+  EXPECT_EQ(WinMain({12, {}, {}}, &failure), 1);
   EXPECT_EQ(failure, "out of pictures");
   EXPECT_EQ(gFrameCounter, 2u);
   EXPECT_EQ(Saves(), std::vector<std::string>{"save 0"});
@@ -71,7 +71,7 @@ TEST_F(GameMainTest, AnExceptionBeforeTheSystemDataIsReadLeavesItsFileAlone) {
   gStageCalls.InitSound.Bind([] { Saves().push_back("sound"); });
   gUiCalls.LoadGame.Bind([](int) { throw std::runtime_error("unreadable"); });
   std::string failure;
-  EXPECT_EQ(WinMain({12, {}}, &failure), 1);
+  EXPECT_EQ(WinMain({12, {}, {}}, &failure), 1);
   EXPECT_EQ(failure, "unreadable");
   EXPECT_EQ(gFrameCounter, 0u);
   EXPECT_EQ(Saves(), std::vector<std::string>{});
@@ -82,7 +82,7 @@ TEST_F(GameMainTest, AnExceptionBeforeTheLibraryStartsIsShownAndEndsTheRun) {
   gUiCalls.SaveGame.Bind([](int slot) { Saves().push_back("save " + std::to_string(slot)); });
   gUiCalls.BuildWindowMenu.Bind([](int) { throw std::runtime_error("no menu"); });
   std::string failure;
-  EXPECT_EQ(WinMain({12, {}}, &failure), 1);
+  EXPECT_EQ(WinMain({12, {}, {}}, &failure), 1);
   EXPECT_EQ(failure, "no menu");
   EXPECT_EQ(Saves(), std::vector<std::string>{});
   EXPECT_TRUE(AcquireSingleInstance("ZOLT_EXEC"));

@@ -134,6 +134,44 @@ TEST_F(NameEntryTitle, AHalfWidthNameIsRefusedAndTheFieldEmptied) {
   EXPECT_NE(Registry().find("NAME1=" + Sjis("山田") + "\n"), std::string::npos) << Registry();
 }
 
+// A 640 x 480 title on black with a message window whose only quick button is the quick save
+// (44 x 18 at (400, 444)), quick saves on page 2, and a white 200 x 100 panel: the toast's
+// alpha is the red of a panel pixel.
+TEST(QuickSaveToast, FadesInAndOutAgainstTheAlphaTable) {
+  E2eTitle title;
+  title.WriteConfig(
+      "game_name = toast\nwindow_title = toast\nregistry_key = ZoltToastE2e\n"
+      "registry_section = Title\nscreen_size_preset = 0\nbase_font_size = 20\n"
+      "text_window = 24, 30, 22, 3, 0, 0, 20, 330, 560, 100, 20, 24\n"
+      "quick_button_x = 0, 0, 0, 0, 380\nquick_button_y = 0, 0, 0, 0, 114\n"
+      "save_columns = 2\nsave_rows = 1\nsave_pages = 2\nquick_save_page = 2\n");
+  title.AddFlatPicture("BLACK", 640, 480, 0x000000);
+  title.AddFlatPicture("sys_tw", 600, 140, 0x141830);
+  for (const char* name : {"SYS_QB05A", "SYS_QB05B", "SYS_QB05C"}) {
+    title.AddFlatPicture(name, 44, 18, 0x808080);
+  }
+  title.AddFlatPicture("sys_panel", 200, 100, 0xFFFFFF);
+  title.PackPictures();
+  title.AddSource("_start", "!S1=1\n@BG BLACK,0\n[S 255]待つ。\n");
+  title.PackScripts();
+  // Input of frame 19 arrives in frame 20, whose drawing is the toast's first frame; the toast
+  // opens only when the quick save was made.
+  title.WriteInput("19 click left 422 453\n");
+  const int kToastFrames[] = {1, 8, 24, 32};
+  std::vector<std::string> args = {"--headless", "--input", "input.txt", "--frames", "60"};
+  for (int k : kToastFrames) {
+    args.insert(args.end(),
+                {"--shot", std::to_string(19 + k) + ":toast" + std::to_string(k) + ".png"});
+  }
+  ProcessRun run = title.Play(args);
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (int k : kToastFrames) {
+    const int alpha = k < 8 ? 32 * k : k < 24 ? 255 : k < 32 ? 1023 - 32 * k : 0;
+    DecodedImage shot = title.Shot("toast" + std::to_string(k) + ".png");
+    EXPECT_EQ(ShotPixel(shot, 225, 195), static_cast<uint32_t>(alpha) * 0x010101) << k;
+  }
+}
+
 // A title without "_start": the message box is the last picture before the (absent) first frame.
 TEST(StartupMessage, AMissingStartScriptShowsItsBoxAndEnds) {
   E2eTitle title;

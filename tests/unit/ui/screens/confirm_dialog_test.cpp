@@ -12,10 +12,13 @@
 #include "confirm_dialog_fixture.h"
 #include "core/extras_calls.h"
 #include "core/loop/frame_clock.h"
+#include "core/stage_calls.h"
 #include "core/ui_calls.h"
 #include "platform/input_state.h"
 #include "platform/soft_image.h"
 #include "platform/work_bitmap.h"
+#include "script/script_slots.h"
+#include "script_assembler.h"
 #include "ui/font/glyph_render.h"
 #include "ui/font/text_drawing.h"
 
@@ -214,6 +217,24 @@ TEST_F(ConfirmDialogTest, YesOnEndGameAsksTheLoopToEndAndOnEndReplayGoesBackToTh
   ClickAt(275, 360);
   EXPECT_EQ(returns, 1);
   gExtrasCalls.ReturnToView.Unbind();
+}
+
+TEST_F(ConfirmDialogTest, YesOnBackToTitleJumpsToTheTitleScriptAndClosesAtOnce) {
+  ScriptAssembler title_script;
+  title_script.End();
+  stage_.AddFile("zt_scr.zlk", WriteScriptArchive({{"STITLE", title_script.Build()}}, false));
+  ASSERT_EQ(LoadArchiveTables(), 0);
+  gSystemVariables[SysPlayState] = 1;
+  // The wait for the fade to black draws frames until it ends; here the first one ends it.
+  gStageCalls.DrawScreen.Bind([] { gEffectRunning = 0; });
+  OpenConfirmDialog("?", kDialogBackToTitle);
+  Grow();
+  ClickAt(275, 360);
+  EXPECT_EQ(gConfirmKind, kDialogNone);
+  EXPECT_EQ(gSystemVariables[SysPlayState], 0);
+  EXPECT_EQ(gScriptSlots[0].name, "STITLE");
+  EXPECT_EQ(gScriptSlots[0].pc, 0);
+  gStageCalls.DrawScreen.Unbind();
 }
 
 TEST_F(ConfirmDialogTest, OnlyTheButtonsAKindShowsCanBeHovered) {

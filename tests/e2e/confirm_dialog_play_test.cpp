@@ -180,7 +180,8 @@ TEST(StartupMessage, AMissingStartScriptShowsItsBoxAndEnds) {
   title.PackScripts();
   ProcessRun run = title.Play({"--headless", "--frames", "3", "--shot", "0:box.png"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output, "zolt: 起動に必要なファイルがみつかりません。\n");
+  EXPECT_EQ(run.output,
+            "zolt: 起動に必要なファイルがみつかりません。 (no script archive holds _start)\n");
   EXPECT_EQ(title.CompareShot("box.png", "startup_message_box"), "");
 }
 

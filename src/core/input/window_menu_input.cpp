@@ -16,7 +16,6 @@
 
 namespace {
 
-
 bool Chosen(const std::string& item) {
   return CheckMenuItemSelect_Name(item) == 1;
 }

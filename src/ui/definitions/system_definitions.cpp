@@ -97,7 +97,7 @@ void ReadConfirmTexts() {
       "CONFIRM_LOAD",        "CONFIRM_DELETE",   "CONFIRM_OVERCOPY", "CONFIRM_OVERSAVE",
       "CONFIRM_CHANGE_NAME", "CONFIRM_CANTSAVE", "CONFIRM_QL",       "CONFIRM_QS",
   };
-  if (LoadScript("_sys_mes", kDefinitionSlot) != 0) return;
+  if (!ScriptExists("_sys_mes") || LoadScript("_sys_mes", kDefinitionSlot) != 0) return;
   for (const std::string& line : gScriptSlots[kDefinitionSlot].strings) {
     std::string key = GetParam(line, 0);
     if (key == "CONFIRM_GRA") {
@@ -338,7 +338,7 @@ bool ReadPrefixKey(const std::string& key, const DefinitionLine& line) {
 }
 
 void ReadSystemKeys() {
-  if (LoadScript("_system", kDefinitionSlot) != 0) return;
+  if (!ScriptExists("_system") || LoadScript("_system", kDefinitionSlot) != 0) return;
   for (const std::string& text : gScriptSlots[kDefinitionSlot].strings) {
     if (text.empty()) continue;
     DefinitionLine line(ToUpperAscii(text));

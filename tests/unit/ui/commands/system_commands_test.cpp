@@ -327,16 +327,12 @@ TEST_F(SystemCommandsTest, ScreensAndStartsNotBuiltAreReportedAndTheScriptGoesOn
   EXPECT_EQ(gSeenFlags[0], 0);
 }
 
-// The part of a command that is built runs before the missing screen is reported: EXITGAME's
-// save, ROLLMODE's stop of the voice, SAVECTRL's cell.
+// The part of a command that is built runs before the missing screen is reported: ROLLMODE's
+// stop of the voice, SAVECTRL's cell.
 TEST_F(SystemCommandsTest, CommandsDoTheirOwnPartWhileTheirScreenIsMissing) {
-  gUiCalls.OpenConfirmDialog.Unbind();
   gUiCalls.UpdateMenuItemStates.Unbind();
   gExtrasCalls.StartStaffRoll.Unbind();
   gExtrasCalls.EndStaffRoll.Unbind();
-  ExpectGoOn(RunRecord(kOpExitGame, None()));
-  EXPECT_EQ(Calls(), std::vector<std::string>{"SaveGame 0"});
-  EXPECT_EQ(reports.lines, std::vector<std::string>{"1 " + Sjis("未実装の命令: 50")});
   for (int on : {1, 0}) {
     gVoiceHandle = 4242;
     ExpectGoOn(RunRecord(kOpRollMode, [on](auto&) { return Operands().B(on).W(0).W(0).B(0); }));

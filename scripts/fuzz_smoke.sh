@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build for a few seconds on the seeds the project's writers make:
 # fuzz_smoke.sh BUILD_DIR [SECONDS_PER_TARGET]. Fails when a target finds a crash, a leak or a
-# timeout; what it found is left in BUILD_DIR/fuzz-findings.
+# timeout; what it found is left in BUILD_DIR/fuzz-findings. Targets run side by side, one a core.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 seconds=${2:-8}
@@ -10,17 +10,38 @@ findings="$build/fuzz-findings"
 rm -rf "$seeds" "$findings"
 mkdir -p "$findings"
 "$build/fuzz_seeds" "$seeds"
-status=0
-for target in "$build"/*_fuzz; do
+
+# One target's run; its status is the target's.
+run_target() {
+  local target=$1 name corpus status=0
   name=$(basename "$target")
   corpus=$(mktemp -d)
-  echo "fuzz: $name for ${seconds}s"
-  if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-      -artifact_prefix="$findings/$name-" "$corpus" "$seeds/$name" > "$findings/$name.log" 2>&1; then
-    echo "fuzz: $name failed; see $findings/$name.log"
-    tail -n 30 "$findings/$name.log"
-    status=1
-  fi
+  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+    -artifact_prefix="$findings/$name-" "$corpus" "$seeds/$name" > "$findings/$name.log" 2>&1 ||
+    status=$?
   rm -rf "$corpus"
+  return $status
+}
+
+declare -A running=()
+failed=()
+# Waits for one target and notes it when it failed.
+reap() {
+  local pid status=0
+  wait -n -p pid || status=$?
+  [ "$status" -eq 0 ] || failed+=("${running[$pid]}")
+  unset "running[$pid]"
+}
+for target in "$build"/*_fuzz; do
+  while [ ${#running[@]} -ge "$(nproc)" ]; do reap; done
+  echo "fuzz: $(basename "$target") for ${seconds}s"
+  run_target "$target" &
+  running[$!]=$(basename "$target")
 done
-exit $status
+while [ ${#running[@]} -gt 0 ]; do reap; done
+
+for name in "${failed[@]}"; do
+  echo "fuzz: $name failed; see $findings/$name.log"
+  tail -n 30 "$findings/$name.log"
+done
+[ ${#failed[@]} -eq 0 ]

@@ -14,5 +14,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   build/asan/zolt_tests --gtest_brief=1
 # The fuzz targets, built with clang, each run briefly on seeds the project's writers make.
 cmake --preset fuzz
-cmake --build --preset fuzz
+cmake --build --preset fuzz --target fuzz_targets
 bash scripts/fuzz_smoke.sh build/fuzz 6

@@ -17,7 +17,8 @@ int CreateGraphFromSoftImage(int image);
 // the red of its palette entry, the grey of a grey palette).
 int CreateBlendGraphFromSoftImage(int image);
 
-// A PNG, JPEG or BMP picture read through the file-operation table. -1 when it cannot be loaded.
+// A PNG, JPEG or BMP picture read through the file-operation table, or a movie for a name ending
+// in ".MPG" (platform/movie.h). -1 when it cannot be loaded.
 int LoadGraph(const std::string& path, int notUse3DFlag = 0);
 
 int GetGraphSize(int graph, int* width, int* height);  // 0, or -1 for a bad handle

@@ -7,6 +7,7 @@
 #include "platform/back_buffer.h"
 #include "platform/backend/machine_state.h"
 #include "platform/input_state.h"
+#include "platform/movie/movie_player.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int ProcessMessage() {
 }
 
 int ScreenFlip() {
+  FeedMovieSounds();
   if (!Live()) return 0;
   CurrentBackend().Present();
   if (gPresentHook) gPresentHook();

@@ -49,6 +49,7 @@ int Record(DrawKind kind, std::initializer_list<int> graphs,
   call.state = CurrentDrawState();
   size_t slot = 0;
   for (int graph : graphs) {
+    RefreshMovieGraph(graph);
     const GraphRecord* record = FindGraph(graph);
     if (!record) return -1;
     call.graphs[slot] = graph;

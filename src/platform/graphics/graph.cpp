@@ -7,6 +7,8 @@
 #include "platform/graphics/graph_store.h"
 #include "platform/graphics/soft_image_store.h"
 #include "platform/image_file.h"
+#include "platform/movie/movie_graph.h"
+#include "platform/movie/movie_player.h"
 #include "platform/system/handle_table.h"
 
 namespace {
@@ -34,6 +36,13 @@ PixelSurface SurfaceFromSoftImage(const SoftImageRecord& image) {
 
 const GraphRecord* FindGraph(int graph) {
   return gGraphs.Get(graph);
+}
+
+void RefreshMovieGraph(int graph) {
+  const GraphRecord* found = gGraphs.Get(graph);
+  if (!found || !found->movie) return;
+  GraphRecord* record = WritableGraph(graph);
+  record->movie->Refresh(record->surface);
 }
 
 GraphRecord* WritableGraph(int graph) {
@@ -72,6 +81,7 @@ int CreateBlendGraphFromSoftImage(int image) {
 }
 
 int LoadGraph(const std::string& path, int) {
+  if (IsMovieName(path)) return LoadMovieGraph(path);
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) return -1;
   std::optional<DecodedImage> decoded = DecodeImageFile(bytes);

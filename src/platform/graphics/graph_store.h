@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/graphics/pixel_words.h"
+
+class MoviePlayer;
 
 // Pixels in 0xAARRGGBB words with straight alpha, rows of width words.
 struct PixelSurface {
@@ -16,20 +19,24 @@ struct PixelSurface {
   const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
 };
 
-// A graph: a drawable copy of a picture. opaque is set when every pixel has alpha 255, which lets
-// draws with transparency take the plain copy path.
+// A graph: a drawable copy of a picture, or a movie's picture. opaque is set when every pixel has
+// alpha 255, which lets draws with transparency take the plain copy path.
 // version changes with every write of its pixels, so that a kept list of draws that names the
 // graph tells whether drawing it again would give the same picture.
 struct GraphRecord {
   PixelSurface surface;
   bool opaque = false;
   uint64_t version = 0;
+  std::shared_ptr<MoviePlayer> movie;  // closed with the graph
 };
 
 const GraphRecord* FindGraph(int graph);
 // The graph for a write of its pixels: draws that use it and wait to be rasterised are drawn
 // first, and its version moves on.
 GraphRecord* WritableGraph(int graph);
+// A movie graph's picture brought to the frame due at its play clock, as a write of its pixels;
+// nothing for another graph.
+void RefreshMovieGraph(int graph);
 // Takes a picture as a new graph and returns its handle (-1 when none can be made).
 int AddGraph(PixelSurface surface);
 

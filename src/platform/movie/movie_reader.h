@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_ops.h"
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVIOContext;
+struct AVPacket;
+struct FfmpegApi;
+struct PixelSurface;
+struct SwrContext;
+struct SwsContext;
+
+// The sound of a movie as the reader gives it: 16-bit stereo at this rate.
+inline constexpr uint32_t kMovieAudioRate = 44100;
+
+// An MPEG program stream (and nothing else: no probing) read through the file-operation table:
+// its first MPEG-1/2 video stream as pictures by their display time, its first MPEG audio stream
+// as PCM. Times count from the movie's start. A damaged stream ends where it breaks.
+class MovieReader {
+ public:
+  // nullptr when the file is missing, is no such stream, has no MPEG video, or has pictures of
+  // a size the platform refuses; also when FFmpeg cannot be loaded.
+  static std::unique_ptr<MovieReader> Open(const std::string& path);
+  ~MovieReader();
+  MovieReader(const MovieReader&) = delete;
+  MovieReader& operator=(const MovieReader&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // Writes into surface (Width × Height) the last frame due at ms, unless that frame is there
+  // already; before any frame is due, the first. Frames passed over are decoded, not converted.
+  // False when the surface was left as it was.
+  bool ShowFrameAt(int64_t ms, PixelSurface& surface);
+  // Once the pictures are read to their end: when the last one's time is over; else -1.
+  int64_t EndMs() const;
+
+  // Audio frames [from, from + count) into out (interleaved stereo); silence where the movie has
+  // no sound. from never goes back between calls.
+  void ReadAudio(uint64_t from, size_t count, int16_t* out);
+
+ private:
+  explicit MovieReader(const FfmpegApi& api) : api_(api) {}
+  bool OpenInput(const std::string& path);
+  bool OpenStreams();
+  AVCodecContext* OpenDecoder(int stream);
+  void DemuxOne();
+  AVPacket* NextPacket(std::deque<AVPacket*>& queue);
+  bool Decode(AVCodecContext* decoder, std::deque<AVPacket*>& queue, bool& drained, bool& done,
+              AVFrame* out);
+  int64_t FrameMs(const AVFrame* frame);
+  bool Convert(const AVFrame* frame, PixelSurface& surface);
+  bool DecodeAudio();
+  bool ConvertAudio(const AVFrame* frame);
+
+  static int ReadInput(void* opaque, uint8_t* buffer, int size);
+  static int64_t SeekInput(void* opaque, int64_t offset, int whence);
+
+  const FfmpegApi& api_;
+  FileOpTable ops_{};
+  uint32_t file_ = 0;
+  int64_t file_size_ = 0;
+  AVIOContext* io_ = nullptr;
+  AVFormatContext* format_ = nullptr;
+  int video_stream_ = -1;
+  int audio_stream_ = -1;
+  AVCodecContext* video_ = nullptr;
+  AVCodecContext* audio_ = nullptr;
+  SwsContext* scaler_ = nullptr;
+  SwrContext* resampler_ = nullptr;
+  AVFrame* work_ = nullptr;
+  AVFrame* pending_ = nullptr;  // decoded, not yet due
+  AVFrame* due_ = nullptr;
+  std::deque<AVPacket*> video_packets_;
+  std::deque<AVPacket*> audio_packets_;
+  int width_ = 0;
+  int height_ = 0;
+  int64_t start_ms_ = 0;
+  int64_t frame_ms_ = 40;  // one picture's time
+  bool demux_done_ = false;
+  bool video_drained_ = false;
+  bool video_done_ = false;
+  bool audio_drained_ = false;
+  bool audio_done_ = false;
+  bool has_pending_ = false;
+  bool shown_any_ = false;
+  int64_t pending_ms_ = 0;
+  int64_t last_ms_ = -1;  // the last decoded picture's time
+  // The input format the resampler was made for; a change breaks the sound there.
+  int audio_in_rate_ = 0;
+  int audio_in_format_ = -1;
+  int audio_in_channels_ = 0;
+  bool audio_started_ = false;
+  uint64_t audio_start_ = 0;  // the audio frame of pcm_[0]
+  std::vector<int16_t> pcm_;  // decoded sound not yet read, interleaved stereo
+};

@@ -14,3 +14,5 @@ inline int32_t gMovieGraph = -1;
 inline int32_t gMovieLoop = 0;
 // The movie or frame-sequence background's name, kept for saved games; empty when none.
 inline std::string gMovieBackgroundName;
+// The last volume given to a movie, 0..10000.
+inline int32_t gMovieVolume = 0;

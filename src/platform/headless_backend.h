@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +77,9 @@ class HeadlessBackend : public Backend {
   int64_t Frame() const { return frame_; }
   const std::vector<std::string>& OpenedAddresses() const { return opened_; }
   HeadlessFailures& Failures() { return options_.failures; }
+  // Called after each present, with the back buffer as presented (tests watch the engine's own
+  // loops with it).
+  void SetPresentHook(std::function<void()> hook) { present_hook_ = std::move(hook); }
 
   static constexpr uint64_t kReadingChargeUs = 10;
 
@@ -91,6 +95,7 @@ class HeadlessBackend : public Backend {
   bool closed_ = false;
   double scale_ = 1.0;
   std::vector<std::string> opened_;
+  std::function<void()> present_hook_;
 };
 
 // The headless backend in use, or nullptr when the backend is another.

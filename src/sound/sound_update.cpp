@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "common/moving_pictures.h"
+#include "common/routing.h"
 #include "core/archive/archive_tables.h"
 #include "core/config/game_config.h"
 #include "platform/clock.h"
 #include "platform/input_state.h"
+#include "platform/movie.h"
 #include "platform/sound_handles.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
@@ -180,6 +183,11 @@ void RefreshVolumes() {
   if (gVoiceHandle == -1 && gBackgroundVoiceHandles[0] != -1)
     ChangeVolumeSoundMem(BackgroundVoiceVolume(false), gBackgroundVoiceHandles[0]);
   RefreshLoopVolumes();
+  if (gMovieGraph != -1) {
+    bool silent = gSoundActive == 0 || gOverlayScreen == kOverlayPanicPicture;
+    gMovieVolume = silent ? 0 : MovieVolume();
+    SetMovieVolumeToGraph(gMovieVolume, gMovieGraph);
+  }
 }
 
 void UpdateSound() {

@@ -79,6 +79,12 @@ int GetVolumeSetting(int type) {
   return std::min(stored, gMasterVolumeCeiling);
 }
 
+int MovieVolume() {
+  auto setting = [](int cell) { return std::clamp<int32_t>(gSettings[cell], 0, 255); };
+  int d = setting(SettingMasterVolume) * setting(SettingSoundEffectVolume) / 2048;
+  return d == 0 ? 0 : 6280 + 120 * d;
+}
+
 int ApplyMasterVolume(int64_t v) {
   if (gSoundActive == 0 || gOverlayScreen == kOverlayPanicPicture) return 0;
   return static_cast<int>(std::clamp<int64_t>(v * GetVolumeSetting(kMasterVolume) / 256, 0, 255));

@@ -39,6 +39,10 @@ int VolumeSettingCell(int type);
 // active or the panic picture is shown.
 int ApplyMasterVolume(int64_t v);
 
+// A movie's volume 0..10000 by the master and sound-effect volume settings (G90, G93): d =
+// G90 × G93 / 2048 (0..31), 0 when d is 0, else 6280 + 120 d.
+int MovieVolume();
+
 // A volume scaled by a character factor (256 = unscaled).
 inline int64_t ScaleByFactor(int64_t volume, int64_t factor) {
   return volume * factor / 256;

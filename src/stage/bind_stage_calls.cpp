@@ -26,8 +26,7 @@
 #include "stage/layers/script_objects.h"
 #include "stage/layers/sprite_caches.h"
 #include "stage/layers/standing_sprites.h"
-#include "stage/manpu/manpu_program.h"
-#include "stage/manpu/manpu_slot_ops.h"
+#include "stage/movies/frame_animation.h"
 #include "stage/transitions/screen_transition.h"
 
 namespace {
@@ -75,6 +74,7 @@ void BindStageCalls() {
       [](const std::string& name) { return LoadImageCached(name, nullptr, nullptr); });
   gStageCalls.CancelTransition.Bind(EndTransition);
   gStageCalls.SettleEffectRunning.Bind(SettleEffectRunning);
+  gStageCalls.DeleteAnimFrameGraph.Bind(DeleteAnimFrameGraph);
   gStageCalls.RebuildGraphics.Bind(RebuildGraphics);
   gStageCalls.RestoreGraphicsCallback.Bind(RestoreGraphicsCallback);
   BindSound(gStageCalls);

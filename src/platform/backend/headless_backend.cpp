@@ -182,6 +182,7 @@ void HeadlessBackend::Present() {
   uint64_t rate = options_.refresh_rate > 1 ? static_cast<uint64_t>(options_.refresh_rate) : 60;
   uint64_t next = now_us_ * rate / kMicrosPerSecond + 1;
   now_us_ = (next * kMicrosPerSecond + rate - 1) / rate;
+  if (present_hook_) present_hook_();
 }
 
 bool HeadlessBackend::PumpEvents() {

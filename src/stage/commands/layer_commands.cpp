@@ -27,6 +27,9 @@
 #include "stage/layers/overlay_layer.h"
 #include "stage/layers/shake_state.h"
 #include "stage/layers/standing_sprites.h"
+#include "stage/movies/frame_animation.h"
+#include "stage/movies/movie_background.h"
+#include "stage/movies/picture_scroll.h"
 #include "stage/transitions/screen_transition.h"
 #include "stage/transitions/transition_mask.h"
 
@@ -98,10 +101,9 @@ int HandleMovieBackground(InstructionRecord& record) {
   int t = record.U8();
   int loop = record.U8();
   if (record.Damaged()) return EndDamaged(record);
-  if (!gStageCalls.SetMovieBackground.IsBound()) return EndNotBuilt(record);
   if (RefusedAsPath("BG_ANIM", name)) return EndGoOn(record.Slot());
   gMovieLoop = loop;
-  gStageCalls.SetMovieBackground(name);
+  SetMovieBackground(name);
   StartTransition(t);
   return EndGoOn(record.Slot());
 }
@@ -122,15 +124,13 @@ int HandleScroll(InstructionRecord& record) {
   int direction = record.U8();
   int speed = record.U8();
   if (record.Damaged()) return EndDamaged(record);
-  if (!gStageCalls.ScrollImage.IsBound()) return EndNotBuilt(record);
-  gStageCalls.ScrollImage(name, direction, speed);
+  ScrollImage(name, direction, speed);
   return EndGoOn(record.Slot());
 }
 
 int HandleFrameAnimation(InstructionRecord& record) {
   std::string name = record.Text();
   if (record.Damaged()) return EndDamaged(record);
-  if (!gStageCalls.StartFrameAnimation.IsBound()) return EndNotBuilt(record);
   name = name.substr(0, FindAsciiByte(name, '.'));
   if (RefusedAsPath("ANIM", name)) return EndGoOn(record.Slot());
   StopVoice();
@@ -138,7 +138,7 @@ int HandleFrameAnimation(InstructionRecord& record) {
   int32_t rate = gSystemVariables[SysAnimRate];
   gAnimRate = rate != 0 ? rate : 30;
   gSettings[SettingMovieType] = 0;
-  gStageCalls.StartFrameAnimation(name);
+  StartFrameAnimation(name);
   return EndStop(record.Slot());
 }
 

@@ -15,6 +15,7 @@
 #include "stage/drawing/part_redraw.h"
 #include "stage/layers/layer_records.h"
 #include "stage/layers/shake_state.h"
+#include "stage/movies/movie_background.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void DrawZoomComposite() {
 }
 
 void DrawMovieBackground() {
-  gStageCalls.RestartStoppedMovie();
+  RestartStoppedMovie();
   DrawExtendGraph(gScreenOriginX, gScreenOriginY, gScreenOriginX + gScreenWidth,
                   gScreenOriginY + gScreenHeight, gMovieGraph, 0);
 }

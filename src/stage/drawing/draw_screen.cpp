@@ -20,6 +20,7 @@
 #include "stage/images/device_probe.h"
 #include "stage/layers/shake_state.h"
 #include "stage/manpu/manpu_drawing.h"
+#include "stage/movies/frame_animation.h"
 #include "stage/transitions/screen_transition.h"
 
 namespace {
@@ -128,7 +129,7 @@ void DrawFrontScreens() {
 
 // Everything under the letterbox bars.
 void DrawGamePicture() {
-  if (gAnimRate != 0 && gStageCalls.StepFrameAnimation()) return;
+  if (gAnimRate != 0 && StepFrameAnimation()) return;
   if (gOverlayScreen == kOverlayPanicPicture) {
     DrawGraph(gScreenOriginX, gScreenOriginY, gPanicGraph, 0);
     return;

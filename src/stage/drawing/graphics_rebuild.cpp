@@ -27,6 +27,7 @@
 #include "stage/layers/sprite_caches.h"
 #include "stage/layers/standing_sprites.h"
 #include "stage/manpu/manpu_slot_ops.h"
+#include "stage/movies/movie_background.h"
 #include "stage/transitions/screen_transition.h"
 
 namespace {
@@ -116,11 +117,10 @@ void RestoreCharacters() {
 void ReloadBackgroundAndCharacters() {
   std::string movie = gMovieBackgroundName;
   int32_t loop = gMovieLoop;
-  ForgetStillBackground();
-  LoadBackground(gBackgroundName, -1);
+  ReloadStillBackground();
   if (!movie.empty()) {
     gMovieLoop = loop;
-    gStageCalls.SetMovieBackground(movie);
+    SetMovieBackground(movie);
   }
   RestoreCharacters();
 }

@@ -61,6 +61,11 @@ void RenderComposite(const std::string& f) {
 
 // The background by the forms the screen shows it in.
 void RenderBackground() {
+  // A picture of the layer's own (a scroll's final view) is the background as shown.
+  if (gColorBackgroundImage != -1 && gBackgroundImages.still.image == gColorBackgroundImage) {
+    CopySoftImage(gScreenCapture, 0, 0, gColorBackgroundImage);
+    return;
+  }
   std::string f = gExtrasCalls.FilterTitleImageName(gBackgroundName);
   switch (BackgroundNameForm(f)) {
     case BackgroundForm::kNone:

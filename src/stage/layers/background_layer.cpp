@@ -19,6 +19,7 @@
 #include "stage/layers/composite_definitions.h"
 #include "stage/layers/layer_name_forms.h"
 #include "stage/layers/layer_records.h"
+#include "stage/movies/movie_background.h"
 #include "stage/transitions/screen_transition.h"
 
 namespace {
@@ -126,7 +127,7 @@ void LoadBackground(const std::string& name, int trans) {
   DeleteSoftImage(gColorBackgroundImage);
   gColorBackgroundImage = -1;
   gExtrasCalls.MarkCgSeen(name);
-  if (gSystemVariables[SysBackgroundMode] == kModeMovie) gStageCalls.SetMovieBackground("");
+  if (gSystemVariables[SysBackgroundMode] == kModeMovie) SetMovieBackground("");
   BackgroundForm form = BackgroundNameForm(f);
   if (gSystemVariables[SysBackgroundMode] == 2) {
     ZoomRebuild rebuilt = RebuildZoomComposite(f, form, trans);
@@ -136,6 +137,25 @@ void LoadBackground(const std::string& name, int trans) {
   if (!still) return;
   ZoomStillBackground(still->base, still->width, still->height, form);
   if (trans >= 0) StartTransition(trans);
+}
+
+void ShowOwnBackground(const std::string& name, int image) {
+  int old = gColorBackgroundImage;
+  gColorBackgroundImage = image;
+  gBackgroundName = name;
+  gBackgroundPartList.count = 0;
+  ShowStill(image);
+  DeleteSoftImage(old);
+}
+
+void ReloadStillBackground() {
+  BackgroundImages& images = gBackgroundImages;
+  if (gColorBackgroundImage != -1 && images.still.image == gColorBackgroundImage) {
+    images.still.graph = CreateGraphFromSoftImage(gColorBackgroundImage);
+    return;
+  }
+  ForgetStillBackground();
+  LoadBackground(gBackgroundName, -1);
 }
 
 void ForgetStillBackground() {

@@ -23,7 +23,8 @@ struct BackgroundImages {
 inline BackgroundImages gBackgroundImages;
 // As the script passed it, before the title's filter; saved with the game.
 inline std::string gBackgroundName;
-// The soft image of a colour background, the background's own; -1 when none.
+// The soft image of a colour background or of a scroll's final view, the background's own; -1
+// when none.
 inline int gColorBackgroundImage = -1;
 
 // The parts of the current still composite: indices into the background-part cache in

@@ -46,6 +46,7 @@
 #include "stage/layers/script_objects.h"
 #include "stage/layers/standing_sprites.h"
 #include "stage/manpu/manpu_definition.h"
+#include "stage/movies/movie_background.h"
 #include "stage/transitions/screen_transition.h"
 #include "ui/backlog/backlog.h"
 #include "ui/font/glyph_entries.h"
@@ -226,7 +227,7 @@ void RestoreCharacters(const std::optional<CharacterPlacements>& placements) {
 
 void RestoreLayers(const std::optional<CharacterPlacements>& placements) {
   if (!gMovieBackgroundName.empty()) {
-    gStageCalls.SetMovieBackground(gMovieBackgroundName);
+    SetMovieBackground(gMovieBackgroundName);
   } else {
     LoadBackground(gBackgroundName, -1);
   }

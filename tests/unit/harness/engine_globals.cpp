@@ -72,6 +72,10 @@
 #include "stage/manpu/manpu_drawing.h"
 #include "stage/manpu/manpu_slot_ops.h"
 #include "stage/manpu/manpu_slots.h"
+#include "stage/movies/anim_state.h"
+#include "stage/movies/frame_animation.h"
+#include "stage/movies/movie_background.h"
+#include "stage/movies/picture_scroll.h"
 #include "stage/transitions/screen_transition.h"
 #include "ui/backlog/backlog.h"
 #include "ui/choice/choice_buttons.h"
@@ -251,6 +255,11 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gSetScreenModeTestHook);
     KEEP(gLeaveMaximizedWindowTestHook);
     KEEP(gRestoreScreenStateTestHook);
+    KEEP(gSetMovieBackgroundTestHook);
+    KEEP(gRestartStoppedMovieTestHook);
+    KEEP(gStartFrameAnimationTestHook);
+    KEEP(gStepFrameAnimationTestHook);
+    KEEP(gScrollImageTestHook);
     KEEP(gSoundDeviceConfig);
     KEEP(gSpriteDefs);
     KEEP(gBackgroundDefs);
@@ -355,6 +364,8 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gLastVoice);
     KEEP(gMovieLoop);
     KEEP(gMovieBackgroundName);
+    KEEP(gMovieVolume);
+    KEEP(gFrameAnimation);
     KEEP(gManpuNames);
     KEEP(gManpuSlots);
     KEEP(gSetManpuTestHook);

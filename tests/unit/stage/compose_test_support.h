@@ -26,6 +26,8 @@
 #include "stage/layers/layer_records.h"
 #include "stage/layers/shake_state.h"
 #include "stage/manpu/manpu_drawing.h"
+#include "stage/movies/frame_animation.h"
+#include "stage/movies/movie_background.h"
 #include "stage/transitions/screen_transition.h"
 
 // The frame composition over a small game screen: layer records filled directly, every upward
@@ -39,11 +41,11 @@ inline void RecordCall(const std::string& call) {
 
 inline void RecordEveryDrawCall() {
   gComposeCalls.clear();
-  gStageCalls.StepFrameAnimation.Bind([] {
+  gStepFrameAnimationTestHook = [] {
     RecordCall("StepFrameAnimation");
     return true;
-  });
-  gStageCalls.RestartStoppedMovie.Bind([] { RecordCall("RestartStoppedMovie"); });
+  };
+  gRestartStoppedMovieTestHook = [] { RecordCall("RestartStoppedMovie"); };
   gDrawManpusTestHook = [](int layer) { RecordCall("DrawManpus " + std::to_string(layer)); };
   gRebuildGraphicsTestHook = [](int mode) {
     RecordCall("RebuildGraphics " + std::to_string(mode));

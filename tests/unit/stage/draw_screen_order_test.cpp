@@ -121,10 +121,10 @@ TEST_P(DrawScreenOrder, CallsInOrder) {
   gUiCalls.ClickMapHasBaseImage.Bind(c.click_map_base ? +[] { return true; }
                                                       : +[] { return false; });
   if (c.animation == Animation::kEndsNow) {
-    gStageCalls.StepFrameAnimation.Bind([] {
+    gStepFrameAnimationTestHook = [] {
       RecordCall("StepFrameAnimation");
       return false;
-    });
+    };
   }
   gAnimRate = c.animation == Animation::kNone ? 0 : 30;
   StartTransition(1);

@@ -15,6 +15,9 @@
 #include "stage/drawing/graphics_rebuild.h"
 #include "stage/layers/layer_names.h"
 #include "stage/layers/shake_state.h"
+#include "stage/movies/frame_animation.h"
+#include "stage/movies/movie_background.h"
+#include "stage/movies/picture_scroll.h"
 #include "stage/transitions/screen_transition.h"
 
 namespace {
@@ -229,33 +232,15 @@ TEST_F(LayerCommandsTest, ShakeCountsAndAmplitudes) {
   }
 }
 
-TEST_F(LayerCommandsTest, MoviesFramesAndScrollsWaitForTheirParts) {
-  ScriptAssembler script;
-  script.Record(kOpMovieBackground, Operands().W(script.String("OP")).B(0).B(1));
-  script.Record(kOpFrameAnimation, Operands().W(script.String("OP")));
-  script.Record(kOpScroll, Operands().W(script.String("RED")).B(2).B(3));
-  InstallScript(script);
-  gSystemVariables[SysAnimRate] = 15;
-  gSettings[SettingMovieType] = 2;
-  for (int opcode : {105, 65, 75}) {
-    ExpectGoOn(StepOnce());
-    EXPECT_TRUE(Reported(Sjis("未実装の命令: ") + std::to_string(opcode))) << opcode;
-  }
-  EXPECT_EQ(gMovieLoop, 0);
-  EXPECT_EQ(gAnimRate, 0);
-  EXPECT_EQ(gSettings[SettingMovieType], 2);
-}
-
 TEST_F(LayerCommandsTest, MoviesFramesAndScrolls) {
-  gStageCalls.SetMovieBackground.Bind(
-      [](const std::string& name) { Calls().push_back("movie " + name); });
-  gStageCalls.StartFrameAnimation.Bind([](const std::string& name) {
+  gSetMovieBackgroundTestHook = [](const std::string& name) { Calls().push_back("movie " + name); };
+  gStartFrameAnimationTestHook = [](const std::string& name) {
     Calls().push_back("frames " + name + " " + std::to_string(gAnimRate));
-  });
-  gStageCalls.ScrollImage.Bind([](const std::string& name, int direction, int speed) {
+  };
+  gScrollImageTestHook = [](const std::string& name, int direction, int speed) {
     Calls().push_back("scroll " + name + " " + std::to_string(direction) + " " +
                       std::to_string(speed));
-  });
+  };
   ScriptAssembler script;
   script.Record(kOpMovieBackground, Operands().W(script.String("OP")).B(0).B(1));
   script.Record(kOpFrameAnimation, Operands().W(script.String("OP.MPG")));

@@ -11,6 +11,7 @@
 #include "platform/png_writer.h"
 #include "stage/drawing/draw_screen.h"
 #include "stage/manpu/manpu_slot_ops.h"
+#include "stage/movies/movie_background.h"
 #include "stage/transitions/screen_transition.h"
 
 namespace {
@@ -99,11 +100,11 @@ void RecordRebuildCalls() {
   gExtrasCalls.BuildBattleGraphs.Bind([] { Record("Battle"); });
   gExtrasCalls.BuildViewGraphs.Bind([] { Record("View"); });
   gExtrasCalls.BuildSelTreeGraphs.Bind([] { Record("SelTree"); });
-  gStageCalls.SetMovieBackground.Bind([](const std::string& name) {
+  gSetMovieBackgroundTestHook = [](const std::string& name) {
     Record("Movie '" + name + "' loop " + std::to_string(gMovieLoop));
     gMovieBackgroundName = name;
     gSystemVariables[SysBackgroundMode] = name.empty() ? 0 : 4;
-  });
+  };
 }
 
 TEST_F(GraphicsRebuildTest, EachScreenRebuildsOnceInOrderAndTheMovieBackgroundIsReopened) {

@@ -10,6 +10,12 @@ findings="$build/fuzz-findings"
 rm -rf "$seeds" "$findings"
 mkdir -p "$findings"
 "$build/fuzz_seeds" "$seeds"
+# Movies come from ffmpeg (scripts/setup.sh installs it): MPEG-1 and MPEG-2 program streams.
+mkdir -p "$seeds/movie_reader_fuzz"
+ffmpeg -v error -y -f lavfi -i color=c=gray:s=64x48:r=25:d=0.4 -f lavfi -i sine=f=440:d=0.4 \
+  -c:v mpeg1video -c:a mp2 -f mpeg "$seeds/movie_reader_fuzz/mpeg1.mpg"
+ffmpeg -v error -y -f lavfi -i testsrc=s=96x64:r=25:d=0.4 -c:v mpeg2video -bf 2 -an -f vob \
+  "$seeds/movie_reader_fuzz/mpeg2.mpg"
 
 # One target's run; its status is the target's.
 run_target() {

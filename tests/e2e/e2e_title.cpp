@@ -13,7 +13,9 @@
 
 #include "common/sjis.h"
 #include "golden_frame.h"
+#include "mix_analysis.h"
 #include "platform/png_writer.h"
+#include "platform/sound_file.h"
 
 extern char** environ;
 
@@ -142,6 +144,15 @@ std::string E2eTitle::CompareShot(const std::string& shot, const std::string& go
   PixelView view{reinterpret_cast<const uint8_t*>(picture.pixels.data()), picture.width,
                  picture.height, picture.width * 4};
   return CompareWithGolden(GoldenPath(golden), view);
+}
+
+std::vector<int16_t> E2eTitle::MixLeft(const std::string& name) const {
+  std::ifstream in(root_.Path() / name, std::ios::binary);
+  std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+  std::optional<DecodedSound> mix = DecodeWav(bytes);
+  if (!mix || mix->rate != 44100 || mix->channels != 2)
+    throw std::runtime_error(name + " is no 44.1 kHz stereo mix");
+  return OneChannel(mix->samples, 2);
 }
 
 void E2eTitle::SetRegistry(const std::string& section, const std::string& lines) {

@@ -63,6 +63,10 @@ class E2eTitle {
   // otherwise why not (see CompareWithGolden).
   std::string CompareShot(const std::string& shot, const std::string& golden) const;
 
+  // The left side of the 44.1 kHz stereo mix a run wrote with `--audio-out NAME`; throws when
+  // it is missing or of another form.
+  std::vector<int16_t> MixLeft(const std::string& name) const;
+
   // Adds "NAME=VALUE" lines to a section of the registry file.
   void SetRegistry(const std::string& section, const std::string& lines);
   // The maker's three log switches.

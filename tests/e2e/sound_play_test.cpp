@@ -97,14 +97,7 @@ class SoundTitle {
     ProcessRun run = title_.Play({"--headless", "--frames", std::to_string(frames), "--input",
                                   "input.txt", "--audio-out", "mix.wav"});
     EXPECT_EQ(run.status, 0) << run.output;
-    std::ifstream file(title_.Work() / "mix.wav", std::ios::binary);
-    std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(file), {});
-    auto mix = DecodeWav(bytes);
-    if (!mix || mix->rate != kRate || mix->channels != 2) {
-      ADD_FAILURE() << "no stereo mix at " << kRate << " Hz";
-      return {};
-    }
-    return OneChannel(mix->samples, 2);
+    return title_.MixLeft("mix.wav");
   }
 
  private:

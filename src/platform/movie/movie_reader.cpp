@@ -11,9 +11,10 @@
 namespace {
 
 constexpr int kIoBufferBytes = 32768;
-// Packets of one stream held while the other is read; a stream that runs this far ahead of the
-// other is treated as broken rather than held in memory.
+// Packets held while the other stream is read; a stream that runs this far ahead of the other is
+// treated as broken rather than held in memory.
 constexpr size_t kMaxQueuedPackets = 4096;
+constexpr size_t kMaxQueuedBytes = size_t{64} << 20;
 constexpr AVRational kMilliseconds{1, 1000};
 constexpr AVRational kAudioFrames{1, static_cast<int>(kMovieAudioRate)};
 constexpr int kMaxAudioRate = 384000;
@@ -173,10 +174,12 @@ void MovieReader::DemuxOne() {
                                                                          : nullptr;
   if (!queue) {
     api_.av_packet_free(&packet);
-  } else if (queue->size() >= kMaxQueuedPackets) {
+  } else if (queue->size() >= kMaxQueuedPackets ||
+             queued_bytes_ + static_cast<size_t>(packet->size) > kMaxQueuedBytes) {
     api_.av_packet_free(&packet);
     demux_done_ = true;
   } else {
+    queued_bytes_ += static_cast<size_t>(packet->size);
     queue->push_back(packet);
   }
 }
@@ -186,6 +189,7 @@ AVPacket* MovieReader::NextPacket(std::deque<AVPacket*>& queue) {
   if (queue.empty()) return nullptr;
   AVPacket* packet = queue.front();
   queue.pop_front();
+  queued_bytes_ -= static_cast<size_t>(packet->size);
   return packet;
 }
 

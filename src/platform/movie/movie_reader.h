@@ -82,6 +82,7 @@ class MovieReader {
   AVFrame* due_ = nullptr;
   std::deque<AVPacket*> video_packets_;
   std::deque<AVPacket*> audio_packets_;
+  size_t queued_bytes_ = 0;
   int width_ = 0;
   int height_ = 0;
   int64_t start_ms_ = 0;

@@ -168,13 +168,17 @@ TEST_F(PictureScrollTest, ADeviceResetMakesItsGraphAgainAndTheRebuildKeepsTheVie
   options.failures.device_reset_at_frame = 20;
   Start(options);
   static int rebuilds = 0;
-  SetRestoreGraphCallback([] { ++rebuilds; });
+  gSceneMode = kSceneScript;
+  SetRestoreGraphCallback([] {
+    ++rebuilds;
+    RestoreGraphicsCallback();
+  });
   ScrollImage("TALL", 2, 3);
   ASSERT_EQ(shown_.size(), 120u);
   EXPECT_EQ(rebuilds, 1);
   for (size_t i = 0; i < shown_.size(); ++i)
     ASSERT_EQ(shown_[i], (Spot{0, 8 * static_cast<int>(i)})) << i;
-  gSceneMode = kSceneScript;
+  EXPECT_EQ(BackgroundSpot(), (Spot{0, 960}));
   RebuildGraphics(1);
   EXPECT_EQ(BackgroundSpot(), (Spot{0, 960}));
   RenderSceneToSoftImage();

@@ -37,7 +37,6 @@ extern "C" {
   X(avcodec, avcodec_receive_frame)         \
   X(avcodec, av_packet_alloc)               \
   X(avcodec, av_packet_free)                \
-  X(avcodec, av_packet_unref)               \
   X(avformat, av_find_input_format)         \
   X(avformat, avformat_alloc_context)       \
   X(avformat, avformat_open_input)          \

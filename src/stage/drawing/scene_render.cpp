@@ -61,9 +61,8 @@ void RenderComposite(const std::string& f) {
 
 // The background by the forms the screen shows it in.
 void RenderBackground() {
-  // A picture of the layer's own (a scroll's final view) is the background as shown.
-  if (gColorBackgroundImage != -1 && gBackgroundImages.still.image == gColorBackgroundImage) {
-    CopySoftImage(gScreenCapture, 0, 0, gColorBackgroundImage);
+  if (gScrollViewImage != -1) {
+    CopySoftImage(gScreenCapture, 0, 0, gScrollViewImage);
     return;
   }
   std::string f = gExtrasCalls.FilterTitleImageName(gBackgroundName);

@@ -35,10 +35,10 @@ struct StillPicture {
 };
 
 // The picture becomes the still background with a graph of its own. A picture of the image
-// cache is held while it is shown; the colour picture is the layer's own.
+// cache is held while it is shown; the colour picture and the scroll's view are the layer's own.
 void ShowStill(int image) {
   BackgroundImages& images = gBackgroundImages;
-  if (image != gColorBackgroundImage) HoldCachedImage(image);
+  if (image != gColorBackgroundImage && image != gScrollViewImage) HoldCachedImage(image);
   ReleaseCachedImage(images.still.image);
   DeleteGraph(images.still.graph);
   images.still.image = image;
@@ -126,6 +126,8 @@ void LoadBackground(const std::string& name, int trans) {
   if (name.empty()) return;
   DeleteSoftImage(gColorBackgroundImage);
   gColorBackgroundImage = -1;
+  DeleteSoftImage(gScrollViewImage);
+  gScrollViewImage = -1;
   gExtrasCalls.MarkCgSeen(name);
   if (gSystemVariables[SysBackgroundMode] == kModeMovie) SetMovieBackground("");
   BackgroundForm form = BackgroundNameForm(f);
@@ -139,19 +141,20 @@ void LoadBackground(const std::string& name, int trans) {
   if (trans >= 0) StartTransition(trans);
 }
 
-void ShowOwnBackground(const std::string& name, int image) {
-  int old = gColorBackgroundImage;
-  gColorBackgroundImage = image;
+void ShowScrollView(const std::string& name, int image) {
+  int old = gScrollViewImage;
+  gScrollViewImage = image;
   gBackgroundName = name;
   gBackgroundPartList.count = 0;
   ShowStill(image);
   DeleteSoftImage(old);
+  DeleteSoftImage(gColorBackgroundImage);
+  gColorBackgroundImage = -1;
 }
 
 void ReloadStillBackground() {
-  BackgroundImages& images = gBackgroundImages;
-  if (gColorBackgroundImage != -1 && images.still.image == gColorBackgroundImage) {
-    images.still.graph = CreateGraphFromSoftImage(gColorBackgroundImage);
+  if (gScrollViewImage != -1) {
+    gBackgroundImages.still.graph = CreateGraphFromSoftImage(gScrollViewImage);
     return;
   }
   ForgetStillBackground();

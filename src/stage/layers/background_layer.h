@@ -8,13 +8,13 @@
 // or shown the background becomes the zoomable composite. trans is a transition code, -1 none.
 void LoadBackground(const std::string& name, int trans);
 
-// The background shows a picture of the layer's own (a scroll's final view, owned as the colour
-// picture is) under the name: the next background frees it, a rebuild makes its graph again from
+// The background shows a scroll's final view, the layer's own picture (gScrollViewImage), under
+// the scrolled picture's name: the next background frees it, a rebuild makes its graph again from
 // it, and a loaded game shows the named picture itself.
-void ShowOwnBackground(const std::string& name, int image);
+void ShowScrollView(const std::string& name, int image);
 
-// The rebuild: the still background's graph made again, from the layer's own picture when it
-// shows one, else by loading the background's name.
+// The rebuild: the still background's graph made again, from the scroll's view while it is shown,
+// else by loading the background's name.
 void ReloadStillBackground();
 
 // The rebuild: the still background lets go of its picture, so that the next LoadBackground makes

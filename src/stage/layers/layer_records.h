@@ -14,8 +14,8 @@
 
 // --- Background ---
 
-// The still picture (the image cache's, or gColorBackgroundImage for a colour) and the zoomable
-// composite, which is the background's own picture.
+// The still picture (the image cache's, gColorBackgroundImage for a colour or gScrollViewImage
+// for a scroll's view) and the zoomable composite, which is the background's own picture.
 struct BackgroundImages {
   ImagePair still;
   ImagePair zoom;
@@ -23,9 +23,11 @@ struct BackgroundImages {
 inline BackgroundImages gBackgroundImages;
 // As the script passed it, before the title's filter; saved with the game.
 inline std::string gBackgroundName;
-// The soft image of a colour background or of a scroll's final view, the background's own; -1
-// when none.
+// The soft image of a colour background, the background's own; -1 when none.
 inline int gColorBackgroundImage = -1;
+// The soft image of a scroll's final view while it is the background, the background's own; -1
+// when none.
+inline int gScrollViewImage = -1;
 
 // The parts of the current still composite: indices into the background-part cache in
 // definition order; a negative entry is a part that could not be loaded.

@@ -110,7 +110,7 @@ void ScrollImage(const std::string& name, int direction, int speed) {
   HoldCachedImage(picture);
   gUiCalls.UpdateMenuItemStates(kMenuWhileScrolling);
   ScrollPath path = PathOf(direction, w, h);
-  ShowOwnBackground(name, ViewOf(picture, path.view_x, path.view_y, w, h));
+  ShowScrollView(name, ViewOf(picture, path.view_x, path.view_y, w, h));
   RunScroll(picture, path, 1 << speed);
   ReleaseCachedImage(picture);
   gUiCalls.UpdateMenuItemStates(0);

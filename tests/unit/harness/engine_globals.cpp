@@ -365,6 +365,7 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gMovieLoop);
     KEEP(gMovieBackgroundName);
     KEEP(gMovieVolume);
+    KEEP(gScrollViewImage);
     KEEP(gFrameAnimation);
     KEEP(gManpuNames);
     KEEP(gManpuSlots);

@@ -186,7 +186,7 @@ TEST_F(PictureScrollTest, ADeviceResetMakesItsGraphAgainAndTheRebuildKeepsTheVie
   ASSERT_NE(rendered, nullptr);
   EXPECT_EQ(SpotOf(rendered[0]), (Spot{0, 960}));
   LoadBackground("SMALL", -1);
-  EXPECT_EQ(gColorBackgroundImage, -1);
+  EXPECT_EQ(gScrollViewImage, -1);
 }
 
 }  // namespace

@@ -14,8 +14,9 @@ constexpr uint64_t kRingFrames = 2 * kMovieAudioRate;
 // How far the sound is written ahead of the clock: more than an audio device takes at once.
 constexpr uint64_t kLeadFrames = kMovieAudioRate / 2;
 
+// Never destroyed: graphs (and the players in them) may still go away after it at exit.
 std::vector<MoviePlayer*>& LivePlayers() {
-  static std::vector<MoviePlayer*> players;
+  static auto& players = *new std::vector<MoviePlayer*>;
   return players;
 }
 

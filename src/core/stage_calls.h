@@ -24,11 +24,6 @@ struct StageCalls : LateCallTable {
   LateCall<void()> DrawScreen{this, "DrawScreen"};
 
   // Drawing the frame.
-  // While a frame animation runs: advances it and draws its frame over the game screen; false
-  // when its next frame cannot be loaded, which ends it, and the frame is composed as usual.
-  LateCall<bool()> StepFrameAnimation{this, "StepFrameAnimation"};
-  // A looping movie background that has stopped is rewound and played again.
-  LateCall<void()> RestartStoppedMovie{this, "RestartStoppedMovie"};
 
   // Start-up and rebuild.
   // Sets up the sound channels and the music streamer on the started sound device.
@@ -71,13 +66,6 @@ struct StageCalls : LateCallTable {
   LateCall<void(int channel)> StopLoopSound{this, "StopLoopSound"};
 
   // Layers reaching stage Parts above them.
-  // Shows the named movie as the background, or stops the movie background for the empty name.
-  LateCall<void(const std::string& name)> SetMovieBackground{this, "SetMovieBackground"};
-  // ANIM: starts the named frame sequence at gAnimRate frames a second.
-  LateCall<void(const std::string& name)> StartFrameAnimation{this, "StartFrameAnimation"};
-  // SCROLL: pans the picture across the screen (direction 0..3, speed 0..5) until it ends.
-  LateCall<void(const std::string& name, int direction, int speed)> ScrollImage{this,
-                                                                                "ScrollImage"};
 
   // Message text events.
   // 0 when the voice plays; non-zero when it was not played (missing, muted, switched off).

@@ -26,6 +26,8 @@
 #include "stage/layers/script_objects.h"
 #include "stage/layers/sprite_caches.h"
 #include "stage/layers/standing_sprites.h"
+#include "stage/manpu/manpu_program.h"
+#include "stage/manpu/manpu_slot_ops.h"
 #include "stage/movies/frame_animation.h"
 #include "stage/transitions/screen_transition.h"
 

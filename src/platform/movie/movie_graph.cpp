@@ -51,6 +51,7 @@ int SeekMovieToGraph(int graph, int time) {
 }
 
 int GetMovieStateToGraph(int graph) {
+  RefreshMovieGraph(graph);  // a movie not drawn still ends on time
   MoviePlayer* movie = FindMovie(graph);
   if (!movie) return -1;
   return movie->Playing() ? 1 : 0;

@@ -40,6 +40,7 @@ class MovieGraph : public testing::Test {
 
 // The grey level at the picture's centre (blue, green and red agree within 2; alpha 255).
 int CentreGrey(int graph) {
+  RefreshMovieGraph(graph);
   const GraphRecord* record = FindGraph(graph);
   if (!record) return -1;
   uint32_t pixel = record->surface.pixels[120 * 320 + 160];

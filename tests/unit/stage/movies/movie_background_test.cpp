@@ -39,6 +39,7 @@ class MovieBackgroundTest : public testing::Test {
   void TearDown() override { InitGraph(); }
 
   static int Grey() {
+    RefreshMovieGraph(gMovieGraph);
     const GraphRecord* record = FindGraph(gMovieGraph);
     return record ? static_cast<int>(record->surface.Row(120)[160] & 0xFF) : -1;
   }

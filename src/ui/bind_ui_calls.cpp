@@ -20,6 +20,9 @@
 #include "ui/save/system_data_file.h"
 #include "ui/screens/blocking_message.h"
 #include "ui/screens/confirm_dialog.h"
+#include "ui/screens/system_menu_texts.h"
+#include "ui/screens/system_popup.h"
+#include "ui/screens/window_menu_states.h"
 #include "ui/window/panic_picture.h"
 #include "ui/window/quick_button_actions.h"
 #include "ui/window/quick_buttons.h"
@@ -67,6 +70,16 @@ void BindConfirmDialog(UiCalls& calls) {
   calls.BuildConfirmDialogGraphs.Bind(BuildConfirmDialogGraphs);
 }
 
+// The right-click popup, the menu bar and the window menu.
+void BindSystemMenus(UiCalls& calls) {
+  calls.ClickSystemPopup.Bind(ClickSystemPopup);
+  calls.HoverSystemPopup.Bind(HoverSystemPopup);
+  calls.CloseSystemPopup.Bind(CloseSystemPopup);
+  calls.DrawSystemPopup.Bind(DrawSystemPopup);
+  calls.BuildWindowMenu.Bind(BuildWindowMenu);
+  calls.UpdateMenuItemStates.Bind(UpdateMenuItemStates);
+}
+
 // The choice screen and the click map.
 void BindChoices(UiCalls& calls) {
   calls.StartChoice.Bind(StartChoice);
@@ -106,4 +119,7 @@ void BindUiCalls() {
   BindSaveFiles(calls);
   BindChoices(calls);
   BindConfirmDialog(calls);
+  BindSystemMenus(calls);
+  // Binding runs once at start-up, before the first menu opens.
+  InitSystemMenuTexts();
 }

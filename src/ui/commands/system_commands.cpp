@@ -22,10 +22,11 @@
 #include "ui/save/save_rings.h"
 #include "ui/save/save_state.h"
 #include "ui/screens/confirm_dialog.h"
+#include "ui/screens/system_popup.h"
+#include "ui/screens/window_menu_states.h"
 
 namespace {
 
-constexpr int kRightClickPopup = 1;  // gPopupKind
 constexpr int kGameClearedFlag = 999;
 constexpr int kLastPlayerName = 3;
 constexpr int kLoadMode = 0;  // OpenSaveLoadScreen
@@ -58,11 +59,7 @@ int HandleSaveControl(InstructionRecord& record) {
   int value = record.U8();
   if (record.Damaged()) return EndDamaged(record);
   gSystemVariables[SysSaveControl] = value;
-  if (gUiCalls.UpdateMenuItemStates.IsBound()) {
-    gUiCalls.UpdateMenuItemStates(0);
-  } else {
-    ReportNotBuilt(record);
-  }
+  UpdateMenuItemStates(kMenuNormalPlay);
   return EndGoOn(record.Slot());
 }
 
@@ -70,7 +67,7 @@ int HandleMap(InstructionRecord& record) {
   std::string name = record.Text();
   if (record.Damaged()) return EndDamaged(record);
   if (!gExtrasCalls.StartBattle.IsBound()) return EndNotBuilt(record);
-  if (gPopupKind == kRightClickPopup) gUiCalls.CloseSystemPopup();
+  if (gPopupKind == kPopupRightClick) CloseSystemPopup();
   gExtrasCalls.StartBattle(name);
   return EndYield(record.Slot());
 }

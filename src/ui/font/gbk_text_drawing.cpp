@@ -25,6 +25,14 @@ uint32_t OutlineAt(TBitmap& ink, int column, int row) {
   return most;
 }
 
+// The text's coverage on a bitmap the image's size, in the GB2312 character set.
+void WriteGbkInk(TBitmap& ink, std::string_view text, int x, int y, int pixels) {
+  TCanvas& canvas = ink.Canvas();
+  canvas.font = MessageFont(pixels);
+  canvas.font.charset = FontCharset::kGb2312;
+  canvas.TextOut(x, y, text);
+}
+
 }  // namespace
 
 void DrawGbkTextToSoftImage(std::string_view text, int x, int y, int image) {
@@ -33,10 +41,7 @@ void DrawGbkTextToSoftImage(std::string_view text, int x, int y, int image) {
   uint32_t* pixels = GetSoftImagePixels(image, &width, &height);
   if (!pixels) return;
   TBitmap ink(width, height);
-  TCanvas& canvas = ink.Canvas();
-  canvas.font = MessageFont(gFontMetrics.base_size);
-  canvas.font.charset = FontCharset::kGb2312;
-  canvas.TextOut(x, y, text);
+  WriteGbkInk(ink, text, x, y, gFontMetrics.base_size);
   const uint32_t colour = static_cast<uint32_t>(gSystemVariables[SysMessageColour]) & 0xFFFFFF;
   for (int row = 0; row < height; ++row) {
     const uint8_t* line = ink.ScanLine(row);
@@ -46,6 +51,25 @@ void DrawGbkTextToSoftImage(std::string_view text, int x, int y, int image) {
       if (outline == 0) continue;
       uint32_t grey = line[column * 4];
       out[column] |= ((grey * 0x010101u) & colour) + (outline << 24);
+    }
+  }
+}
+
+void DrawGbkMenuText(std::string_view text, int x, int y, int image, uint32_t colour,
+                     int max_width) {
+  int width = 0;
+  int height = 0;
+  uint32_t* pixels = GetSoftImagePixels(image, &width, &height);
+  if (!pixels) return;
+  TBitmap ink(width, height);
+  WriteGbkInk(ink, text, x, y, kGbkMenuTextPixels);
+  const int right = std::min(width, x + max_width);
+  for (int row = 0; row < height; ++row) {
+    const uint8_t* line = ink.ScanLine(row);
+    uint32_t* out = pixels + static_cast<size_t>(row) * static_cast<size_t>(width);
+    for (int column = std::max(x, 0); column < right; ++column) {
+      const uint32_t grey = line[column * 4];
+      if (grey != 0) out[column] = (grey * 0x01010101u) & colour;
     }
   }
 }

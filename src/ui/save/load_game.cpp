@@ -57,6 +57,7 @@
 #include "ui/save/save_state.h"
 #include "ui/save/slot_file.h"
 #include "ui/save/system_data_file.h"
+#include "ui/screens/window_menu_states.h"
 #include "ui/window/text_window_kind.h"
 
 namespace {
@@ -351,7 +352,7 @@ void ApplyLoadedGame(LoadedGame& game) {
   gTextColumn = gSystemVariables[SysSavedTextColumn];
   gTextLine = gSystemVariables[SysSavedTextLine];
   gJustLoaded = 1;
-  gUiCalls.UpdateMenuItemStates(0);
+  UpdateMenuItemStates(kMenuNormalPlay);
   StartTransition(kLoadTransition);
   RestoreMask();
 }

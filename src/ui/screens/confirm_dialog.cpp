@@ -30,12 +30,11 @@
 #include "ui/font/text_drawing.h"
 #include "ui/message/message_reveal.h"
 #include "ui/screens/name_entry.h"
+#include "ui/screens/window_menu_states.h"
 #include "ui/window/system_picture.h"
 
 namespace {
 
-constexpr int kModalContext = 3;  // UpdateMenuItemStates
-constexpr int kNormalContext = 0;
 constexpr int kTitleTransition = 133;
 
 // System sounds.
@@ -201,7 +200,7 @@ void OpenConfirmDialog(const std::string& text, int kind) {
   if (gConfirmKind != kDialogNone) CloseConfirmDialog();
   ConfirmDialogState& dialog = gConfirmDialog;
   PlaySystemSound(kOpenSound);
-  gUiCalls.UpdateMenuItemStates(kModalContext);
+  UpdateMenuItemStates(kMenuModal);
   dialog.phase = kDialogIdle;
   CompleteMessageReveal();
   gSkipMode = 0;
@@ -260,7 +259,7 @@ void CloseConfirmDialog() {
   ConfirmDialogState& dialog = gConfirmDialog;
   for (ImagePair* pair : PicturesOf(dialog)) FreeImagePair(*pair);
   if (gConfirmKind == kDialogNameEntry) CloseNameField();
-  gUiCalls.UpdateMenuItemStates(kNormalContext);
+  UpdateMenuItemStates(kMenuNormalPlay);
   gConfirmKind = kDialogNone;
 }
 

@@ -94,6 +94,8 @@
 #include "ui/save/save_state.h"
 #include "ui/save/system_data_file.h"
 #include "ui/screens/confirm_dialog.h"
+#include "ui/screens/system_menu_texts.h"
+#include "ui/screens/system_popup.h"
 #include "ui/window/quick_buttons.h"
 #include "ui/window/system_parts.h"
 
@@ -411,6 +413,8 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gQuickButtonType);
     KEEP(gSystemDefs);
     KEEP(gConfirmDialog);
+    KEEP(gSystemPopup);
+    KEEP(gMenuTexts);
     KEEP(gVolumeSetDefaults);
     KEEP(gQuickButtons);
     KEEP(gReadStateShown);

@@ -24,6 +24,7 @@
 #include "ui/save/load_game.h"
 #include "ui/save/save_game.h"
 #include "ui/save/save_rings.h"
+#include "ui/save/save_state.h"
 #include "ui/save/system_data_file.h"
 #include "ui/screens/confirm_dialog.h"
 
@@ -61,8 +62,6 @@ void BindRecorders() {
   });
   ui.OpenConfigScreen.Bind([](int mode) { Record("OpenConfigScreen " + Number(mode)); });
   ui.CloseSystemPopup.Bind([] { Record("CloseSystemPopup"); });
-  ui.UpdateMenuItemStates.Bind(
-      [](int context) { Record("UpdateMenuItemStates " + Number(context)); });
   ui.ClearMessage.Bind([] { Record("ClearMessage"); });
   gStageCalls.RebuildGraphics.Bind([](int mode) { Record("RebuildGraphics " + Number(mode)); });
   ExtrasCalls& extras = gExtrasCalls;
@@ -163,15 +162,11 @@ TEST_F(SystemCommandsTest, EachCommandMakesItsCallsInOrderAndEndsItsStep) {
   const Case cases[] = {
       {"GAMEINIT", kOpGameInit, None(), {"CheckNoSaveExists"}, kEndsGoOn},
       {"TITLE", kOpTitle, Text("STORY"), {"RestoreScreenState 0"}, kEndsGoOn},
-      {"SAVECTRL",
-       kOpSaveControl,
-       [](auto&) { return Operands().B(2); },
-       {"UpdateMenuItemStates 0"},
-       kEndsGoOn},
+      {"SAVECTRL", kOpSaveControl, [](auto&) { return Operands().B(2); }, {}, kEndsGoOn},
       {"MAP from the popup",
        kOpMap,
        Text("ARENA"),
-       {"CloseSystemPopup", "StartBattle ARENA"},
+       {"StartBattle ARENA"},
        kEndsYield,
        [] { gPopupKind = 1; }},
       {"MAP from the menu bar",
@@ -184,13 +179,7 @@ TEST_F(SystemCommandsTest, EachCommandMakesItsCallsInOrderAndEndsItsStep) {
       {"WATCH ON", kOpWatch, [](auto&) { return Operands().B(255); }, {}, kEndsGoOn},
       {"WATCH slot", kOpWatch, [](auto&) { return Operands().B(3).W(12); }, {}, kEndsGoOn},
       {"MAINTENANCE", kOpMaintenance, [](auto&) { return Operands().B(0); }, {}, kEndsYield},
-      {"EXITGAME",
-       kOpExitGame,
-       None(),
-       {"SaveGame 0", "UpdateMenuItemStates 3"},
-       kEndsYield,
-       [] {},
-       kDialogEndGame},
+      {"EXITGAME", kOpExitGame, None(), {"SaveGame 0"}, kEndsYield, [] {}, kDialogEndGame},
       {"LOAD 0",
        kOpLoad,
        [](auto&) { return Operands().B(0); },
@@ -201,14 +190,14 @@ TEST_F(SystemCommandsTest, EachCommandMakesItsCallsInOrderAndEndsItsStep) {
       {"SETNAME",
        kOpSetName,
        [](ScriptAssembler& s) { return Operands().W(s.String("WHO")).B(2); },
-       {"UpdateMenuItemStates 3"},
+       {},
        kEndsYield,
        [] {},
        kDialogNameEntry},
       {"SETNAME default",
        kOpSetName,
        [](auto&) { return Operands().W(-1).B(0); },
-       {"UpdateMenuItemStates 3"},
+       {},
        kEndsYield,
        [] {},
        kDialogNameEntry},
@@ -328,9 +317,8 @@ TEST_F(SystemCommandsTest, ScreensAndStartsNotBuiltAreReportedAndTheScriptGoesOn
 }
 
 // The part of a command that is built runs before the missing screen is reported: ROLLMODE's
-// stop of the voice, SAVECTRL's cell.
+// stop of the voice.
 TEST_F(SystemCommandsTest, CommandsDoTheirOwnPartWhileTheirScreenIsMissing) {
-  gUiCalls.UpdateMenuItemStates.Unbind();
   gExtrasCalls.StartStaffRoll.Unbind();
   gExtrasCalls.EndStaffRoll.Unbind();
   for (int on : {1, 0}) {
@@ -339,10 +327,19 @@ TEST_F(SystemCommandsTest, CommandsDoTheirOwnPartWhileTheirScreenIsMissing) {
     EXPECT_EQ(gVoiceHandle, -1) << on;
     EXPECT_EQ(reports.lines.size(), 1u);
   }
-  ExpectGoOn(RunRecord(kOpSaveControl, [](auto&) { return Operands().B(2); }));
-  EXPECT_EQ(gSystemVariables[SysSaveControl], 2);
-  EXPECT_EQ(reports.lines,
-            std::vector<std::string>{"1 " + Sjis("未実装の命令: ") + Number(kOpSaveControl)});
+}
+
+TEST_F(SystemCommandsTest, SaveControlSetsTheMenuStatesAndMapClosesThePopup) {
+  gSystemVariables[SysPlayState] = 1;
+  ExpectGoOn(RunRecord(kOpSaveControl, [](auto&) { return Operands().B(0); }));
+  EXPECT_EQ(gQuickSaveDisabled, 0);
+  ExpectGoOn(RunRecord(kOpSaveControl, [](auto&) { return Operands().B(1); }));
+  EXPECT_EQ(gQuickSaveDisabled, 1);
+  for (int32_t kind : {1, 2}) {
+    gPopupKind = kind;
+    RunRecord(kOpMap, Text("ARENA"));
+    EXPECT_EQ(gPopupKind, kind == 1 ? 0 : 2) << kind;
+  }
 }
 
 TEST_F(SystemCommandsTest, GameClearMarksTheFlagSavesAndReturnsToAPlainScreen) {

@@ -1,0 +1,80 @@
+#include "ui/screens/window_menu_states.h"
+
+#include <string>
+
+#include "common/routing.h"
+#include "common/window_menu_names.h"
+#include "core/config/library_settings.h"
+#include "core/config/registry_settings.h"
+#include "core/input/input_globals.h"
+#include "platform/window_menu.h"
+#include "script/system_cells.h"
+#include "script/variables.h"
+#include "ui/save/save_state.h"
+#include "ui/window/quick_buttons.h"
+
+namespace {
+
+constexpr int kWindowMode = 0;
+constexpr int kPlaying = 1;
+constexpr int kReplay = 2;
+
+void Enable(const std::string& item, bool on) {
+  SetMenuItemEnable_Name(item, on);
+}
+
+void AddItems(const WindowMenuNames& items) {
+  for (const std::string* item : {&items.end, &items.save, &items.load, &items.settings}) {
+    AddMenuItem_Name("", *item);
+  }
+  AddMenuItem_Name(items.end, items.to_title);
+  AddMenuItem_Name(items.end, items.end_game);
+  if (gSystemVariables[SysPlayState] == kReplay)
+    AddMenuItem_Name(items.end, items.end_recollection);
+  gNormalSizeItemShown = gWindowScale != 1.0 ? 1 : 0;
+  if (gNormalSizeItemShown != 0) AddMenuItem_Name("", items.normal_size);
+  AddMenuItem_Name("", items.maximise);
+}
+
+void SetBuiltStates(const WindowMenuNames& items) {
+  const int32_t control = gSystemVariables[SysSaveControl];
+  if (gSystemVariables[SysPlayState] != kPlaying) {
+    if (control == 2 || control == 3) Enable(items.load, false);
+    Enable(items.save, false);
+    return;
+  }
+  if (control >= 1) Enable(items.save, false);
+  if (control >= 2) Enable(items.load, false);
+  if (control == 3) {
+    Enable(items.settings, false);
+    Enable(items.end, false);
+  }
+}
+
+}  // namespace
+
+void BuildWindowMenu(int build) {
+  ClearMenu();
+  gNormalSizeItemShown = 0;
+  if (gScreenMode != kWindowMode || build != 1) return;
+  const WindowMenuNames& items = WindowMenuItemNames();
+  AddItems(items);
+  SetBuiltStates(items);
+}
+
+void UpdateMenuItemStates(int context) {
+  const WindowMenuNames& items = WindowMenuItemNames();
+  const int32_t control = gSystemVariables[SysSaveControl];
+  const bool overlay = gOverlayScreen != kOverlayNone;
+  const bool save = !overlay && control == 0 && context == kMenuNormalPlay;
+  const bool load = !overlay && (control == 0 || control == 1) &&
+                    (context == kMenuNormalPlay || context == kMenuSelectionTree);
+  const bool others = !overlay && control != 3 && context != kMenuModal;
+  Enable(items.save, save);
+  Enable(items.load, load);
+  for (const std::string* item : {&items.settings, &items.end, &items.to_title}) {
+    Enable(*item, others);
+  }
+  gQuickSaveDisabled = save ? 0 : 1;
+  gQuickButtons.hovered = 0;
+}

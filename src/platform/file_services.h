@@ -17,9 +17,13 @@ bool CreateDir(std::string_view path);  // one level; false when it exists alrea
 bool DeleteFile(std::string_view path);
 // Fails when `to` exists (under any letter case): a rename never replaces a file.
 bool RenameFile(std::string_view from, std::string_view to);
-// Copies a whole file; an existing `to` is replaced unless `fail_if_exists`. The copy appears
-// whole or not at all.
+// Copies a whole file; an existing `to` is replaced unless `fail_if_exists`. The copy goes to
+// "<to>.tmp" (a leftover of a killed copy is reused), is flushed to disk and renamed into place,
+// and the folder is flushed: `to` is always the old file or the new one, whole.
 bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists);
+// Swaps two files' names in one step and flushes the folder. False, both kept, unless both exist
+// and the file system can swap them.
+bool ExchangeFiles(std::string_view first, std::string_view second);
 
 // The current folder as an engine path, and changing it.
 std::string GetCurrentDir();

@@ -47,6 +47,13 @@ bool SyncFolderOf(const std::string& host) {
   return close(fd) == 0 && synced;
 }
 
+bool SyncFile(const std::string& host) {
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool synced = fsync(fd) == 0;
+  return close(fd) == 0 && synced;
+}
+
 bool WriteSynced(const std::string& host, std::initializer_list<std::span<const uint8_t>> blocks) {
   int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
@@ -147,15 +154,27 @@ bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists) {
   if (!IsType(source, S_IFREG)) return false;
   std::error_code error;
   if (fail_if_exists && fs::exists(target, error)) return false;
-  fs::path temporary = fs::path(target).parent_path() / (".zolt-copy-" + std::to_string(getpid()));
-  if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error)) {
+  std::string temporary = target + ".tmp";
+  if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error) ||
+      !SyncFile(temporary)) {
     fs::remove(temporary, error);
     return false;
   }
   bool placed = fail_if_exists ? RenameNoReplace(temporary, target)
                                : std::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!placed) fs::remove(temporary, error);
-  return placed;
+  if (!placed) {
+    fs::remove(temporary, error);
+    return false;
+  }
+  return SyncFolderOf(target);
+}
+
+bool ExchangeFiles(std::string_view first, std::string_view second) {
+  std::string a = HostWritePath(first);
+  std::string b = HostWritePath(second);
+  if (!IsType(a, S_IFREG) || !IsType(b, S_IFREG)) return false;
+  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) return false;
+  return SyncFolderOf(a);
 }
 
 std::string GetCurrentDir() {

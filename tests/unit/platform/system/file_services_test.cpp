@@ -46,6 +46,36 @@ TEST(FileServices, CopyReplacesUnlessAskedNotTo) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
 }
 
+TEST(FileServices, CopyReusesALeftTemporaryAndLeavesNoneBehind) {
+  TempDir dir;
+  auto a = dir.Write("a.sav", "A");
+  auto b = dir.Write("b.sav", "B");
+  dir.Write("b.sav.tmp", "half of a killed copy");
+  EXPECT_TRUE(CopyFile(a.string(), b.string(), false));
+  EXPECT_EQ(Contents(b), "A");
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    ++files;
+  }
+  EXPECT_EQ(files, 2u);
+}
+
+TEST(FileServices, ExchangeSwapsTwoFilesOrKeepsBoth) {
+  TempDir dir;
+  auto a = dir.Write("a.sav", "A");
+  auto b = dir.Write("b.sav", "BB");
+  EXPECT_TRUE(ExchangeFiles(a.string(), b.string()));
+  EXPECT_EQ(Contents(a), "BB");
+  EXPECT_EQ(Contents(b), "A");
+  EXPECT_FALSE(ExchangeFiles(a.string(), (dir.Path() / "none.sav").string()));
+  EXPECT_FALSE(ExchangeFiles((dir.Path() / "none.sav").string(), a.string()));
+  EXPECT_FALSE(ExchangeFiles(a.string(), dir.Path().string()));
+  EXPECT_EQ(Contents(a), "BB");
+  EXPECT_EQ(Contents(b), "A");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "none.sav"));
+}
+
 TEST(FileServices, ExistsCreateAndDelete) {
   TempDir dir;
   std::string save = dir.Path().string() + "\\SAVE";

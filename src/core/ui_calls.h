@@ -50,7 +50,6 @@ struct UiCalls : LateCallTable {
   LateCall<void()> HoverConfirmDialog{this, "HoverConfirmDialog"};
   LateCall<void(const std::string& text, int kind)> OpenConfirmDialog{this, "OpenConfirmDialog"};
   // The save screen's overwrite, delete, load or copy once its dialog's yes was chosen.
-  LateCall<void()> RunConfirmedSaveAction{this, "RunConfirmedSaveAction"};
   // System popup and menu bar: the popup gets a press first in scenes 1..5; true when used.
   LateCall<bool(int buttons)> ClickSystemPopup{this, "ClickSystemPopup"};
   LateCall<void()> HoverSystemPopup{this, "HoverSystemPopup"};

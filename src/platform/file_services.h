@@ -41,3 +41,6 @@ bool WriteFileReplacing(std::string_view path,
 bool MoveFileReplacing(std::string_view from, std::string_view to);
 // The whole file, or nothing when it cannot be read.
 std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view path);
+// At most the first `count` bytes of the file (fewer when it is shorter), or nothing when it
+// cannot be read.
+std::optional<std::vector<uint8_t>> ReadFileHead(std::string_view path, size_t count);

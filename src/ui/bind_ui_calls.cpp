@@ -20,6 +20,7 @@
 #include "ui/save/system_data_file.h"
 #include "ui/screens/blocking_message.h"
 #include "ui/screens/confirm_dialog.h"
+#include "ui/screens/save_screen.h"
 #include "ui/screens/system_menu_texts.h"
 #include "ui/screens/system_popup.h"
 #include "ui/screens/window_menu_states.h"
@@ -80,6 +81,16 @@ void BindSystemMenus(UiCalls& calls) {
   calls.UpdateMenuItemStates.Bind(UpdateMenuItemStates);
 }
 
+// The save/load screen.
+void BindSaveScreen(UiCalls& calls) {
+  calls.OpenSaveLoadScreen.Bind(OpenSaveLoadScreen);
+  calls.ClickSaveLoadScreen.Bind(ClickSaveLoadScreen);
+  calls.HoverSaveLoadScreen.Bind(HoverSaveLoadScreen);
+  calls.CloseSaveLoadScreen.Bind(CloseSaveLoadScreen);
+  calls.DrawSaveLoadScreen.Bind(DrawSaveLoadScreen);
+  calls.BuildSaveLoadScreenGraphs.Bind(BuildSaveLoadScreenGraphs);
+}
+
 // The choice screen and the click map.
 void BindChoices(UiCalls& calls) {
   calls.StartChoice.Bind(StartChoice);
@@ -120,6 +131,7 @@ void BindUiCalls() {
   BindChoices(calls);
   BindConfirmDialog(calls);
   BindSystemMenus(calls);
+  BindSaveScreen(calls);
   // Binding runs once at start-up, before the first menu opens.
   InitSystemMenuTexts();
 }

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 
 #include "platform/title_paths.h"
 
@@ -103,25 +105,29 @@ bool MoveFileReplacing(std::string_view from, std::string_view to) {
   return SyncFolderOf(target);
 }
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view path) {
+std::optional<std::vector<uint8_t>> ReadFileHead(std::string_view path, size_t count) {
   std::string host = HostReadPath(path);
   if (!IsType(host, S_IFREG)) return std::nullopt;
   int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::vector<uint8_t> bytes;
   uint8_t chunk[65536];
-  for (;;) {
-    ssize_t count = read(fd, chunk, sizeof chunk);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
+  while (bytes.size() < count) {
+    ssize_t got = read(fd, chunk, std::min(sizeof chunk, count - bytes.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
       close(fd);
       return std::nullopt;
     }
-    if (count == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + count);
+    if (got == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + got);
   }
   close(fd);
   return bytes;
+}
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view path) {
+  return ReadFileHead(path, std::numeric_limits<size_t>::max());
 }
 
 bool FileExists(std::string_view path) {

@@ -22,6 +22,7 @@
 #include "ui/save/save_rings.h"
 #include "ui/save/save_state.h"
 #include "ui/screens/confirm_dialog.h"
+#include "ui/screens/save_screen.h"
 #include "ui/screens/system_popup.h"
 #include "ui/screens/window_menu_states.h"
 
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int kGameClearedFlag = 999;
 constexpr int kLastPlayerName = 3;
-constexpr int kLoadMode = 0;  // OpenSaveLoadScreen
 
 // Commands that hand the script position over (a load, the extras, the selection tree): the
 // position after the record is stored first, and the screen may then set its own, which no
@@ -106,8 +106,7 @@ int HandleLoad(InstructionRecord& record) {
     return EndGoOn(record.Slot());
   }
   if (slot == 0) {
-    if (!gUiCalls.OpenSaveLoadScreen.IsBound()) return EndNotBuilt(record);
-    return YieldToScreen(record, [] { gUiCalls.OpenSaveLoadScreen(kLoadMode, 0); });
+    return YieldToScreen(record, [] { OpenSaveLoadScreen(kLoadScreen, 0); });
   }
   return YieldToScreen(record, [slot] { LoadGame(slot); });
 }

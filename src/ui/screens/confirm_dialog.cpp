@@ -30,6 +30,7 @@
 #include "ui/font/text_drawing.h"
 #include "ui/message/message_reveal.h"
 #include "ui/screens/name_entry.h"
+#include "ui/screens/save_screen.h"
 #include "ui/screens/window_menu_states.h"
 #include "ui/window/system_picture.h"
 
@@ -181,7 +182,7 @@ void ChooseYes() {
     case kDialogDeleteSave:
     case kDialogLoadSave:
     case kDialogOverwriteByCopy:
-      gUiCalls.RunConfirmedSaveAction();
+      RunConfirmedSaveAction();
       PlaySystemSound(kPickedSound);
       break;
     case kDialogEndReplay:

@@ -24,6 +24,7 @@
 #include "ui/font/gbk_text_drawing.h"
 #include "ui/save/save_rings.h"
 #include "ui/screens/confirm_dialog.h"
+#include "ui/screens/save_screen.h"
 #include "ui/screens/system_menu_texts.h"
 #include "ui/screens/window_menu_states.h"
 #include "ui/window/quick_button_actions.h"
@@ -44,8 +45,6 @@ constexpr int kFirstBarText = 6;  // gMenuTexts index of bar item 1
 
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
-constexpr int kSaveMode = 1;
-constexpr int kLoadMode = 0;
 constexpr int kWindowMode = 0;
 constexpr int kReplayPlayState = 2;
 
@@ -223,9 +222,9 @@ void RunBarItem(int item) {
       }
       return OpenConfirm(kConfirmTitle, kDialogBackToTitle);
     case kBarSave:
-      return gUiCalls.OpenSaveLoadScreen(kSaveMode, 0);
+      return OpenSaveLoadScreen(kSaveScreen, 0);
     case kBarLoad:
-      return gUiCalls.OpenSaveLoadScreen(kLoadMode, 0);
+      return OpenSaveLoadScreen(kLoadScreen, 0);
     case kBarSettings:
       return gUiCalls.OpenConfigScreen(0);
     case kBarWindow:

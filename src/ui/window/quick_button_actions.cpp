@@ -21,6 +21,7 @@
 #include "ui/message/message_reveal.h"
 #include "ui/save/save_rings.h"
 #include "ui/screens/confirm_dialog.h"
+#include "ui/screens/save_screen.h"
 #include "ui/window/quick_buttons.h"
 #include "ui/window/window_fade.h"
 
@@ -145,11 +146,11 @@ void RunAction(int n) {
       QuickLoad();
       break;
     case kQuickSaveScreen:
-      if (save_control == 0) gUiCalls.OpenSaveLoadScreen(1, 0);
+      if (save_control == 0) OpenSaveLoadScreen(kSaveScreen, 0);
       break;
     case kQuickLoadScreen:
       CompleteMessageReveal();
-      if (save_control <= 1) gUiCalls.OpenSaveLoadScreen(0, 0);
+      if (save_control <= 1) OpenSaveLoadScreen(kLoadScreen, 0);
       break;
     case kQuickSettings:
       if (save_control <= 2) gUiCalls.OpenConfigScreen(1);

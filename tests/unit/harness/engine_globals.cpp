@@ -94,6 +94,7 @@
 #include "ui/save/save_state.h"
 #include "ui/save/system_data_file.h"
 #include "ui/screens/confirm_dialog.h"
+#include "ui/screens/save_screen.h"
 #include "ui/screens/system_menu_texts.h"
 #include "ui/screens/system_popup.h"
 #include "ui/window/quick_buttons.h"
@@ -414,6 +415,7 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gSystemDefs);
     KEEP(gConfirmDialog);
     KEEP(gSystemPopup);
+    KEEP(gSaveScreen);
     KEEP(gMenuTexts);
     KEEP(gVolumeSetDefaults);
     KEEP(gQuickButtons);

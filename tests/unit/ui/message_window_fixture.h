@@ -15,11 +15,12 @@
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "ui/save/save_rings.h"
+#include "ui/screens/save_screen.h"
 #include "ui/window/quick_buttons.h"
 
 // A title whose graphic archive holds the given pictures, in the script scene with the window
 // shown. The screens the quick buttons open are recorded by name (with their arguments); the
-// confirmation dialog opens for real.
+// confirmation dialog and the save/load screen open for real.
 class MessageWindowTest : public ImageCacheTest {
  protected:
   void StartWindow(const std::vector<FlatPicture>& pictures) {
@@ -30,9 +31,6 @@ class MessageWindowTest : public ImageCacheTest {
     opened().clear();
     quick_save_saves() = true;
     gUiCalls.OpenBacklogList.Bind([] { opened().push_back("backlog"); });
-    gUiCalls.OpenSaveLoadScreen.Bind([](int mode, int no_transition) {
-      opened().push_back("save/load " + std::to_string(mode) + " " + std::to_string(no_transition));
-    });
     gUiCalls.OpenConfigScreen.Bind(
         [](int no_transition) { opened().push_back("config " + std::to_string(no_transition)); });
     gQuickSaveTestHook = [] {
@@ -41,6 +39,13 @@ class MessageWindowTest : public ImageCacheTest {
     };
     gQuickLoadTestHook = [] { opened().push_back("quick load"); };
     gExtrasCalls.RunTitleSystemAction.Bind([] { opened().push_back("title action"); });
+  }
+
+  // The save/load screen, when an action opened it, is noted by its mode and closed again.
+  static void NoteSaveScreen() {
+    if (gOverlayScreen != kOverlaySaveLoad) return;
+    opened().push_back("save/load " + std::to_string(gSaveScreen.mode));
+    CloseSaveLoadScreen();
   }
 
   static std::vector<std::string>& opened() {

@@ -76,6 +76,16 @@ TEST(FileServices, ExchangeSwapsTwoFilesOrKeepsBoth) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "none.sav"));
 }
 
+TEST(FileServices, TheHeadOfAFileIsAtMostTheBytesAsked) {
+  TempDir dir;
+  auto a = dir.Write("a.sav", "ABCDEF");
+  EXPECT_EQ(ReadFileHead(a.string(), 4), (std::vector<uint8_t>{'A', 'B', 'C', 'D'}));
+  EXPECT_EQ(ReadFileHead(a.string(), 100)->size(), 6u);
+  EXPECT_EQ(ReadFileHead(a.string(), 0)->size(), 0u);
+  EXPECT_FALSE(ReadFileHead((dir.Path() / "none").string(), 4));
+  EXPECT_FALSE(ReadFileHead(dir.Path().string(), 4));
+}
+
 TEST(FileServices, ExistsCreateAndDelete) {
   TempDir dir;
   std::string save = dir.Path().string() + "\\SAVE";

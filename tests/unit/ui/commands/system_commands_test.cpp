@@ -27,6 +27,7 @@
 #include "ui/save/save_state.h"
 #include "ui/save/system_data_file.h"
 #include "ui/screens/confirm_dialog.h"
+#include "ui/screens/save_screen.h"
 
 namespace {
 
@@ -57,9 +58,6 @@ void BindRecorders() {
   };
   gWriteSystemDataTestHook = [] { Record("WriteSystemData"); };
   gCheckNoSaveExistsTestHook = [] { Record("CheckNoSaveExists"); };
-  ui.OpenSaveLoadScreen.Bind([](int mode, int no_transition) {
-    Record("OpenSaveLoadScreen " + Number(mode) + " " + Number(no_transition));
-  });
   ui.OpenConfigScreen.Bind([](int mode) { Record("OpenConfigScreen " + Number(mode)); });
   ui.CloseSystemPopup.Bind([] { Record("CloseSystemPopup"); });
   ui.ClearMessage.Bind([] { Record("ClearMessage"); });
@@ -180,11 +178,6 @@ TEST_F(SystemCommandsTest, EachCommandMakesItsCallsInOrderAndEndsItsStep) {
       {"WATCH slot", kOpWatch, [](auto&) { return Operands().B(3).W(12); }, {}, kEndsGoOn},
       {"MAINTENANCE", kOpMaintenance, [](auto&) { return Operands().B(0); }, {}, kEndsYield},
       {"EXITGAME", kOpExitGame, None(), {"SaveGame 0"}, kEndsYield, [] {}, kDialogEndGame},
-      {"LOAD 0",
-       kOpLoad,
-       [](auto&) { return Operands().B(0); },
-       {"OpenSaveLoadScreen 0 0"},
-       kEndsYield},
       {"LOAD 3", kOpLoad, [](auto&) { return Operands().B(3); }, {"LoadGame 3"}, kEndsHandedOver},
       {"LOAD 201", kOpLoad, [](auto&) { return Operands().B(201); }, {}, kEndsGoOn},
       {"SETNAME",
@@ -280,7 +273,6 @@ TEST_F(SystemCommandsTest, ScreensAndStartsNotBuiltAreReportedAndTheScriptGoesOn
   gSystemVariables[SysPlayState] = kReplay;
   const Case cases[] = {
       {"MAP", kOpMap, Text("ARENA"), {}, kEndsGoOn},
-      {"LOAD 0", kOpLoad, [](auto&) { return Operands().B(0); }, {}, kEndsGoOn},
       {"CONFIG", kOpConfig, None(), {}, kEndsGoOn},
       {"VIEWER", kOpViewer, [](auto&) { return Operands().B(2); }, {}, kEndsGoOn},
       {"SPECIAL", kOpSpecial, [](auto&) { return Operands().B(7); }, {}, kEndsGoOn},
@@ -340,6 +332,13 @@ TEST_F(SystemCommandsTest, SaveControlSetsTheMenuStatesAndMapClosesThePopup) {
     RunRecord(kOpMap, Text("ARENA"));
     EXPECT_EQ(gPopupKind, kind == 1 ? 0 : 2) << kind;
   }
+}
+
+TEST_F(SystemCommandsTest, LoadZeroOpensTheLoadScreen) {
+  ExpectYield(RunRecord(kOpLoad, [](auto&) { return Operands().B(0); }));
+  EXPECT_EQ(gOverlayScreen, kOverlaySaveLoad);
+  EXPECT_EQ(gSaveScreen.mode, kLoadScreen);
+  CloseSaveLoadScreen();
 }
 
 TEST_F(SystemCommandsTest, GameClearMarksTheFlagSavesAndReturnsToAPlainScreen) {

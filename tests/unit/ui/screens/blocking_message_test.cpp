@@ -12,14 +12,12 @@
 #include "core/config/game_config.h"
 #include "platform/back_buffer.h"
 #include "platform/default_font.h"
+#include "screen_pixel.h"
 
 namespace {
 
 uint32_t PixelAt(int x, int y) {
-  PixelView view = GetBackBufferView();
-  uint32_t pixel;
-  std::memcpy(&pixel, view.pixels + static_cast<size_t>(y) * view.pitch + x * 4, 4);
-  return pixel & 0xFFFFFF;
+  return ScreenPixelAt(x, y);
 }
 
 constexpr uint32_t kGrey = 0x808080;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,13 +18,17 @@
 #include "core/config/game_config.h"
 #include "core/config/registry_settings.h"
 #include "core/input/input_globals.h"
+#include "core/startup/initialize_game.h"
 #include "platform/back_buffer.h"
 #include "platform/draw.h"
+#include "screen_pixel.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "sound/sound_channels.h"
 #include "ui/font/font_atlas.h"
+#include "ui/save/save_state.h"
 #include "ui/screens/confirm_dialog.h"
+#include "ui/screens/save_screen.h"
 
 // An 800 x 600 title with the sound stage and a 400 x 200 white panel, so that a drawn panel's
 // red channel is its draw alpha. The buttons are 60 x 30: yes green, no red, OK blue, each a
@@ -79,18 +85,26 @@ class ConfirmDialogTest : public ::testing::Test {
     ASSERT_EQ(LoadArchiveTables(), 0);
   }
 
+  // Slot 1's file on the save screen's first page, its panel hovered; the file's path.
+  std::filesystem::path HoverSavedSlot() {
+    gSaveFolder = (stage_.Path() / "save").string();
+    std::filesystem::create_directories(stage_.Path() / "save");
+    const std::filesystem::path file = stage_.Path() / "save" / "save01.sav";
+    std::ofstream(file) << "saved";
+    gSlotsPerPage = 10;
+    gSaveScreenPage = 0;
+    gSlotExists[0] = 1;
+    gSaveScreen.item = kFirstPanelItem;
+    return file;
+  }
+
   // One frame of the dialog on a cleared screen.
   static void DrawFrame() {
     ClearDrawScreen();
     DrawConfirmDialog();
   }
 
-  static uint32_t PixelAt(int x, int y) {
-    PixelView view = GetBackBufferView();
-    uint32_t pixel;
-    std::memcpy(&pixel, view.pixels + static_cast<size_t>(y) * view.pitch + x * 4, 4);
-    return pixel & 0xFFFFFF;
-  }
+  static uint32_t PixelAt(int x, int y) { return ScreenPixelAt(x, y); }
 
   // The panel's height on the screen through a column near its left edge.
   static int PanelHeight() {

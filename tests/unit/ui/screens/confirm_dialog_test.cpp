@@ -182,25 +182,21 @@ TEST_F(ConfirmDialogTest, TheToastFadesInAndOutOver32Frames) {
 }
 
 TEST_F(ConfirmDialogTest, YesBlinksAndTheDialogClosesOnThe24thFrame) {
-  int& actions = Calls();
-  actions = 0;
-  gUiCalls.RunConfirmedSaveAction.Bind([] { ++Calls(); });
-  OpenConfirmDialog("?", kDialogOverwriteSave);
+  const std::filesystem::path slot = HoverSavedSlot();
+  OpenConfirmDialog("?", kDialogDeleteSave);
   Grow();
   ClickAt(275, 360);
-  EXPECT_EQ(actions, 1);
+  EXPECT_FALSE(std::filesystem::exists(slot)) << "the save screen deleted the hovered slot";
   EXPECT_EQ(gConfirmDialog.phase, kDialogBlinking);
   ClickAt(475, 360);  // ignored while blinking
   for (int frame = 1; frame <= 23; ++frame) {
     DrawFrame();
     const bool yes_shown = PixelAt(275, 360) == kYes;
     EXPECT_EQ(yes_shown, (frame & 4) == 0) << frame;
-    EXPECT_EQ(gConfirmKind, kDialogOverwriteSave) << frame;
+    EXPECT_EQ(gConfirmKind, kDialogDeleteSave) << frame;
   }
   DrawFrame();
   EXPECT_EQ(gConfirmKind, kDialogNone);
-  EXPECT_EQ(actions, 1);
-  gUiCalls.RunConfirmedSaveAction.Unbind();
 }
 
 TEST_F(ConfirmDialogTest, YesOnEndGameAsksTheLoopToEndAndOnEndReplayGoesBackToTheView) {
@@ -280,9 +276,7 @@ TEST_F(ConfirmDialogTest, NoHoverWhileGrowing) {
 
 TEST_F(ConfirmDialogTest, ARightPressCancelsEveryKind) {
   stage_.AddEffect(0, "SSE02.ogg", 1000);
-  int& actions = Calls();
-  actions = 0;
-  gUiCalls.RunConfirmedSaveAction.Bind([] { ++Calls(); });
+  const std::filesystem::path slot = HoverSavedSlot();
   gConfigTexts[1] = "KEPT";
   gNameEntryMode = 1;
   for (int kind = kDialogNameEntry; kind <= kDialogSingleOk; ++kind) {
@@ -292,10 +286,9 @@ TEST_F(ConfirmDialogTest, ARightPressCancelsEveryKind) {
     EXPECT_EQ(gConfirmKind, kDialogNone) << kind;
     EXPECT_EQ(SystemSoundsPlayed(), std::min(played + 1, 4)) << kind;
   }
-  EXPECT_EQ(actions, 0);
+  EXPECT_TRUE(std::filesystem::exists(slot));
   EXPECT_EQ(gQuitRequested, 0);
   EXPECT_EQ(gConfigTexts[1], "KEPT");
-  gUiCalls.RunConfirmedSaveAction.Unbind();
 }
 
 TEST_F(ConfirmDialogTest, OkOfKindTenClosesLikeACancel) {

@@ -317,7 +317,8 @@ TEST_F(SystemPopupTest, SavingControlOneGreysQuickSaveAndSaveButNotTheLoads) {
   EXPECT_FALSE(BarItemHolds(2, kBlack));
   EXPECT_TRUE(BarItemHolds(3, kBlack));
   EXPECT_TRUE(LeftClickAt(3 * 120 + 40, 10));
-  EXPECT_EQ(opened(), std::vector<std::string>{"save/load 0 0"});
+  NoteSaveScreen();
+  EXPECT_EQ(opened(), std::vector<std::string>{"save/load 0"});
 }
 
 struct ControlCase {
@@ -409,8 +410,8 @@ TEST_F(SystemPopupTest, BarItemsAskOrOpenTheirScreens) {
       {1, 1, kDialogEndGame, {}},
       {2, 1, kDialogBackToTitle, {}},
       {2, 2, kDialogEndReplay, {}},
-      {3, 1, kDialogNone, {"save/load 1 0"}},
-      {4, 1, kDialogNone, {"save/load 0 0"}},
+      {3, 1, kDialogNone, {"save/load 1"}},
+      {4, 1, kDialogNone, {"save/load 0"}},
       {5, 1, kDialogNone, {"config 0"}},
       {6, 1, kDialogNone, {}},
   };
@@ -422,6 +423,7 @@ TEST_F(SystemPopupTest, BarItemsAskOrOpenTheirScreens) {
     EXPECT_EQ(gMenuTexts[kMenuTitleItem], c.play_state == 2 ? Gbk("回想结束") : Sjis("タイトルヘ"));
     EXPECT_FALSE(ClickSystemPopup(2)) << c.item;  // a right press is not the bar's
     EXPECT_TRUE(LeftClickAt(120 * (c.item - 1) + 60, 10)) << c.item;
+    NoteSaveScreen();
     EXPECT_EQ(gPopupKind, kPopupNone);
     EXPECT_EQ(gConfirmKind, c.dialog) << c.item;
     EXPECT_EQ(opened(), c.opened) << c.item;

@@ -169,9 +169,9 @@ TEST_F(QuickButtonActionsTest, SaveLoadAndSettingsByTheSaveControl) {
       {kQuickSave, 0, 2, {}},
       {kQuickLoad, 1, 1, {"quick load"}},
       {kQuickLoad, 2, 1, {}},
-      {kQuickSaveScreen, 0, 1, {"save/load 1 0"}},
+      {kQuickSaveScreen, 0, 1, {"save/load 1"}},
       {kQuickSaveScreen, 1, 1, {}},
-      {kQuickLoadScreen, 1, 1, {"save/load 0 0"}},
+      {kQuickLoadScreen, 1, 1, {"save/load 0"}},
       {kQuickLoadScreen, 2, 1, {}},
       {kQuickSettings, 2, 1, {"config 1"}},
       {kQuickSettings, 3, 1, {}},
@@ -186,6 +186,7 @@ TEST_F(QuickButtonActionsTest, SaveLoadAndSettingsByTheSaveControl) {
     if (gConfirmKind != 0) CloseConfirmDialog();
     opened().clear();
     RunQuickButtonAction(c.action);
+    NoteSaveScreen();
     if (gConfirmKind != 0) opened().push_back("dialog " + std::to_string(gConfirmKind));
     EXPECT_EQ(opened(), c.opened) << "action " << c.action << " S0 " << c.save_control << " S1 "
                                   << c.play_state;

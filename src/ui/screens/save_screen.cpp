@@ -1,0 +1,186 @@
+#include "ui/screens/save_screen.h"
+
+#include <cstdint>
+#include <string>
+
+#include "common/message_state.h"
+#include "common/moving_pictures.h"
+#include "common/routing.h"
+#include "common/script_error.h"
+#include "common/sjis.h"
+#include "core/config/game_config.h"
+#include "core/config/registry_settings.h"
+#include "core/pictures/graphic_lookup.h"
+#include "platform/file_services.h"
+#include "platform/registry.h"
+#include "platform/soft_image.h"
+#include "script/system_cells.h"
+#include "script/variables.h"
+#include "sound/sound_channels.h"
+#include "stage/drawing/scene_render.h"
+#include "stage/images/screen_capture.h"
+#include "stage/images/soft_image_blend.h"
+#include "stage/images/soft_image_copy.h"
+#include "stage/transitions/screen_transition.h"
+#include "ui/message/message_reveal.h"
+#include "ui/save/save_state.h"
+#include "ui/screens/save_screen_layout.h"
+#include "ui/screens/save_slot_panel.h"
+#include "ui/screens/window_menu_states.h"
+#include "ui/window/system_picture.h"
+
+namespace {
+
+constexpr int kOpenSound = 5;
+constexpr int kCloseSound = 6;
+constexpr int kOpenTransition = 2;
+
+std::vector<ImagePair*> PagePictures(SaveScreenState& screen) {
+  return {&screen.base, &screen.lit, &screen.panel, &screen.panel_hovered, &screen.hover};
+}
+
+std::vector<ImagePair*> AllPictures(SaveScreenState& screen) {
+  std::vector<ImagePair*> pictures = PagePictures(screen);
+  pictures.push_back(&screen.marker);
+  pictures.push_back(&gSlotPreview);
+  for (ImagePair& panel : screen.panels) pictures.push_back(&panel);
+  return pictures;
+}
+
+// The picture of the mode when it exists, else the save screen's.
+void LoadEither(ImagePair& pair, const std::string& load_name, const std::string& save_name,
+                int mode) {
+  const bool own = mode == kLoadScreen && GraphicExists(load_name) != 0;
+  LoadImagePair(pair, own ? load_name : save_name, false);
+}
+
+// The picture over a fresh render of the scene, which shows through its transparent parts.
+void PutSceneBehind(ImagePair& pair) {
+  RenderSceneToSoftImage();
+  int width = 0;
+  int height = 0;
+  if (GetSoftImageSize(gScreenCapture, &width, &height) != 0) return;
+  const int scene = MakeARGB8ColorSoftImage(width, height);
+  CopySoftImage(scene, 0, 0, gScreenCapture);
+  // The scene covers the whole screen: the result is opaque wherever a part of it is drawn.
+  uint32_t* pixels = GetSoftImagePixels(scene, nullptr, nullptr);
+  for (size_t i = 0; pixels && i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i) {
+    pixels[i] |= 0xFF000000u;
+  }
+  BlendSoftImage(scene, 0, 0, pair.image);
+  DeleteSoftImage(pair.image);
+  pair.image = scene;
+}
+
+// Whether each slot's file exists, and its description.
+void ReadSlots() {
+  for (int slot = 1; slot <= kMaxSaveSlot; ++slot) {
+    const auto index = static_cast<size_t>(slot - 1);
+    const bool exists = FileExists(SaveFilePath(slot));
+    gSlotExists[index] = exists ? 1 : 0;
+    gSlotDescriptions[index] = exists ? ReadSlotDescription(slot) : std::string();
+  }
+}
+
+void ReadRegistry(SaveScreenState& screen) {
+  RegIniFile key(gRegistryKey);
+  gLatestSave = key.ReadInteger(gRegistrySection, "LATEST_SAVE", 0);
+  if (screen.remembered_save_page == 0) {
+    const int32_t page = key.ReadInteger(gRegistrySection, "LATEST_SAVE_PAGE", 0);
+    screen.remembered_save_page = page;
+    screen.remembered_load_page = page;
+  }
+}
+
+void MakePanels(SaveScreenState& screen) {
+  screen.panels.assign(static_cast<size_t>(PanelCount()), ImagePair{});
+  for (ImagePair& panel : screen.panels) {
+    panel.image = MakeARGB8ColorSoftImage(gConfig[CfgSavePanelWidth], gConfig[CfgSavePanelHeight]);
+    FillSoftImage(panel.image, 0, 0, 0, 0);
+  }
+}
+
+void ReportLimitedPages() {
+  if (!SavePagesLimited()) return;
+  ReportScriptError(1, Sjis("セーブ画面のページ数を制限した: ") + std::to_string(SavePageCount()));
+}
+
+}  // namespace
+
+void LoadSaveScreenImages(int mode) {
+  SaveScreenState& screen = gSaveScreen;
+  const bool save = mode == kSaveScreen;
+  LoadImagePair(screen.base, save ? "sys_sv1" : "sys_ld1", false);
+  LoadImagePair(screen.lit, save ? "sys_sv2" : "sys_ld2", false);
+  const std::string hover = save ? "sys_sv_on" : "sys_ld_on";
+  if (GraphicExists(hover) != 0) LoadImagePair(screen.hover, hover, false);
+  LoadEither(screen.panel, "sys_ld3", "sys_sv3", mode);
+  LoadEither(screen.panel_hovered, "sys_ld4", "sys_sv4", mode);
+}
+
+void ReleaseSaveScreenImages() {
+  for (ImagePair* pair : PagePictures(gSaveScreen)) FreeImagePair(*pair);
+}
+
+void OpenSaveLoadScreen(int mode, int no_transition) {
+  SaveScreenState& screen = gSaveScreen;
+  if ((mode == kSaveScreen && gSystemVariables[SysSaveControl] != 0) ||
+      gOverlayScreen != kOverlayNone || gAnimRate != 0) {
+    return;
+  }
+  PlaySystemSound(kOpenSound);
+  CompleteMessageReveal();
+  ComputeSlotsPerPage();
+  ReportLimitedPages();
+  ReadRegistry(screen);
+  gOverlayScreen = kOverlaySaveLoad;
+  if (no_transition == 0) StartTransition(kOpenTransition);
+  CompleteMessageReveal();
+  gSkipMode = 0;
+  gSystemVariables[SysSkipCopy] = 0;
+  UpdateMenuItemStates(kMenuModal);
+
+  screen.mode = mode;
+  for (ImagePair* pair : AllPictures(screen)) FreeImagePair(*pair);
+  LoadSaveScreenImages(mode);
+  PutSceneBehind(screen.base);
+  PutSceneBehind(screen.lit);
+  gSlotPreview.image =
+      MakeARGB8ColorSoftImage(gConfig[CfgThumbnailWidth], gConfig[CfgThumbnailHeight]);
+  if (GraphicExists("sys_sv_latest") != 0) LoadImagePair(screen.marker, "sys_sv_latest", false);
+  MakePanels(screen);
+
+  ReadSlots();
+  if (gLatestSave >= 1 && gLatestSave <= kMaxSaveSlot &&
+      gSlotExists[static_cast<size_t>(gLatestSave - 1)] == 0) {
+    gLatestSave = 0;
+  }
+  int32_t page = mode == kSaveScreen ? screen.remembered_save_page : screen.remembered_load_page;
+  if (page < 0 || page >= SavePageCount()) page = 0;
+  ShowSavePage(page);
+  BuildSaveLoadScreenGraphs();
+  screen.action = kActionNone;
+  screen.source = 0;
+  screen.item = 0;
+}
+
+void ShowSavePage(int32_t page) {
+  gSaveScreenPage = page;
+  ReadSlots();
+  for (int panel = 0; panel < static_cast<int>(gSaveScreen.panels.size()); ++panel) {
+    DrawSaveSlotInfo(panel);
+  }
+}
+
+void CloseSaveLoadScreen() {
+  SaveScreenState& screen = gSaveScreen;
+  PlaySystemSound(kCloseSound);
+  for (ImagePair* pair : AllPictures(screen)) FreeImagePair(*pair);
+  screen.panels.clear();
+  gOverlayScreen = kOverlayNone;
+  UpdateMenuItemStates(kMenuNormalPlay);
+}
+
+void BuildSaveLoadScreenGraphs() {
+  for (ImagePair* pair : AllPictures(gSaveScreen)) RemakeGraph(*pair);
+}

@@ -1,0 +1,41 @@
+#include "ui/screens/save_slot_files.h"
+
+#include <string>
+
+#include "common/script_error.h"
+#include "common/sjis.h"
+#include "core/config/game_config.h"
+#include "platform/file_services.h"
+#include "platform/registry.h"
+#include "ui/save/save_state.h"
+
+namespace {
+
+bool Reported(bool done, const char* what, int from, int to) {
+  if (!done) {
+    ReportScriptError(1, Sjis(what) + std::to_string(from) + " -> " + std::to_string(to));
+  }
+  return done;
+}
+
+}  // namespace
+
+bool DeleteSlotFile(int slot) {
+  return Reported(DeleteFile(SaveFilePath(slot)), "セーブデータを削除できない: ", slot, slot);
+}
+
+bool CopySlotFile(int from, int to) {
+  return Reported(CopyFile(SaveFilePath(from), SaveFilePath(to), false),
+                  "セーブデータをコピーできない: ", from, to);
+}
+
+bool MoveSlotFile(int from, int to) {
+  const std::string source = SaveFilePath(from);
+  const std::string target = SaveFilePath(to);
+  const bool done = FileExists(target) ? ExchangeFiles(source, target) : RenameFile(source, target);
+  return Reported(done, "セーブデータを移動できない: ", from, to);
+}
+
+void WriteLatestSave() {
+  RegIniFile(gRegistryKey).WriteInteger(gRegistrySection, "LATEST_SAVE", gLatestSave);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// The save/load screen's changes to slot files. Each slot file changes only whole: a copy replaces
+// its target in one step, a swap exchanges two names in one step. A refused change is reported and
+// leaves every file as it was; false then.
+
+bool DeleteSlotFile(int slot);
+bool CopySlotFile(int from, int to);
+// Onto a free slot the file is renamed; onto an occupied one the two files change places.
+bool MoveSlotFile(int from, int to);
+// The registry's LATEST_SAVE := gLatestSave.
+void WriteLatestSave();

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <random>
+#include <string>
+
+#include "../save_game_fixture.h"
+#include "ui/save/save_game.h"
+#include "ui/save/slot_file.h"
+#include "ui/screens/save_slot_files.h"
+
+namespace {
+
+constexpr int32_t kStateA = 1111;
+constexpr int32_t kStateB = 2222;
+
+// Slots 1 and 2 hold two different games; the changes of the save/load screen run on them until
+// they are killed.
+class SaveSlotCrashTest : public SaveGameTest {
+ protected:
+  void SaveBoth() {
+    for (int slot : {1, 2}) {
+      gVarV[0] = static_cast<int16_t>(slot == 1 ? kStateA : kStateB);
+      gSystemVariables[999] = slot == 1 ? kStateA : kStateB;
+      SaveGame(slot);
+    }
+  }
+
+  void ExpectWholeSlot(int slot) const {
+    std::vector<uint8_t> file = ReadSlot(slot);
+    ASSERT_EQ(file.size(), SlotFileSize(4, 3)) << slot;
+    int32_t v0 = static_cast<int16_t>(file[32768 + 48] | file[32768 + 49] << 8);
+    EXPECT_TRUE(v0 == kStateA || v0 == kStateB) << v0;
+    EXPECT_EQ(SavedCell(file, 999), v0) << slot;
+  }
+
+  // Only the slot files, the system data and the copies' one fixed temporary each.
+  void ExpectNoStrayFile() const {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "save")) {
+      const std::string name = entry.path().filename().string();
+      const bool known = name.starts_with("save00.sav") || name == "save01.sav" ||
+                         name == "save02.sav" || name == "save01.sav.tmp" ||
+                         name == "save02.sav.tmp";
+      EXPECT_TRUE(known) << name;
+    }
+  }
+
+  void KillRepeatedly(const std::function<void(int)>& change) {
+    SaveBoth();
+    std::mt19937 random(54321);
+    for (int run = 0; run < 30; ++run) {
+      SCOPED_TRACE(run);
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        for (int i = 0;; ++i) change(i);
+      }
+      usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 100000)(random)));
+      kill(child, SIGKILL);
+      int status = 0;
+      waitpid(child, &status, 0);
+      ExpectWholeSlot(1);
+      ExpectWholeSlot(2);
+      ExpectNoStrayFile();
+    }
+  }
+};
+
+TEST_F(SaveSlotCrashTest, AKilledCopyOverLeavesEverySlotWhole) {
+  KillRepeatedly([](int i) { CopySlotFile(i % 2 == 0 ? 1 : 2, i % 2 == 0 ? 2 : 1); });
+}
+
+TEST_F(SaveSlotCrashTest, AKilledSwapLeavesEverySlotWhole) {
+  KillRepeatedly([](int) { MoveSlotFile(1, 2); });
+}
+
+}  // namespace

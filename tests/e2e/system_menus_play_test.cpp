@@ -1,0 +1,106 @@
+// The right-click popup and the save/load screen as a player meets them: the popup at the mouse,
+// its quick save with the toast and the slot file; the window menu's "保存" opening the save screen
+// over the scene, a free panel saved into, and nothing opened while saving is forbidden.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e_title.h"
+
+namespace {
+
+constexpr uint32_t kScene = 0x28466E;
+constexpr uint32_t kPanel = 0x3C6E3C;
+
+std::string Fields() {
+  return E2eTitle::DefaultFields() +
+         "screen_size_preset = 0\n"
+         "quick_save_page = 20\n"
+         "auto_save_page = 19\n"
+         "save_pages = 20\n"
+         "save_columns = 2\n"
+         "save_rows = 3\n"
+         "text_colours = -1, -1, -1, -1, -1, -1, -1, -1\n"
+         // panels of 260 x 90 from (40, 80), 280 across and 110 down; text at (10, 10)
+         "save_screen_112 = 260, 90, 40, 80, 280, 110, 10, 10\n"
+         // tabs of 24 x 24 from (40, 20), 28 across
+         "save_screen_120 = 24, 24, 40, 20, 28, 0\n"
+         // a 64 x 48 thumbnail previewed at (560, 400)
+         "save_thumbnail = 64, 48, 560, 400\n"
+         // close (400, 420)-(480, 450), delete (40, 420)-(120, 450)
+         "save_buttons_131 = 400, 420, 480, 450, 40, 420, 120, 450\n";
+}
+
+class SystemMenusTitle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    title_.WriteConfig(Fields());
+    title_.AddFlatPicture("BG01", 640, 480, kScene);
+    std::vector<uint8_t> see_through(640 * 480 * 4, 0);
+    title_.AddPicture("sys_sv1", 640, 480, see_through);
+    title_.AddFlatPicture("sys_sv2", 640, 480, 0xC08020);
+    title_.AddFlatPicture("sys_sv3", 260, 90, kPanel);
+    title_.AddFlatPicture("sys_sv4", 260, 90, 0x6EA06E);
+    title_.AddFlatPicture("sys_ld1", 640, 480, 0x202020);
+    title_.AddFlatPicture("sys_ld2", 640, 480, 0x804020);
+    title_.PackPictures();
+  }
+  void Script(const std::string& source) {
+    title_.AddSource("_start", source);
+    title_.PackScripts();
+  }
+  static uint32_t Pixel(const DecodedImage& picture, int x, int y) {
+    return picture.pixels[static_cast<size_t>(y * picture.width + x)] & 0xFFFFFF;
+  }
+  E2eTitle title_;
+};
+
+TEST_F(SystemMenusTitle, ARightClickOpensThePopupWhoseQuickSaveWritesTheRingSlot) {
+  Script("!S1=1\n@BG BG01,0\n@SLEEP 30000\n");
+  // The popup's fifth row (Ｑセーブ) lies 80..99 pixels below the press.
+  title_.WriteInput("20 click right 200 150\n25 move 220 235\n30 click left 220 235\n");
+  ProcessRun run =
+      title_.Play({"--headless", "--input", "input.txt", "--frames", "40", "--shot", "23:popup.png",
+                   "--shot", "28:hover.png", "--shot", "34:toast.png"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(title_.CompareShot("popup.png", "system_popup"), "");
+  DecodedImage popup = title_.Shot("popup.png");
+  EXPECT_EQ(Pixel(popup, 201, 150), 0x000000u) << "the outline";
+  EXPECT_EQ(Pixel(popup, 275, 160), 0xC0C0C0u) << "the grey fill, drawn opaque";
+  EXPECT_EQ(Pixel(title_.Shot("hover.png"), 202, 232), 0x3030FFu) << "the hovered row";
+  EXPECT_EQ(Pixel(title_.Shot("toast.png"), 220, 235), kScene) << "the popup closed";
+  EXPECT_TRUE(title_.Exists("save/save115.sav")) << "page 20's first slot";
+}
+
+TEST_F(SystemMenusTitle, TheMenuOpensTheSaveScreenOverTheSceneAndAFreePanelIsSavedInto) {
+  Script("!S1=1\n@SAVECTRL 0\n@BG BG01,0\n@SLEEP 30000\n");
+  title_.WriteInput("20 menu 保存\n30 move 60 100\n35 click left 60 100\n");
+  ProcessRun run = title_.Play({"--headless", "--input", "input.txt", "--frames", "45", "--shot",
+                                "28:screen.png", "--shot", "44:saved.png"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(title_.CompareShot("screen.png", "save_screen_open"), "");
+  DecodedImage screen = title_.Shot("screen.png");
+  EXPECT_EQ(Pixel(screen, 600, 300), kScene) << "the scene shows through the base";
+  EXPECT_EQ(Pixel(screen, 45, 150), kPanel);
+  EXPECT_EQ(Pixel(screen, 45, 25), 0xBF7F1Fu) << "the first page's tab, lit over the scene";
+  EXPECT_TRUE(title_.Exists("save/save01.sav"));
+  DecodedImage saved = title_.Shot("saved.png");
+  int text = 0;
+  for (int y = 80; y < 170; ++y) {
+    for (int x = 40; x < 300; ++x) text += Pixel(saved, x, y) != 0x6EA06Eu;  // the hovered panel
+  }
+  EXPECT_GT(text, 200) << "the panel shows the date and time";
+}
+
+TEST_F(SystemMenusTitle, WithSavingForbiddenTheMenuOpensNothing) {
+  Script("!S1=1\n@SAVECTRL 1\n@BG BG01,0\n@SLEEP 30000\n");
+  title_.WriteInput("20 menu 保存\n");
+  ProcessRun run = title_.Play(
+      {"--headless", "--input", "input.txt", "--frames", "30", "--shot", "28:after.png"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(Pixel(title_.Shot("after.png"), 600, 300), kScene);
+  EXPECT_EQ(Pixel(title_.Shot("after.png"), 45, 150), kScene);
+}
+
+}  // namespace

@@ -54,22 +54,31 @@ void LoadEither(ImagePair& pair, const std::string& load_name, const std::string
   LoadImagePair(pair, own ? load_name : save_name, false);
 }
 
-// The picture over a fresh render of the scene, which shows through its transparent parts.
-void PutSceneBehind(ImagePair& pair) {
+// The scene drawn in memory, opaque: the base and lit pictures are laid over copies of it.
+int RenderOpaqueScene() {
   RenderSceneToSoftImage();
   int width = 0;
   int height = 0;
-  if (GetSoftImageSize(gScreenCapture, &width, &height) != 0) return;
+  if (GetSoftImageSize(gScreenCapture, &width, &height) != 0) return -1;
   const int scene = MakeARGB8ColorSoftImage(width, height);
   CopySoftImage(scene, 0, 0, gScreenCapture);
-  // The scene covers the whole screen: the result is opaque wherever a part of it is drawn.
   uint32_t* pixels = GetSoftImagePixels(scene, nullptr, nullptr);
   for (size_t i = 0; pixels && i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i) {
     pixels[i] |= 0xFF000000u;
   }
-  BlendSoftImage(scene, 0, 0, pair.image);
+  return scene;
+}
+
+// The picture over a copy of the scene, which shows through its transparent parts.
+void PutSceneBehind(ImagePair& pair, int scene) {
+  int width = 0;
+  int height = 0;
+  if (GetSoftImageSize(scene, &width, &height) != 0) return;
+  const int copy = MakeARGB8ColorSoftImage(width, height);
+  CopySoftImage(copy, 0, 0, scene);
+  BlendSoftImage(copy, 0, 0, pair.image);
   DeleteSoftImage(pair.image);
-  pair.image = scene;
+  pair.image = copy;
 }
 
 // Whether each slot's file exists, and its description.
@@ -143,21 +152,23 @@ void OpenSaveLoadScreen(int mode, int no_transition) {
   screen.mode = mode;
   for (ImagePair* pair : AllPictures(screen)) FreeImagePair(*pair);
   LoadSaveScreenImages(mode);
-  PutSceneBehind(screen.base);
-  PutSceneBehind(screen.lit);
+  const int scene = RenderOpaqueScene();
+  PutSceneBehind(screen.base, scene);
+  PutSceneBehind(screen.lit, scene);
+  DeleteSoftImage(scene);
   gSlotPreview.image =
       MakeARGB8ColorSoftImage(gConfig[CfgThumbnailWidth], gConfig[CfgThumbnailHeight]);
   if (GraphicExists("sys_sv_latest") != 0) LoadImagePair(screen.marker, "sys_sv_latest", false);
   MakePanels(screen);
 
-  ReadSlots();
+  int32_t page = mode == kSaveScreen ? screen.remembered_save_page : screen.remembered_load_page;
+  if (page < 0 || page >= SavePageCount()) page = 0;
+  // The page reads every slot file; one reading serves the latest-save rule too.
+  ShowSavePage(page);
   if (gLatestSave >= 1 && gLatestSave <= kMaxSaveSlot &&
       gSlotExists[static_cast<size_t>(gLatestSave - 1)] == 0) {
     gLatestSave = 0;
   }
-  int32_t page = mode == kSaveScreen ? screen.remembered_save_page : screen.remembered_load_page;
-  if (page < 0 || page >= SavePageCount()) page = 0;
-  ShowSavePage(page);
   BuildSaveLoadScreenGraphs();
   screen.action = kActionNone;
   screen.source = 0;

@@ -93,6 +93,32 @@ TEST_F(SystemMenusTitle, TheMenuOpensTheSaveScreenOverTheSceneAndAFreePanelIsSav
   EXPECT_GT(text, 200) << "the panel shows the date and time";
 }
 
+TEST_F(SystemMenusTitle, LoadZeroOpensTheLoadScreenAndYesBringsTheSavedGameBack) {
+  // The dialog: a 400 x 160 panel at (120, 160), its yes button's middle at (220, 290).
+  title_.AddFlatPicture("sys_panel", 400, 160, 0x202838);
+  for (const char* name : {"sys_panel_y1", "sys_panel_y2", "sys_panel_n1", "sys_panel_n2"}) {
+    title_.AddFlatPicture(name, 80, 28, 0xA0A0A0);
+  }
+  title_.AddFlatPicture("BG02", 640, 480, 0x803020);
+  title_.PackPictures();
+  Script("!S1=1\n@SAVECTRL 0\n@BG BG01,0\n@SLEEP 1000\n@BG BG02,0\n@LOAD 0\n@SLEEP 30000\n");
+  // Saved into slot 1 over the first background, the screen closed by a right click; then the
+  // load screen, slot 1 and yes.
+  title_.WriteInput(
+      "20 menu 保存\n25 click left 60 100\n30 click right 300 300\n"
+      "90 click left 60 100\n105 click left 220 290\n");
+  ProcessRun run = title_.Play({"--headless", "--input", "input.txt", "--frames", "140", "--shot",
+                                "85:second.png", "--shot", "135:loaded.png"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(title_.Exists("save/save01.sav"));
+  DecodedImage second = title_.Shot("second.png");
+  EXPECT_EQ(Pixel(second, 45, 150), kPanel) << "the load screen is open";
+  EXPECT_EQ(Pixel(second, 600, 300), 0x1F1F1Fu) << "the load screen's opaque base";
+  DecodedImage loaded = title_.Shot("loaded.png");
+  EXPECT_EQ(Pixel(loaded, 600, 300), kScene) << "the saved game's background is back";
+  EXPECT_EQ(Pixel(loaded, 45, 150), kScene) << "the screen closed";
+}
+
 TEST_F(SystemMenusTitle, WithSavingForbiddenTheMenuOpensNothing) {
   Script("!S1=1\n@SAVECTRL 1\n@BG BG01,0\n@SLEEP 30000\n");
   title_.WriteInput("20 menu 保存\n");

@@ -230,9 +230,7 @@ TEST_F(SaveScreenTest, SavingIntoAFreePanelAtOnceIntoAnOccupiedOneAfterAsking) {
 
 TEST_F(SaveScreenTest, ADamagedSlotShowsItsTextIsNotLoadedButCanBeDeletedOrSavedOver) {
   SaveSlot(1);
-  std::vector<uint8_t> damaged = ReadSlot(1);
-  damaged.resize(damaged.size() - 10);
-  WriteSlot(1, damaged);
+  std::filesystem::resize_file(SlotPath(1), std::filesystem::file_size(SlotPath(1)) - 10);
   OpenSaveLoadScreen(kLoadScreen, 1);
   EXPECT_EQ(gSlotExists[0], 1);
   EXPECT_FALSE(gSlotDescriptions[0].empty());

@@ -45,7 +45,6 @@ constexpr int kFirstBarText = 6;  // gMenuTexts index of bar item 1
 
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
-constexpr int kWindowMode = 0;
 constexpr int kReplayPlayState = 2;
 
 // Items of the popup and of the bar (1-based).

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kWindowMode = 0;
 constexpr int kPlaying = 1;
 constexpr int kReplay = 2;
 

@@ -290,6 +290,7 @@ TEST_F(SystemPopupTest, ALeftPressBesideThePopupClosesItAndGoesOn) {
 
 TEST_F(SystemPopupTest, QuickSaveWritesTheRingSlotAndShowsTheToastOnlyWhenItSaved) {
   gSaveFolder = (dir.Path() / "save").string();
+  gQuickSaveTestHook = nullptr;  // the real ring save
   RightClickAt(100, 100);
   gSystemVariables[SysPlayState] = 0;  // the quick save refuses
   EXPECT_TRUE(LeftClickAt(110, 185));

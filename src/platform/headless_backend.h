@@ -11,11 +11,12 @@
 #include "platform/scripted_input.h"
 
 struct HeadlessFailures {
-  bool graph_mode = false;      // every graphics-mode change after the start fails
-  bool window_mode = false;     // every switch to full screen fails
-  bool library_start = false;   // the library start fails
-  bool sound_start = false;     // the sound start fails (Backend::SoundStartFails)
-  int64_t close_at_frame = -1;  // the window is closed during that frame
+  bool graph_mode = false;                   // every graphics-mode change after the start fails
+  std::vector<ScreenSize> graph_mode_sizes;  // changes to these sizes only fail
+  bool window_mode = false;                  // every switch to full screen fails
+  bool library_start = false;                // the library start fails
+  bool sound_start = false;                  // the sound start fails (Backend::SoundStartFails)
+  int64_t close_at_frame = -1;               // the window is closed during that frame
   // In the message processing of that frame (counted from 1): every graph is lost, and with a
   // device reset the restore callback runs, as after a reset of a real drawing device.
   int64_t device_reset_at_frame = -1;
@@ -36,8 +37,8 @@ struct HeadlessOptions {
 
 // Applies one "name=value" setting, as the executable's options give them:
 //   refresh=HZ  input=FILE  desktop=WxH  work-area=WxH  modes=WxHxBITS,...
-//   fail=NAME,...  with the names graph-mode, window-mode, library-start, sound-start, close@FRAME,
-//                  device-reset@FRAME, graphs-lost@FRAME.
+//   fail=NAME,...  with the names graph-mode, graph-mode:WxH, window-mode, library-start,
+//                  sound-start, close@FRAME, device-reset@FRAME, graphs-lost@FRAME.
 //   date=YYYY-MM-DDTHH:MM:SS
 // Returns an empty text, or why the setting was refused.
 std::string ApplyHeadlessSetting(std::string_view setting, HeadlessOptions& options);
@@ -64,7 +65,7 @@ class HeadlessBackend : public Backend {
   ScreenSize DesktopSize() override { return options_.desktop; }
   ScreenSize WorkAreaSize() override { return options_.work_area; }
   std::vector<DisplayMode> DisplayModes() override { return options_.modes; }
-  bool ApplyGraphMode(const WindowSettings&) override { return !options_.failures.graph_mode; }
+  bool ApplyGraphMode(const WindowSettings& settings) override;
   bool ApplyWindowMode(const WindowSettings& settings) override;
   void ApplyWindowLayout(const WindowSettings& settings) override { scale_ = settings.scale; }
   void ApplyTitle(const WindowSettings&) override {}

@@ -53,6 +53,10 @@ std::string ApplyFailures(std::string_view names, HeadlessFailures& failures) {
   for (std::string_view name : SplitAt(names, ',')) {
     if (name == "graph-mode") {
       failures.graph_mode = true;
+    } else if (name.starts_with("graph-mode:")) {
+      ScreenSize size;
+      if (!ParseSize(name.substr(11), &size)) return "graph-mode: needs WIDTHxHEIGHT";
+      failures.graph_mode_sizes.push_back(size);
     } else if (name == "window-mode") {
       failures.window_mode = true;
     } else if (name == "library-start") {
@@ -209,6 +213,15 @@ void HeadlessBackend::LoseGraphsWhenDue() const {
 bool HeadlessBackend::InputMayArrive() {
   return !closed_ && (next_event_ < options_.input.size() || close_pending_ ||
                       options_.failures.close_at_frame >= frame_);
+}
+
+bool HeadlessBackend::ApplyGraphMode(const WindowSettings& settings) {
+  const HeadlessFailures& failures = options_.failures;
+  if (failures.graph_mode) return false;
+  for (ScreenSize size : failures.graph_mode_sizes) {
+    if (size.width == settings.graph_width && size.height == settings.graph_height) return false;
+  }
+  return true;
 }
 
 bool HeadlessBackend::ApplyWindowMode(const WindowSettings& settings) {

@@ -176,6 +176,8 @@ TEST(HeadlessSettings, ParseAndRefuse) {
   EXPECT_EQ(options.start_date.Sec, 58);
   EXPECT_EQ(options.failures.device_reset_at_frame, 4);
   EXPECT_EQ(options.failures.graphs_lost_at_frame, 6);
+  EXPECT_NE(ApplyHeadlessSetting("fail=graph-mode:800", options), "");
+  EXPECT_NE(ApplyHeadlessSetting("fail=graph-mode:", options), "");
 
   for (const char* bad :
        {"refresh=-1", "refresh=fast", "desktop=1366", "desktop=0x768", "modes=800x600",

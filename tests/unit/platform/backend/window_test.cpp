@@ -54,6 +54,19 @@ TEST(Window, InjectedFailuresKeepTheOldState) {
   EXPECT_EQ(GetBackBufferView().width, 1280);
 }
 
+TEST(Window, AGraphModeFailureForOneSizeLeavesOtherSizes) {
+  HeadlessOptions options;
+  ASSERT_EQ(ApplyHeadlessSetting("fail=graph-mode:1067x600", options), "");
+  UseHeadless("", options);
+  ASSERT_EQ(SetGraphMode(800, 600, 32, 60), 0);
+  ASSERT_EQ(DxLib_Init(), 0);
+  EXPECT_EQ(SetGraphMode(1067, 600, 32, 60), -1);
+  EXPECT_EQ(SetGraphMode(1067, 600, 16, 60), -1);
+  EXPECT_EQ(GetBackBufferView().width, 800);
+  EXPECT_EQ(SetGraphMode(1366, 768, 32, 60), 0);
+  EXPECT_EQ(GetBackBufferView().width, 1366);
+}
+
 TEST(Window, CallsAfterTheWindowClosedAreHarmless) {
   UseHeadless("1 close\n");
   ASSERT_EQ(DxLib_Init(), 0);

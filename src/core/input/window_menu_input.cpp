@@ -91,7 +91,7 @@ bool PollWindowMenu() {
 void FollowWindowResize() {
   double scale = GetWindowSizeExtendRate();
   if (scale == gWindowScale) return;
-  if (gScreenMode == kMaximisedMode) LeaveMaximizedWindow();
+  if (gScreenMode == kMaximisedMode) SetScreenMode(kWindowMode);
   int rule = gConfig[CfgWindowSizing];
   if (rule == 1 || (rule == 2 && scale < 1.0)) {
     SetWindowSizeExtendRate(gWindowScale, -1.0);

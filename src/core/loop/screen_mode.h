@@ -4,18 +4,19 @@
 #include <functional>
 #include <string_view>
 
-// The screen modes are not built yet: the game stays in the window the library opened, and these
-// calls change nothing but say so, once a run, on stderr.
-
-// Switches between window (0), full screen (1) and the maximised borderless window (2).
-void SetScreenMode(int mode);
-// From the maximised borderless window back to a window at the game size.
+// Switches between window (0), full screen (1) and the maximised borderless window (2), choosing
+// the display mode and the letterbox origins and storing the mode as "CFG_SCR". 0 when the mode
+// is in force (also when it already was), 1 when the switch failed: the old mode then stays
+// whole, or, when it was already left, the game ends in a window.
+int SetScreenMode(int mode);
+// From full screen back to a window at the game size.
+void LeaveFullScreen();
+// From the maximised borderless window back to a window at the game size (the caller sets
+// gScreenMode).
 void LeaveMaximizedWindow();
+// gLetterboxFlags from the origins.
+void UpdateLetterboxFlags();
 
-// The stand-ins above, listed with the calls still unbound so that nothing unbuilt hides.
-inline constexpr std::array<std::string_view, 2> kScreenModeStandIns = {
-    "core.SetScreenMode", "core.LeaveMaximizedWindow"};
-
-// Test hooks: when set, each runs in place of its call.
+// Test hooks: when set, each runs in place of its call (SetScreenMode then returns 0).
 inline std::function<void(int mode)> gSetScreenModeTestHook;
 inline std::function<void()> gLeaveMaximizedWindowTestHook;

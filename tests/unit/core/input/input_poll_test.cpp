@@ -341,7 +341,7 @@ TEST_F(InputPollTest, NormalSizeItemPutsTheWindowBack) {
   EXPECT_FALSE(Poll(1));
   SetWindowSizeExtendRate(1.25);
   EXPECT_FALSE(Poll(1));
-  EXPECT_EQ(RecordedCalls().front(), "LeaveMaximizedWindow");
+  EXPECT_EQ(RecordedCalls().front(), "SetScreenMode 0");
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// The screen modes played headless on a 1920 x 1080 desktop: the W key maximises a 4:3 title into
+// a 16:9 borderless window with black bars and back, and a title stored in full screen starts in
+// the 16:9 display mode and stays stored so.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "e2e_title.h"
+#include "platform/image_file.h"
+
+namespace {
+
+constexpr uint32_t kBackground = 0x204080;
+
+std::string ScreenTitleFields(int preset) {
+  std::string fields = E2eTitle::DefaultFields();
+  fields.replace(fields.find("screen_size_preset = 1"), 22,
+                 "screen_size_preset = " + std::to_string(preset));
+  return fields + "text_window = 24, 30, 20, 3, 600, 120, 100, 40, 560, 100, 20, 10\n";
+}
+
+void WriteScene(E2eTitle& title, int width, int height) {
+  title.AddFlatPicture("BASE", width, height, kBackground);
+  title.AddFlatPicture("CHA", 100, 300, 0xE02020);
+  title.PackPictures();
+  title.AddSource("_start", "@BG BASE,0\n@SPR CHA,0\n一頁目。\n二頁目。\n");
+  title.PackScripts();
+}
+
+std::string Registry(const E2eTitle& title) {
+  std::ifstream file(title.Work() / "config/zolt/registry.ini", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(ScreenModePlay, TheWKeyMaximisesWithBarsAndReturns) {
+  E2eTitle title;
+  title.WriteConfig(ScreenTitleFields(1));
+  WriteScene(title, 800, 600);
+  title.WriteInput("30 key W\n45 click left 60 300\n60 key W\n");
+  ProcessRun run = title.Play({"--headless", "--input", "input.txt", "--frames", "80", "--shot",
+                               "25:window.png", "--shot", "40:maximised.png", "--shot",
+                               "55:clicked.png", "--shot", "75:back.png"});
+  ASSERT_EQ(run.status, 0) << run.output;
+
+  DecodedImage window = title.Shot("window.png");
+  DecodedImage maximised = title.Shot("maximised.png");
+  ASSERT_EQ(window.width, 800);
+  ASSERT_EQ(maximised.width, 1067);
+  ASSERT_EQ(maximised.height, 600);
+  EXPECT_EQ(title.CompareShot("maximised.png", "screen_mode_maximised"), "");
+  for (int x : {0, 132, 933, 1066}) EXPECT_EQ(ShotPixel(maximised, x, 300), 0u) << x;
+  for (int y : {0, 200, 599}) {
+    for (int x = 0; x < 800; x += 7) {
+      ASSERT_EQ(ShotPixel(maximised, 133 + x, y), ShotPixel(window, x, y)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(ShotDifferences(title.Shot("clicked.png"), maximised), 0)
+      << "a click in a bar does nothing";
+  EXPECT_EQ(ShotDifferences(title.Shot("back.png"), window), 0);
+  EXPECT_NE(Registry(title).find("CFG_SCR=0"), std::string::npos);
+}
+
+TEST(ScreenModePlay, AStoredFullScreenStartsThereAndStaysStored) {
+  E2eTitle title;
+  title.WriteConfig(ScreenTitleFields(2));
+  WriteScene(title, 1024, 768);
+  title.SetRegistry("Software\\ZoltE2e\\Title", "CFG_SCR=1\n");
+  ProcessRun run = title.Play({"--headless", "--frames", "30", "--shot", "25:full.png"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  DecodedImage full = title.Shot("full.png");
+  ASSERT_EQ(full.width, 1366);
+  ASSERT_EQ(full.height, 768);
+  for (int x : {0, 170, 171 + 1024, 1365}) EXPECT_EQ(ShotPixel(full, x, 10), 0u) << x;
+  EXPECT_EQ(ShotPixel(full, 171, 10), kBackground);
+  EXPECT_EQ(ShotPixel(full, 171 + 1023, 10), kBackground);
+  EXPECT_NE(Registry(title).find("CFG_SCR=1"), std::string::npos);
+}
+
+}  // namespace

@@ -156,6 +156,46 @@ TEST_F(SdlWindow, PresentsTheBackBufferScaledAndReadsItBack) {
   EXPECT_EQ(DxLib_End(), 0);
 }
 
+TEST_F(SdlWindow, FullScreenCoversTheScreenWithTheBackBufferCentredAndReturns) {
+  ASSERT_EQ(SetGraphMode(320, 180, 32, 60), 0);
+  ASSERT_EQ(DxLib_Init(), 0);
+  PixelView view = GetBackBufferView();
+  auto* pixels = const_cast<uint8_t*>(view.pixels);
+  for (int y = 0; y < view.height; ++y) {
+    for (int x = 0; x < view.width; ++x) {
+      uint8_t* pixel = pixels + y * view.pitch + x * 4;
+      pixel[0] = 0;
+      pixel[1] = 0;
+      pixel[2] = 255;
+      pixel[3] = 255;
+    }
+  }
+  ASSERT_EQ(ChangeWindowMode(false), 0);
+  EXPECT_EQ(ScreenFlip(), 0);
+  EXPECT_EQ(ProcessMessage(), 0);
+  std::vector<uint8_t> window;
+  int width = 0, height = 0;
+  ASSERT_TRUE(sdl_->ReadWindowPixels(&window, &width, &height));
+  EXPECT_EQ(width, 1024);
+  EXPECT_EQ(height, 768);
+  // 16:9 in 4:3: scaled to 1024 x 576, with 96 rows of black above and below.
+  EXPECT_EQ(PixelAt(window, width, 512, 90).r, 0);
+  EXPECT_EQ(PixelAt(window, width, 512, 100).r, 255);
+  EXPECT_EQ(PixelAt(window, width, 2, 384).r, 255);
+  EXPECT_EQ(PixelAt(window, width, 1021, 384).r, 255);
+  EXPECT_EQ(PixelAt(window, width, 512, 667).r, 255);
+  EXPECT_EQ(PixelAt(window, width, 512, 677).r, 0);
+
+  ASSERT_EQ(ChangeWindowMode(true), 0);
+  EXPECT_EQ(ScreenFlip(), 0);
+  EXPECT_EQ(ProcessMessage(), 0);
+  ASSERT_TRUE(sdl_->ReadWindowPixels(&window, &width, &height));
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(height, 180);
+  EXPECT_EQ(PixelAt(window, width, 160, 2).r, 255);
+  DxLib_End();
+}
+
 TEST_F(SdlWindow, MenuStripShowsAtTheTopAndTakesAChoice) {
   ASSERT_EQ(SetGraphMode(320, 240, 32, 60), 0);
   ASSERT_EQ(DxLib_Init(), 0);

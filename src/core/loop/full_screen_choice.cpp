@@ -80,8 +80,7 @@ std::optional<ScreenSize> ChooseFullScreenMode() {
   }
   int32_t width = 0;
   int32_t height = 0;
-  bool widened = false;
-  FitToRatio(gScreenWidth, gScreenHeight, kWideRatio, &width, &height, &widened);
+  FitToRatio(gScreenWidth, gScreenHeight, kWideRatio, &width, &height);
   if (std::optional<ScreenSize> exact = ExactMode(modes, width, height)) return exact;
   return SmallestLargerMode(modes, width, height);
 }

@@ -72,16 +72,16 @@ int ToWindow() {
 }
 
 int ToMaximised() {
-  bool left_full_screen = gScreenMode == kFullScreenMode;
-  if (left_full_screen) LeaveFullScreen();
   int desktop_width = 0;
   int desktop_height = 0;
   GetDesktopSize(&desktop_width, &desktop_height);
+  if (desktop_width <= 0 || desktop_height <= 0) return 1;  // no ratio to widen to
+  bool left_full_screen = gScreenMode == kFullScreenMode;
+  if (left_full_screen) LeaveFullScreen();
   int32_t width = 0;
   int32_t height = 0;
-  bool widened = false;
   FitToRatio(gScreenWidth, gScreenHeight, static_cast<double>(desktop_width) / desktop_height,
-             &width, &height, &widened);
+             &width, &height);
   if (!SetGraphModeSize(width, height)) {
     if (left_full_screen) return FallBackToWindow();
     UpdateLetterboxFlags();
@@ -185,7 +185,8 @@ void LeaveMaximizedWindow() {
   int work_width = 0;
   int work_height = 0;
   GetWorkAreaSize(&work_width, &work_height);
-  if (gConfig[CfgWindowSizing] == 0 && work_height < gScreenHeight + kWindowFrameHeight)
+  if (gConfig[CfgWindowSizing] == 0 && work_height > 0 &&
+      work_height < gScreenHeight + kWindowFrameHeight)
     gWindowScale = static_cast<double>(work_height) / (gScreenHeight + kWindowFrameHeight);
   SetWindowSizeExtendRate(gWindowScale, -1.0);
 }

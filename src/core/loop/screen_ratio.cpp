@@ -9,15 +9,13 @@ bool RatiosDiffer(double first, double second) {
 }
 
 void FitToRatio(int32_t width, int32_t height, double target_ratio, int32_t* fitted_width,
-                int32_t* fitted_height, bool* widened) {
+                int32_t* fitted_height) {
   double ratio = static_cast<double>(width) / height;
   *fitted_width = width;
   *fitted_height = height;
-  *widened = false;
   if (!RatiosDiffer(target_ratio, ratio)) return;
   if (target_ratio > ratio) {
     *fitted_width = static_cast<int32_t>(width * target_ratio / ratio + 0.5);
-    *widened = true;
   } else {
     *fitted_height = static_cast<int32_t>(height * ratio / target_ratio + 0.5);
   }

@@ -8,6 +8,6 @@ int32_t AbsValue(int32_t n);
 bool RatiosDiffer(double first, double second);
 
 // The game size widened (a wider target) or heightened to the target ratio, rounded half up; the
-// game size itself when the ratios do not differ. *widened tells which side grew.
+// game size itself when the ratios do not differ.
 void FitToRatio(int32_t width, int32_t height, double target_ratio, int32_t* fitted_width,
-                int32_t* fitted_height, bool* widened);
+                int32_t* fitted_height);

@@ -196,6 +196,40 @@ TEST_F(SdlWindow, FullScreenCoversTheScreenWithTheBackBufferCentredAndReturns) {
   DxLib_End();
 }
 
+TEST_F(SdlWindow, TheMaximisedBorderlessWindowScalesTheBackBufferOverTheDesktop) {
+  ASSERT_EQ(SetGraphMode(256, 144, 32, 60), 0);
+  ASSERT_EQ(DxLib_Init(), 0);
+  // A 16:9 game heightened to the 4:3 desktop, then scaled by the desktop height.
+  ASSERT_EQ(SetGraphMode(256, 192, 32, 60), 0);
+  PixelView view = GetBackBufferView();
+  auto* pixels = const_cast<uint8_t*>(view.pixels);
+  for (int y = 0; y < view.height; ++y) {
+    for (int x = 0; x < view.width; ++x) {
+      uint8_t* pixel = pixels + y * view.pitch + x * 4;
+      bool game = y >= 24 && y < 168;
+      pixel[0] = 0;
+      pixel[1] = 0;
+      pixel[2] = game ? 255 : 0;
+      pixel[3] = 255;
+    }
+  }
+  SetWindowStyleMode(2);
+  SetWindowPosition(0, 0);
+  SetWindowSizeExtendRate(4.0);
+  EXPECT_EQ(ScreenFlip(), 0);
+  EXPECT_EQ(ProcessMessage(), 0);
+  std::vector<uint8_t> window;
+  int width = 0, height = 0;
+  ASSERT_TRUE(sdl_->ReadWindowPixels(&window, &width, &height));
+  EXPECT_EQ(width, 1024);
+  EXPECT_EQ(height, 768);
+  EXPECT_EQ(PixelAt(window, width, 512, 90).r, 0);
+  EXPECT_EQ(PixelAt(window, width, 512, 100).r, 255);
+  EXPECT_EQ(PixelAt(window, width, 1021, 667).r, 255);
+  EXPECT_EQ(PixelAt(window, width, 512, 677).r, 0);
+  DxLib_End();
+}
+
 TEST_F(SdlWindow, MenuStripShowsAtTheTopAndTakesAChoice) {
   ASSERT_EQ(SetGraphMode(320, 240, 32, 60), 0);
   ASSERT_EQ(DxLib_Init(), 0);

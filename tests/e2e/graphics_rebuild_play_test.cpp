@@ -69,13 +69,13 @@ TEST(GraphicsRebuildPlay, TheStageLooksTheSameAfterALostDevice) {
   RebuildTitle title;
   std::vector<DecodedImage> steady = title.Play("");
   EXPECT_EQ(title.CompareShot(60, "rebuild_stage"), "");
-  EXPECT_EQ(ShotDifferences(steady[2], steady[0]), 0) << "nothing moves on the page";
+  EXPECT_EQ(Differences(steady[2], steady[0]), 0) << "nothing moves on the page";
   EXPECT_NE(ShotPixel(steady[0], 150, 80), ShotPixel(steady[0], 20, 20)) << "the part shows";
 
   for (const char* setting : {"fail=device-reset@70", "fail=graphs-lost@70"}) {
     SCOPED_TRACE(setting);
     std::vector<DecodedImage> shots = title.Play(setting);
-    for (const DecodedImage& shot : shots) EXPECT_EQ(ShotDifferences(shot, steady[0]), 0);
+    for (const DecodedImage& shot : shots) EXPECT_EQ(Differences(shot, steady[0]), 0);
   }
 }
 

@@ -56,9 +56,9 @@ TEST(ScreenModePlay, TheWKeyMaximisesWithBarsAndReturns) {
       ASSERT_EQ(ShotPixel(maximised, 133 + x, y), ShotPixel(window, x, y)) << x << "," << y;
     }
   }
-  EXPECT_EQ(ShotDifferences(title.Shot("clicked.png"), maximised), 0)
+  EXPECT_EQ(Differences(title.Shot("clicked.png"), maximised), 0)
       << "a click in a bar does nothing";
-  EXPECT_EQ(ShotDifferences(title.Shot("back.png"), window), 0);
+  EXPECT_EQ(Differences(title.Shot("back.png"), window), 0);
   EXPECT_NE(Registry(title).find("CFG_SCR=0"), std::string::npos);
 }
 

@@ -38,7 +38,8 @@ TEST(ScreenModePlay, TheWKeyMaximisesWithBarsAndReturns) {
   E2eTitle title;
   title.WriteConfig(ScreenTitleFields(1));
   WriteScene(title, 800, 600);
-  title.WriteInput("30 key W\n45 click left 60 300\n60 key W\n");
+  // The pointer stays off the top edge, where the menu bar would drop in.
+  title.WriteInput("20 move 400 300\n30 key W\n45 click left 60 300\n60 key W\n");
   ProcessRun run = title.Play({"--headless", "--input", "input.txt", "--frames", "80", "--shot",
                                "25:window.png", "--shot", "40:maximised.png", "--shot",
                                "55:clicked.png", "--shot", "75:back.png"});
@@ -67,7 +68,9 @@ TEST(ScreenModePlay, AStoredFullScreenStartsThereAndStaysStored) {
   title.WriteConfig(ScreenTitleFields(2));
   WriteScene(title, 1024, 768);
   title.SetRegistry("Software\\ZoltE2e\\Title", "CFG_SCR=1\n");
-  ProcessRun run = title.Play({"--headless", "--frames", "30", "--shot", "25:full.png"});
+  title.WriteInput("1 move 600 400\n");  // off the top edge, where the menu bar would drop in
+  ProcessRun run =
+      title.Play({"--headless", "--input", "input.txt", "--frames", "30", "--shot", "25:full.png"});
   ASSERT_EQ(run.status, 0) << run.output;
   DecodedImage full = title.Shot("full.png");
   ASSERT_EQ(full.width, 1366);

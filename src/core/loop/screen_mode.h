@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
 #include <functional>
-#include <string_view>
 
 // Switches between window (0), full screen (1) and the maximised borderless window (2), choosing
 // the display mode and the letterbox origins and storing the mode as "CFG_SCR". 0 when the mode

@@ -227,7 +227,8 @@ void RunBarItem(int item) {
     case kBarSettings:
       return gUiCalls.OpenConfigScreen(0);
     case kBarWindow:
-      return SetScreenMode(kWindowMode);
+      SetScreenMode(kWindowMode);
+      return;
     default:
       return;
   }

@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "core/extras_calls.h"
-#include "core/loop/screen_mode.h"
 #include "core/stage_calls.h"
 #include "core/ui_calls.h"
 
 namespace {
 
-// The checked-in list: one "table.Slot" a line, for the slots whose provider is not built yet,
-// and the stand-ins that say they are not built.
+// The checked-in list: one "table.Slot" a line, for the slots whose provider is not built yet.
 std::vector<std::string> ReadNames(std::ifstream& file) {
   std::vector<std::string> names;
   for (std::string line; std::getline(file, line);) {
@@ -36,7 +34,6 @@ TEST(LateBindings, TheExecutableLeavesUnboundOnlyTheSlotsListedAsNotBuilt) {
     std::vector<std::string> names = table->UnboundSlots();
     unbound.insert(unbound.end(), names.begin(), names.end());
   }
-  unbound.insert(unbound.end(), kScreenModeStandIns.begin(), kScreenModeStandIns.end());
   std::sort(unbound.begin(), unbound.end());
   std::ifstream expected(ZOLT_SOURCE_DIR "/tests/unit/app/unbound_slots.txt");
   ASSERT_TRUE(expected.is_open());

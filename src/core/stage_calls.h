@@ -23,8 +23,6 @@ struct StageCalls : LateCallTable {
   // Composes the whole picture on the back buffer; sets gFramesBehind back to 0.
   LateCall<void()> DrawScreen{this, "DrawScreen"};
 
-  // Drawing the frame.
-
   // Start-up and rebuild.
   // Sets up the sound channels and the music streamer on the started sound device.
   LateCall<void()> InitSound{this, "InitSound"};

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <stdexcept>
 
-
 namespace fs = std::filesystem;
 
 namespace {

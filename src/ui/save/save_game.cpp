@@ -152,8 +152,8 @@ void SaveGame(int slot) {
   if (slot == 0) return;
   SlotFileBlocks blocks = GatherSlotFile(false);
   const std::string path = SaveFilePath(slot);
-  if (!WriteFileReplacing(path, {blocks.strings, blocks.thumbnail, blocks.variables,
-                                 blocks.placements})) {
+  if (!WriteFileReplacing(
+          path, {blocks.strings, blocks.thumbnail, blocks.variables, blocks.placements})) {
     ReportUnwritableSave(path);
     return;
   }

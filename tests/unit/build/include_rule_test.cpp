@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -111,15 +111,20 @@ std::vector<fs::path> EngineFiles() {
   return files;
 }
 
-// Every engine include of a folder above the file's own layer, as "file: header".
+// Every engine include of a folder above the file's own layer, as "file: #include "header"".
 std::vector<std::string> UpwardIncludes(const fs::path& file, const std::string& text) {
   std::vector<std::string> found;
   const int own = kLayerOfFolder.at(file.begin()->string());
-  static const std::regex include(R"(#include "([a-z_]+)/[^"]+")");
-  for (std::sregex_iterator it(text.begin(), text.end(), include), end; it != end; ++it) {
-    auto folder = kLayerOfFolder.find((*it)[1].str());
+  std::istringstream lines(text);
+  constexpr std::string_view kInclude = "#include \"";
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with(kInclude)) continue;
+    const size_t end = line.find('"', kInclude.size());
+    const size_t slash = line.find('/', kInclude.size());
+    if (end == std::string::npos || slash == std::string::npos || slash > end) continue;
+    auto folder = kLayerOfFolder.find(line.substr(kInclude.size(), slash - kInclude.size()));
     if (folder != kLayerOfFolder.end() && folder->second > own) {
-      found.push_back(file.string() + ": " + (*it)[0].str());
+      found.push_back(file.string() + ": " + line.substr(0, end + 1));
     }
   }
   return found;
@@ -174,9 +179,12 @@ std::vector<std::string> OwnTableCalls(const fs::path& file, const std::string& 
   std::vector<std::string> found;
   for (const OwnTable& own : kOwnTables) {
     if (file.begin()->string() != own.folder || file == own.bind_file) continue;
-    const std::regex call(own.table + R"(\.([A-Za-z]+))");
-    for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
-      if (!unbuilt.contains((*it)[0].str())) found.push_back(file.string() + ": " + (*it)[0].str());
+    const std::string prefix = own.table + ".";
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+      size_t end = at + prefix.size();
+      while (end < text.size() && std::isalnum(static_cast<unsigned char>(text[end]))) ++end;
+      const std::string call = text.substr(at, end - at);
+      if (!unbuilt.contains(call)) found.push_back(file.string() + ": " + call);
     }
   }
   return found;

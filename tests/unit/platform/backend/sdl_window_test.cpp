@@ -61,6 +61,21 @@ Rgb PixelAt(const std::vector<uint8_t>& pixels, int width, int x, int y) {
   return {pixels[at + 2], pixels[at + 1], pixels[at]};
 }
 
+// The back buffer's rows first..last - 1 opaque red, the others opaque black.
+void PaintBackBufferRows(int first, int last) {
+  PixelView view = GetBackBufferView();
+  auto* pixels = const_cast<uint8_t*>(view.pixels);
+  for (int y = 0; y < view.height; ++y) {
+    for (int x = 0; x < view.width; ++x) {
+      uint8_t* pixel = pixels + y * view.pitch + x * 4;
+      pixel[0] = 0;
+      pixel[1] = 0;
+      pixel[2] = y >= first && y < last ? 255 : 0;
+      pixel[3] = 255;
+    }
+  }
+}
+
 void PushMouse(Uint32 type, int x, int y) {
   SDL_Event event{};
   event.type = type;
@@ -159,17 +174,7 @@ TEST_F(SdlWindow, PresentsTheBackBufferScaledAndReadsItBack) {
 TEST_F(SdlWindow, FullScreenCoversTheScreenWithTheBackBufferCentredAndReturns) {
   ASSERT_EQ(SetGraphMode(320, 180, 32, 60), 0);
   ASSERT_EQ(DxLib_Init(), 0);
-  PixelView view = GetBackBufferView();
-  auto* pixels = const_cast<uint8_t*>(view.pixels);
-  for (int y = 0; y < view.height; ++y) {
-    for (int x = 0; x < view.width; ++x) {
-      uint8_t* pixel = pixels + y * view.pitch + x * 4;
-      pixel[0] = 0;
-      pixel[1] = 0;
-      pixel[2] = 255;
-      pixel[3] = 255;
-    }
-  }
+  PaintBackBufferRows(0, 180);
   ASSERT_EQ(ChangeWindowMode(false), 0);
   EXPECT_EQ(ScreenFlip(), 0);
   EXPECT_EQ(ProcessMessage(), 0);
@@ -201,18 +206,7 @@ TEST_F(SdlWindow, TheMaximisedBorderlessWindowScalesTheBackBufferOverTheDesktop)
   ASSERT_EQ(DxLib_Init(), 0);
   // A 16:9 game heightened to the 4:3 desktop, then scaled by the desktop height.
   ASSERT_EQ(SetGraphMode(256, 192, 32, 60), 0);
-  PixelView view = GetBackBufferView();
-  auto* pixels = const_cast<uint8_t*>(view.pixels);
-  for (int y = 0; y < view.height; ++y) {
-    for (int x = 0; x < view.width; ++x) {
-      uint8_t* pixel = pixels + y * view.pitch + x * 4;
-      bool game = y >= 24 && y < 168;
-      pixel[0] = 0;
-      pixel[1] = 0;
-      pixel[2] = game ? 255 : 0;
-      pixel[3] = 255;
-    }
-  }
+  PaintBackBufferRows(24, 168);
   SetWindowStyleMode(2);
   SetWindowPosition(0, 0);
   SetWindowSizeExtendRate(4.0);

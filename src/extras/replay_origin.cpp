@@ -1,0 +1,3 @@
+#include "extras/replay_origin.h"
+
+ReplayOrigin gReplayOrigin = ReplayOrigin::kNone;

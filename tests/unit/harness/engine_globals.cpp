@@ -41,6 +41,7 @@
 #include "core/startup/new_game.h"
 #include "core/startup/sound_device.h"
 #include "core/ui_calls.h"
+#include "extras/replay_origin.h"
 #include "script/call_stack.h"
 #include "script/choice_table.h"
 #include "script/command_table.h"
@@ -421,6 +422,7 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gQuickButtons);
     KEEP(gReadStateShown);
     KEEP(gCommandHandlers);
+    KEEP(gReplayOrigin);
     return kept;
   }();
   return kept;

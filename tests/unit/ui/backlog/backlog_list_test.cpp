@@ -11,6 +11,7 @@
 #include "common/sjis.h"
 #include "core/input/input_globals.h"
 #include "platform/back_buffer.h"
+#include "played_voices.h"
 #include "ui/backlog/backlog.h"
 #include "ui/definitions/system_definitions.h"
 #include "ui/window/system_parts.h"
@@ -91,18 +92,6 @@ class BacklogListTest : public MessageWindowTest {
   static int32_t FirstRow() {
     const int32_t count = static_cast<int32_t>(gBacklogRows.size());
     return std::max(count + 1 - gBacklogList.visible_rows - gBacklogPosition, 0);
-  }
-  // The voices played since the last call, joined by ",".
-  std::string Played() {
-    std::string voices;
-    for (const std::string& report : reports) {
-      const size_t at = report.find("CV: ");
-      if (at == std::string::npos) continue;
-      if (!voices.empty()) voices += ',';
-      voices += report.substr(at + 4, report.find(' ', at + 4) - at - 4);
-    }
-    reports.clear();
-    return voices;
   }
 };
 
@@ -196,7 +185,7 @@ TEST_F(BacklogListTest, EveryVoiceOfAPageGetsAButtonOnTheSpeakerRowAndTheRowsBel
   MoveTo(25, 185);
   ASSERT_EQ(gBacklogList.hover, kBacklogHoverFirstVoice + 2);
   ClickBacklogList(1);
-  EXPECT_EQ(Played(), "v2");
+  EXPECT_EQ(PlayedVoices(reports), "v2");
   EXPECT_EQ(gOverlayScreen, kOverlayBacklogList);
 }
 

@@ -13,6 +13,7 @@
 #include "common/sjis.h"
 #include "core/config/registry_settings.h"
 #include "core/input/input_globals.h"
+#include "played_voices.h"
 #include "stage/layers/background_layer.h"
 #include "stage/layers/face_layer.h"
 #include "stage/layers/layer_names.h"
@@ -122,13 +123,7 @@ class PageBackTest : public LayerTest {
     shown.colour = gGlyphCount > 0 ? static_cast<uint32_t>(gGlyphEntries.colour[0]) : 0;
     shown.zoom_mode = S(SysBackgroundMode);
     shown.overlay = gOverlayScreen;
-    for (const std::string& report : reports) {
-      const size_t at = report.find("CV: ");
-      if (at == std::string::npos) continue;
-      if (!shown.voices.empty()) shown.voices += ',';
-      shown.voices += report.substr(at + 4, report.find(' ', at + 4) - at - 4);
-    }
-    reports.clear();
+    shown.voices = PlayedVoices(reports);
     return shown;
   }
 

@@ -99,6 +99,14 @@ void RestoreCharacters(const PageBackState& saved) {
   gSpriteCount = saved.sprite_count;
 }
 
+// Laying out the positions would clear freely placed characters: those get their slots back.
+void ShowCurrentCharacters(const PageBackState& saved) {
+  RestoreCharacters(saved);
+  if (saved.sprite_count != kFreePlacement) return ShowSprites(kShownAtOnce);
+  std::copy(saved.slots.begin(), saved.slots.end(), gSpriteSlots.begin());
+  ResolveSpriteSet();
+}
+
 void ShowStoredSpeaker(const std::string& speaker) {
   const std::string first_voice = GetParam(speaker, 1);
   if (!first_voice.empty()) PlayVoice(first_voice);
@@ -115,8 +123,7 @@ void ShowStoredPage(const BacklogPage& page) {
 void ShowCurrentPage(const PageBackState& saved) {
   RelayoutLinesInstant(saved.text_colour, gPageLines);
   ShowCurrentBackground(saved);
-  RestoreCharacters(saved);
-  ShowSprites(kShownAtOnce);
+  ShowCurrentCharacters(saved);
   ShowSpeakerName(saved.speaker_name, saved.text_colour);
   gSpeakerName = saved.speaker_name;
 }
@@ -127,6 +134,7 @@ void SaveScene(PageBackState& saved) {
   saved.speaker_name = gSpeakerName;
   saved.face_name = gLayerNames.face;
   std::copy_n(gCharacterNames.begin(), kPageBackCharacters, saved.characters.begin());
+  std::copy_n(gSpriteSlots.begin(), kPageBackCharacters, saved.slots.begin());
 }
 
 void StepNewer() {

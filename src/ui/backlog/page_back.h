@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "stage/layers/layer_records.h"
+
 // Page-back (overlay 3): earlier pages shown again whole in the message window, one page a wheel
 // step, with the background, the standing characters, the name plate and the page's first voice
 // as they were; the scene as it was comes back when page-back ends. gBacklogPosition (backlog.h)
@@ -17,6 +19,7 @@ struct PageBackState {
   int32_t sprite_count = 0;
   std::string background_name;
   std::array<std::string, kPageBackCharacters> characters;
+  std::array<SpriteSlot, kPageBackCharacters> slots;  // freely placed characters' places
   std::string speaker_name;
   std::string face_name;
   int32_t zoom_mode = 0;  // S150, S151, S153, S154

@@ -16,6 +16,7 @@
 #include "played_voices.h"
 #include "stage/layers/background_layer.h"
 #include "stage/layers/face_layer.h"
+#include "stage/layers/free_sprites.h"
 #include "stage/layers/layer_names.h"
 #include "stage/layers/layer_records.h"
 #include "stage/layers/standing_sprites.h"
@@ -251,6 +252,29 @@ TEST_F(PageBackTest, NamesPastTheFifthAreLeftOutAndTheNumberStillRead) {
   EXPECT_EQ(gCharacterNames[5], "KEPT");
   LeaveBacklogPageBack();
   EXPECT_EQ(Now(), kCurrent);
+}
+
+TEST_F(PageBackTest, FreelyPlacedCharactersComeBackInTheirPlaces) {
+  PlaceCharacter(0, "A", 30, 40);
+  PlaceCharacter(7, "B", 10, 20);
+  SetCharacterAlpha(0, 128);
+  ASSERT_EQ(gSpriteCount, kFreePlacement);
+  const SpriteSlot placed = gSpriteSlots[0];
+  EnterBacklogPageBack();
+  EXPECT_EQ(Now().characters, std::vector<std::string>{"C"});
+  Wheel(-1);
+  EXPECT_EQ(gSpriteCount, kFreePlacement);
+  EXPECT_EQ(gCharacterNames[0], "A");
+  EXPECT_EQ(gCharacterNames[7], "B");
+  EXPECT_EQ(gSpriteSlots[0].left_x, placed.left_x);
+  EXPECT_EQ(gSpriteSlots[0].top_y, placed.top_y);
+  EXPECT_EQ(gSpriteSlots[0].centre_x, placed.centre_x);
+  EXPECT_EQ(gSpriteSlots[0].alpha, 128);
+  for (int slot : {0, 7}) {
+    const int32_t base = gSpriteSlots[static_cast<size_t>(slot)].images[0];
+    ASSERT_GE(base, 0) << slot;
+    EXPECT_EQ(gSpriteCaches.bases[static_cast<size_t>(base)].name, gCharacterNames[slot]) << slot;
+  }
 }
 
 TEST_F(PageBackTest, HidingTheFaceGivesTheTextItsWidthUnlessThePitchIsZero) {

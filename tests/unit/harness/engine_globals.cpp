@@ -79,6 +79,8 @@
 #include "stage/movies/picture_scroll.h"
 #include "stage/transitions/screen_transition.h"
 #include "ui/backlog/backlog.h"
+#include "ui/backlog/backlog_list.h"
+#include "ui/backlog/page_back.h"
 #include "ui/choice/choice_buttons.h"
 #include "ui/choice/click_map.h"
 #include "ui/definitions/system_definitions.h"
@@ -387,6 +389,11 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gShakeOffset);
     KEEP(gAutoWaitAccum);
     KEEP(gBacklog);
+    KEEP(gBacklogPosition);
+    KEEP(gBacklogList);
+    KEEP(gBacklogRows);
+    KEEP(gBacklogRowVoices);
+    KEEP(gPageBackState);
     KEEP(gBigFontMode);
     KEEP(gEventSlotCount);
     KEEP(gFadeStep);

@@ -2,9 +2,9 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <algorithm>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "common/sjis.h"
 
@@ -41,6 +41,17 @@ std::optional<std::string> DisplayName(const FcPattern& font) {
   return reinterpret_cast<const char*>(first);
 }
 
+// A double-byte character starts somewhere from the second to the last but one byte; characters
+// are walked, so a trail byte with a lead byte's value starts nothing.
+bool HasInnerDoubleByteChar(std::string_view name) {
+  for (size_t at = 0; at < name.size();) {
+    const size_t length = CharLength(name, at);
+    if (length == 2 && at >= 1) return true;
+    at += length;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<ScreenFont> GetScreenFonts() {
@@ -72,10 +83,7 @@ std::vector<std::string> SelectJapaneseFaces(const std::vector<ScreenFont>& font
   for (const ScreenFont& font : fonts) {
     const std::string& name = font.name;
     if (name.empty() || name[0] == '@' || font.charset != FontCharset::kShiftJis) continue;
-    bool inner_lead = name.size() >= 3 && std::any_of(name.begin() + 1, name.end() - 1, [](char c) {
-                        return IsLeadByte(static_cast<uint8_t>(c));
-                      });
-    if (inner_lead) faces.push_back(name);
+    if (HasInnerDoubleByteChar(name)) faces.push_back(name);
   }
   return faces;
 }

@@ -24,6 +24,10 @@ TEST(FontList, PickerFacesAreJapaneseNamedJapaneseFonts) {
       {Sjis("aゴ"), FontCharset::kShiftJis, true},
       {Sjis("abゴ"), FontCharset::kShiftJis, true},
       {"ab\x83", FontCharset::kShiftJis, false},
+      // Characters are walked: the trail byte 81 of "メ" (83 81) starts no character.
+      {Sjis("メa"), FontCharset::kShiftJis, false},
+      {Sjis("aメa"), FontCharset::kShiftJis, true},
+      {Sjis("IPA明朝"), FontCharset::kShiftJis, true},
       {Sjis("ゴ"), FontCharset::kShiftJis, false},
       {"a", FontCharset::kShiftJis, false},
       {"", FontCharset::kShiftJis, false},

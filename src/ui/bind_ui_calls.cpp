@@ -26,6 +26,7 @@
 #include "ui/screens/system_menu_texts.h"
 #include "ui/screens/system_popup.h"
 #include "ui/screens/window_menu_states.h"
+#include "ui/settings/config_screen.h"
 #include "ui/window/panic_picture.h"
 #include "ui/window/quick_button_actions.h"
 #include "ui/window/quick_buttons.h"
@@ -127,6 +128,18 @@ void BindBacklog(UiCalls& calls) {
   calls.ClickBacklogPageBack.Bind(ClickBacklogPageBack);
 }
 
+// The settings screen.
+void BindConfigScreen(UiCalls& calls) {
+  calls.OpenConfigScreen.Bind(OpenConfigScreen);
+  calls.ClickConfigScreen.Bind(ClickConfigScreen);
+  calls.ReleaseConfigScreen.Bind(ReleaseConfigScreen);
+  calls.HoverConfigScreen.Bind(HoverConfigScreen);
+  calls.CloseConfigScreen.Bind(CloseConfigScreen);
+  calls.TickConfigScreen.Bind(TickConfigScreen);
+  calls.DrawConfigScreen.Bind(DrawConfigScreen);
+  calls.BuildConfigScreenGraphs.Bind(BuildConfigScreenGraphs);
+}
+
 }  // namespace
 
 void BindUiCalls() {
@@ -152,6 +165,7 @@ void BindUiCalls() {
   BindSystemMenus(calls);
   BindSaveScreen(calls);
   BindBacklog(calls);
+  BindConfigScreen(calls);
   // Binding runs once at start-up, before the first menu opens.
   InitSystemMenuTexts();
 }

@@ -10,7 +10,6 @@
 #include "core/loop/script_mode.h"
 #include "core/stage_calls.h"
 #include "core/startup/new_game.h"
-#include "core/ui_calls.h"
 #include "script/command_table.h"
 #include "script/instruction.h"
 #include "script/system_cells.h"
@@ -25,6 +24,7 @@
 #include "ui/screens/save_screen.h"
 #include "ui/screens/system_popup.h"
 #include "ui/screens/window_menu_states.h"
+#include "ui/settings/config_screen.h"
 
 namespace {
 
@@ -126,8 +126,7 @@ int HandleSetName(InstructionRecord& record) {
 }
 
 int HandleConfig(InstructionRecord& record) {
-  if (!gUiCalls.OpenConfigScreen.IsBound()) return EndNotBuilt(record);
-  gUiCalls.OpenConfigScreen(0);
+  OpenConfigScreen(0);
   return EndYield(record.Slot());
 }
 

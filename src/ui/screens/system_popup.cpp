@@ -15,7 +15,6 @@
 #include "core/input/input_globals.h"
 #include "core/loop/screen_mode.h"
 #include "core/pictures/debug_font.h"
-#include "core/ui_calls.h"
 #include "platform/draw.h"
 #include "platform/soft_image.h"
 #include "script/system_cells.h"
@@ -27,6 +26,7 @@
 #include "ui/screens/save_screen.h"
 #include "ui/screens/system_menu_texts.h"
 #include "ui/screens/window_menu_states.h"
+#include "ui/settings/config_screen.h"
 #include "ui/window/quick_button_actions.h"
 #include "ui/window/system_picture.h"
 
@@ -225,7 +225,7 @@ void RunBarItem(int item) {
     case kBarLoad:
       return OpenSaveLoadScreen(kLoadScreen, 0);
     case kBarSettings:
-      return gUiCalls.OpenConfigScreen(0);
+      return OpenConfigScreen(0);
     case kBarWindow:
       SetScreenMode(kWindowMode);
       return;

@@ -23,6 +23,7 @@
 #include "ui/save/save_rings.h"
 #include "ui/screens/confirm_dialog.h"
 #include "ui/screens/save_screen.h"
+#include "ui/settings/config_screen.h"
 #include "ui/window/quick_buttons.h"
 #include "ui/window/window_fade.h"
 
@@ -154,7 +155,7 @@ void RunAction(int n) {
       if (save_control <= 1) OpenSaveLoadScreen(kLoadScreen, 0);
       break;
     case kQuickSettings:
-      if (save_control <= 2) gUiCalls.OpenConfigScreen(1);
+      if (save_control <= 2) OpenConfigScreen(1);
       break;
     case kQuickReplayVoice:
       PlayVoice(gLastVoice);

@@ -14,9 +14,11 @@
 #include "core/ui_calls.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
+#include "stage/transitions/screen_transition.h"
 #include "ui/backlog/backlog_list.h"
 #include "ui/save/save_rings.h"
 #include "ui/screens/save_screen.h"
+#include "ui/settings/config_screen.h"
 #include "ui/window/quick_buttons.h"
 
 // A title whose graphic archive holds the given pictures, in the script scene with the window
@@ -31,8 +33,6 @@ class MessageWindowTest : public ImageCacheTest {
     gSystemVariables[SysPlayState] = 1;
     opened().clear();
     quick_save_saves() = true;
-    gUiCalls.OpenConfigScreen.Bind(
-        [](int no_transition) { opened().push_back("config " + std::to_string(no_transition)); });
     gQuickSaveTestHook = [] {
       opened().push_back("quick save");
       return quick_save_saves();
@@ -48,11 +48,20 @@ class MessageWindowTest : public ImageCacheTest {
     CloseBacklogList();
   }
 
-  // The save/load screen, when an action opened it, is noted by its mode and closed again.
-  static void NoteSaveScreen() {
+  // The save/load screen, when an action opened it, is noted by its mode and closed again; the
+  // settings screen likewise.
+  static void NoteOpenedScreen() {
+    if (gOverlayScreen == kOverlaySettings) return NoteConfigScreen();
     if (gOverlayScreen != kOverlaySaveLoad) return;
     opened().push_back("save/load " + std::to_string(gSaveScreen.mode));
     CloseSaveLoadScreen();
+    EndTransition();
+  }
+  // The settings screen, noted by whether it opened without its transition, and closed again.
+  static void NoteConfigScreen() {
+    opened().push_back(std::string("config ") + (gTransition.type != 0 ? "0" : "1"));
+    CloseConfigScreen(0);
+    EndTransition();
   }
 
   static std::vector<std::string>& opened() {

@@ -19,6 +19,7 @@
 #include "script/opcodes.h"
 #include "sound/sound_channels.h"
 #include "stage/layers/layer_names.h"
+#include "stage/transitions/screen_transition.h"
 #include "temp_dir.h"
 #include "ui/commands/ui_commands.h"
 #include "ui/save/load_game.h"
@@ -28,6 +29,7 @@
 #include "ui/save/system_data_file.h"
 #include "ui/screens/confirm_dialog.h"
 #include "ui/screens/save_screen.h"
+#include "ui/settings/config_screen.h"
 
 namespace {
 
@@ -58,7 +60,6 @@ void BindRecorders() {
   };
   gWriteSystemDataTestHook = [] { Record("WriteSystemData"); };
   gCheckNoSaveExistsTestHook = [] { Record("CheckNoSaveExists"); };
-  ui.OpenConfigScreen.Bind([](int mode) { Record("OpenConfigScreen " + Number(mode)); });
   ui.CloseSystemPopup.Bind([] { Record("CloseSystemPopup"); });
   ui.ClearMessage.Bind([] { Record("ClearMessage"); });
   gStageCalls.RebuildGraphics.Bind([](int mode) { Record("RebuildGraphics " + Number(mode)); });
@@ -195,7 +196,6 @@ TEST_F(SystemCommandsTest, EachCommandMakesItsCallsInOrderAndEndsItsStep) {
        [] {},
        kDialogNameEntry},
       {"SETNAME 4", kOpSetName, [](auto&) { return Operands().W(-1).B(4); }, {}, kEndsGoOn},
-      {"CONFIG", kOpConfig, None(), {"OpenConfigScreen 0"}, kEndsYield},
       {"VIEWER", kOpViewer, [](auto&) { return Operands().B(2); }, {"OpenView 2"}, kEndsYield},
       {"SPECIAL",
        kOpSpecial,
@@ -256,6 +256,15 @@ TEST_F(SystemCommandsTest, EachCommandMakesItsCallsInOrderAndEndsItsStep) {
   }
 }
 
+TEST_F(SystemCommandsTest, ConfigOpensTheSettingsScreenWithItsTransition) {
+  StepResult step = RunRecord(kOpConfig, None());
+  ExpectYield(step);
+  EXPECT_EQ(gOverlayScreen, kOverlaySettings);
+  EXPECT_NE(gTransition.type, 0);
+  CloseConfigScreen(1);
+  EndTransition();
+}
+
 TEST_F(SystemCommandsTest, RefusedOperandsAreReportedAndChangeNothing) {
   gNameEntryMode = 1;
   ExpectGoOn(RunRecord(kOpLoad, [](auto&) { return Operands().B(201); }));
@@ -273,7 +282,6 @@ TEST_F(SystemCommandsTest, ScreensAndStartsNotBuiltAreReportedAndTheScriptGoesOn
   gSystemVariables[SysPlayState] = kReplay;
   const Case cases[] = {
       {"MAP", kOpMap, Text("ARENA"), {}, kEndsGoOn},
-      {"CONFIG", kOpConfig, None(), {}, kEndsGoOn},
       {"VIEWER", kOpViewer, [](auto&) { return Operands().B(2); }, {}, kEndsGoOn},
       {"SPECIAL", kOpSpecial, [](auto&) { return Operands().B(7); }, {}, kEndsGoOn},
       {"DICT", kOpDict, [](auto&) { return Operands().W(1); }, {}, kEndsGoOn},

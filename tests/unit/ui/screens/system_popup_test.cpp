@@ -181,6 +181,7 @@ TEST_F(SystemPopupTest, TheRightClickSettingChoosesWhatARightClickDoes) {
     gRightClickVariant = c.variant;
     opened().clear();
     EXPECT_EQ(RightClickAt(10, 10), c.used) << c.setting << " " << c.variant;
+    NoteOpenedScreen();
     EXPECT_EQ(gPopupKind, c.popup) << c.setting;
     EXPECT_EQ(gOverlayScreen, c.overlay) << c.setting;
     EXPECT_EQ(gSkipMode, c.skip) << c.setting;
@@ -319,7 +320,7 @@ TEST_F(SystemPopupTest, SavingControlOneGreysQuickSaveAndSaveButNotTheLoads) {
   EXPECT_FALSE(BarItemHolds(2, kBlack));
   EXPECT_TRUE(BarItemHolds(3, kBlack));
   EXPECT_TRUE(LeftClickAt(3 * 120 + 40, 10));
-  NoteSaveScreen();
+  NoteOpenedScreen();
   EXPECT_EQ(opened(), std::vector<std::string>{"save/load 0"});
 }
 
@@ -425,7 +426,7 @@ TEST_F(SystemPopupTest, BarItemsAskOrOpenTheirScreens) {
     EXPECT_EQ(gMenuTexts[kMenuTitleItem], c.play_state == 2 ? Gbk("回想结束") : Sjis("タイトルヘ"));
     EXPECT_FALSE(ClickSystemPopup(2)) << c.item;  // a right press is not the bar's
     EXPECT_TRUE(LeftClickAt(120 * (c.item - 1) + 60, 10)) << c.item;
-    NoteSaveScreen();
+    NoteOpenedScreen();
     EXPECT_EQ(gPopupKind, kPopupNone);
     EXPECT_EQ(gConfirmKind, c.dialog) << c.item;
     EXPECT_EQ(opened(), c.opened) << c.item;

@@ -189,7 +189,7 @@ TEST_F(QuickButtonActionsTest, SaveLoadAndSettingsByTheSaveControl) {
     if (gConfirmKind != 0) CloseConfirmDialog();
     opened().clear();
     RunQuickButtonAction(c.action);
-    NoteSaveScreen();
+    NoteOpenedScreen();
     if (gConfirmKind != 0) opened().push_back("dialog " + std::to_string(gConfirmKind));
     EXPECT_EQ(opened(), c.opened) << "action " << c.action << " S0 " << c.save_control << " S1 "
                                   << c.play_state;

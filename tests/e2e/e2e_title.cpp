@@ -164,12 +164,24 @@ void E2eTitle::SwitchLogsOn() {
   SetRegistry("Software\\Pellwick\\ZOLT", "ZT_LOG_INIT=1\nZT_LOG_ERR=1\nZT_LOG_SEQ=1\n");
 }
 
+void E2eTitle::PinFonts() {
+  std::string config =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n";
+  for (const char* folder : {"ipafont-gothic", "ipafont-mincho", "ipaexfont-gothic", "noto"}) {
+    config += "  <dir>/usr/share/fonts/opentype/" + std::string(folder) + "</dir>\n";
+  }
+  config += "  <cachedir>" + (root_.Path() / "fontcache").string() + "</cachedir>\n</fontconfig>\n";
+  root_.Write("fonts.conf", config);
+  fonts_pinned_ = true;
+}
+
 std::vector<std::string> E2eTitle::Environment() const {
   std::vector<std::string> env;
   for (char** entry = environ; *entry; ++entry) {
     std::string_view text(*entry);
     if (text.starts_with("XDG_CONFIG_HOME=") || text.starts_with("XDG_RUNTIME_DIR=") ||
-        text.starts_with("XDG_DATA_HOME=")) {
+        text.starts_with("XDG_DATA_HOME=") ||
+        (fonts_pinned_ && text.starts_with("FONTCONFIG_FILE="))) {
       continue;
     }
     env.emplace_back(text);
@@ -177,6 +189,7 @@ std::vector<std::string> E2eTitle::Environment() const {
   env.push_back("XDG_CONFIG_HOME=" + (root_.Path() / "config").string());
   env.push_back("XDG_RUNTIME_DIR=" + (root_.Path() / "runtime").string());
   env.push_back("XDG_DATA_HOME=" + (root_.Path() / "data").string());
+  if (fonts_pinned_) env.push_back("FONTCONFIG_FILE=" + (root_.Path() / "fonts.conf").string());
   return env;
 }
 

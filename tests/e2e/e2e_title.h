@@ -71,6 +71,9 @@ class E2eTitle {
   void SetRegistry(const std::string& section, const std::string& lines);
   // The maker's three log switches.
   void SwitchLogsOn();
+  // The next runs see only the fonts scripts/setup.sh installs (FONTCONFIG_FILE), so that the
+  // installed-font list is the same on every machine.
+  void PinFonts();
 
   // Runs a program in the title's parent folder.
   ProcessRun Run(const std::string& program, const std::vector<std::string>& args) const;
@@ -101,6 +104,7 @@ class E2eTitle {
   std::vector<std::string> scripts_;
   std::vector<std::string> pictures_;
   std::string registry_;
+  bool fonts_pinned_ = false;
 };
 
 // The B, G, R, A bytes of a picture whose pixel (x, y) is pixel(x, y), a 0xAARRGGBB word.

@@ -100,6 +100,7 @@
 #include "ui/screens/save_screen.h"
 #include "ui/screens/system_menu_texts.h"
 #include "ui/screens/system_popup.h"
+#include "ui/settings/config_screen.h"
 #include "ui/window/quick_buttons.h"
 #include "ui/window/system_parts.h"
 
@@ -424,6 +425,7 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gConfirmDialog);
     KEEP(gSystemPopup);
     KEEP(gSaveScreen);
+    KEEP(gConfigScreen);
     KEEP(gMenuTexts);
     KEEP(gVolumeSetDefaults);
     KEEP(gQuickButtons);

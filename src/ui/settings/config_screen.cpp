@@ -91,7 +91,7 @@ void WriteLinkedOptions() {
 }
 
 void ReleasePictures(ConfigScreenState& screen) {
-  CloseFontPicker();
+  CancelFontPicker();
   for (ImagePair* pair : AllPictures(screen)) FreeImagePair(*pair);
 }
 
@@ -174,7 +174,7 @@ void CloseConfigScreen(int revert) {
 
 void BuildConfigScreenGraphs() {
   ConfigScreenState& screen = gConfigScreen;
-  CloseFontPicker();
+  CancelFontPicker();
   for (ImagePair* pair : AllPictures(screen)) RemakeGraph(*pair);
 }
 

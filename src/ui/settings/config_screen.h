@@ -58,7 +58,7 @@ void ReleaseConfigScreen(int buttons);
 void HoverConfigScreen();
 void TickConfigScreen();
 void DrawConfigScreen();
-// The graphs of every picture made again; the font picker counts as closed.
+// The graphs of every picture made again; an open font picker is cancelled.
 void BuildConfigScreenGraphs();
 
 // The base, on and hover pictures of the main or the voice page, without their graphs.

@@ -227,7 +227,7 @@ void DrawConfigScreen() {
   }
   DrawBase(screen, 1);
   const int hovered = screen.hovered - 1;
-  if (hovered >= 0 && HoverPictureOf(hovered) == nullptr) DrawConfigItemHover(hovered);
+  if (hovered >= 0) DrawConfigItemHover(hovered);
   if (screen.voice_page != 0) {
     DrawVoiceSection();
   } else {

@@ -83,11 +83,11 @@ int32_t CodeAtMouse() {
   return code;
 }
 
-void RestoreFontOptions() {
-  const FontPickerState& picker = Picker();
-  gFontSettings.bold = picker.backup_bold;
-  gFontSettings.adjust = picker.backup_adjust;
-  gFontSettings.y_adjust = picker.backup_y_adjust;
+void ClosePopup() {
+  FontPickerState& picker = Picker();
+  FreeImagePair(picker.popup);
+  picker.open = 0;
+  picker.hovered = 0;
 }
 
 void Apply() {
@@ -98,7 +98,7 @@ void Apply() {
   BuildFontAtlas();
   BuildHiraganaCache(kHiraganaRebuild);
   RelayoutLinesInstant(kOpaqueWhite, gPageLines);
-  CloseFontPicker();
+  ClosePopup();
 }
 
 void TurnPage(int32_t step) {
@@ -111,7 +111,7 @@ void TurnPage(int32_t step) {
 
 void OpenFontPicker() {
   FontPickerState& picker = Picker();
-  CloseFontPicker();
+  ClosePopup();
   picker.backup_bold = gFontSettings.bold;
   picker.backup_adjust = gFontSettings.adjust;
   picker.backup_y_adjust = gFontSettings.y_adjust;
@@ -178,8 +178,7 @@ void HoverFontPicker() {
 void ClickFontPicker(int buttons) {
   FontPickerState& picker = Picker();
   if ((buttons & kRightButton) != 0 || ((buttons & kLeftButton) != 0 && picker.hovered == 0)) {
-    CloseFontPicker();
-    return RestoreFontOptions();
+    return CancelFontPicker();
   }
   if ((buttons & kLeftButton) == 0) return;
   const int32_t code = picker.hovered;
@@ -202,9 +201,12 @@ void ClickFontPicker(int buttons) {
   }
 }
 
-void CloseFontPicker() {
+void CancelFontPicker() {
   FontPickerState& picker = Picker();
-  FreeImagePair(picker.popup);
-  picker.open = 0;
-  picker.hovered = 0;
+  if (picker.open != 0) {
+    gFontSettings.bold = picker.backup_bold;
+    gFontSettings.adjust = picker.backup_adjust;
+    gFontSettings.y_adjust = picker.backup_y_adjust;
+  }
+  ClosePopup();
 }

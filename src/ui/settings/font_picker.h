@@ -43,5 +43,6 @@ void DrawFontPicker();
 void HoverFontPicker();
 // Buttons: bit 0 left, bit 1 right.
 void ClickFontPicker(int buttons);
-// The popup's image and graph freed.
-void CloseFontPicker();
+// Closing other than by apply: the popup freed and, when it was open, the bold switch, size and
+// offset put back.
+void CancelFontPicker();

@@ -97,7 +97,9 @@ TEST_F(ConfigScreenTest, EachRectangleOfTheMapWritesItsSettingAndSounds) {
     if (c.setting >= 0) gSettings[c.setting] = c.before;
     ClickSounds();
     Click(c.rect);
-    if (c.setting >= 0) EXPECT_EQ(gSettings[c.setting], c.after);
+    if (c.setting >= 0) {
+      EXPECT_EQ(gSettings[c.setting], c.after);
+    }
     EXPECT_EQ(ClickSounds(), c.sounds);
     EXPECT_TRUE(c.effect());
     EXPECT_EQ(gOverlayScreen, kOverlaySettings);

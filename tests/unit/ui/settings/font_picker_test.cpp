@@ -34,7 +34,7 @@ class FontPickerTest : public MessageFontTest {
     gRegistrySection = "Game";
   }
   void TearDown() override {
-    CloseFontPicker();
+    CancelFontPicker();
     MessageFontTest::TearDown();
   }
 
@@ -101,7 +101,7 @@ TEST_F(FontPickerTest, ColumnsRowsPagesAndArrowsFollowTheNumberOfFaces) {
     EXPECT_EQ(Holds(8, 32, 190, 52, 0, true), c.faces > 0) << "the first face";
     EXPECT_EQ(Holds(8, 32 + 15 * 20, 190, 32 + 16 * 20, 0, true), c.faces >= 16) << "face 16";
     EXPECT_EQ(Holds(408, 32, 590, 52, 0, true), c.faces > 32) << "face 33";
-    CloseFontPicker();
+    CancelFontPicker();
   }
 }
 
@@ -183,6 +183,16 @@ TEST_F(FontPickerTest, CancelPutsTheBoldSizeAndOffsetBack) {
     EXPECT_EQ(gFontSettings.adjust, 2) << buttons;
     EXPECT_EQ(gFontSettings.y_adjust, -1) << buttons;
   }
+}
+
+TEST_F(FontPickerTest, ARebuildOfTheSettingsGraphsCancelsThePicker) {
+  OpenWith(10);
+  HoverAt(260, 10);
+  ClickFontPicker(1);
+  ASSERT_EQ(gFontSettings.bold, 1);
+  BuildConfigScreenGraphs();
+  EXPECT_EQ(Picker().open, 0);
+  EXPECT_EQ(gFontSettings.bold, 0);
 }
 
 TEST_F(FontPickerTest, ApplyTakesTheChosenFaceOrKeepsTheCurrentOneAndRebuildsTheAtlas) {

@@ -40,6 +40,7 @@ class ConfigScreenTest : public SystemDefinitionsTest {
   static constexpr uint32_t kHover = 0x0000FF;
   static constexpr uint32_t kVoiceBase = 0x404040;
   static constexpr uint32_t kVoiceOn = 0xFFFF00;
+  static constexpr uint32_t kOwnHover = 0x00FFFF;  // "CFG_OM1"
 
   void SetUp() override {
     SystemDefinitionsTest::SetUp();
@@ -129,7 +130,8 @@ class ConfigScreenTest : public SystemDefinitionsTest {
             {"sys_cfg4", 800, 600, 0xFF000000 | kHover},
             {"sys_pv1", 800, 600, 0xFF000000 | kVoiceBase},
             {"sys_pv2", 800, 600, 0xFF000000 | kVoiceOn},
-            {"sys_tw", 60, 60, 0xFFFFFFFF}};
+            {"sys_tw", 60, 60, 0xFFFFFFFF},
+            {"CFG_OM1", 8, 8, 0xFF000000 | kOwnHover}};
   }
 
   // The place of record rect i: "x, y" of its corner.

@@ -21,6 +21,7 @@
 #include "ui/save/system_data_file.h"
 #include "ui/screens/confirm_dialog.h"
 #include "ui/window/system_picture.h"
+#include "ui/window/text_window_kind.h"
 
 namespace {
 
@@ -472,6 +473,39 @@ TEST_F(ConfigScreenTest, TheHoveredRectTakesTheHoverPictureOrTheOnPictureHalfSee
   const uint32_t blended = ScreenPixelAt(X(20) + 2, Y(20) + 2);
   EXPECT_NEAR(static_cast<int>(blended >> 16), 0x90, 2);
   EXPECT_NEAR(static_cast<int>(blended >> 8 & 0xFF), 0x10, 2);
+}
+
+TEST_F(ConfigScreenTest, ARectWithItsOwnHoverPictureShowsThatInsteadOfTheHoverDrawing) {
+  LoadTitle("CFG_OM,4,1,1,5,6\n");
+  Open();
+  MoveTo(X(4) + 20, Y(4) + 20);
+  DrawConfigScreen();
+  EXPECT_EQ(ScreenPixelAt(X(4) + 2, Y(4) + 2), kBase);
+  EXPECT_EQ(ScreenPixelAt(X(4) + 5, Y(4) + 6), kOwnHover);
+  EXPECT_EQ(ScreenPixelAt(X(4) + 12, Y(4) + 13), kOwnHover);
+  EXPECT_EQ(ScreenPixelAt(X(4) + 13, Y(4) + 14), kBase);
+}
+
+struct SampleCase {
+  int type;
+  int32_t alpha;  // G67
+  uint32_t colour;
+};
+
+TEST_F(ConfigScreenTest, TheTextSampleIsTheOnPictureOrTheWindowPictureAtTheWindowOpacity) {
+  const std::vector<SampleCase> cases = {
+      {1, 255, kOn}, {1, 0, kBase}, {0, 255, 0xFFFFFF}, {0, 0, kBase}, {2, 255, kBase}};
+  for (const SampleCase& c : cases) {
+    LoadTitle("TW_SAMPLE_TYPE," + std::to_string(c.type) + "\n");
+    gConfigRects[82].type = 1;  // the record's rect 82 is never a button
+    LoadTextWindowImage(true);
+    Open();
+    gSettings[SettingWindowAlpha] = c.alpha;
+    MoveTo(-100, -100);
+    DrawConfigScreen();
+    EXPECT_EQ(ScreenPixelAt(X(82) + 2, Y(82) + 2), c.colour) << c.type << " " << c.alpha;
+    CloseConfigScreen(1);
+  }
 }
 
 TEST_F(ConfigScreenTest, NothingOpensWhileAFrameSequenceRuns) {

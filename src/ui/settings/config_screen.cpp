@@ -55,7 +55,6 @@ void LoadPictures(ConfigScreenState& screen) {
     LoadIfExists(screen.hover_pictures[static_cast<size_t>(n - 1)], "CFG_OM" + std::to_string(n));
   }
   int height = 0;
-  screen.knob_width = 0;
   if (GetSoftImageSize(screen.knob.image, &screen.knob_width, &height) != 0) screen.knob_width = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/extras_calls.h"
 #include "extras/title_hooks.h"
+#include "extras/view/cg_master_list.h"
 
 void BindExtrasCalls() {
   ExtrasCalls& extras = gExtrasCalls;
@@ -22,4 +23,8 @@ void BindExtrasCalls() {
   extras.BuildTitleOverlayGraphs.Bind(BuildTitleOverlayGraphs);
   extras.RunSpecialCommand.Bind(RunSpecialCommand);
   extras.RunDictCommand.Bind(RunDictCommand);
+  extras.BuildCgList.Bind(BuildCgList);
+  extras.MarkCgSeen.Bind(MarkCgSeen);
+  extras.CgMasterIndex.Bind(CgMasterIndex);
+  extras.UnlockAllViews.Bind(UnlockAllViews);
 }

@@ -3,6 +3,8 @@
 #include "core/extras_calls.h"
 #include "extras/title_hooks.h"
 #include "extras/view/cg_master_list.h"
+#include "extras/view/scene_replay.h"
+#include "extras/view/view_screen.h"
 
 void BindExtrasCalls() {
   ExtrasCalls& extras = gExtrasCalls;
@@ -27,4 +29,13 @@ void BindExtrasCalls() {
   extras.MarkCgSeen.Bind(MarkCgSeen);
   extras.CgMasterIndex.Bind(CgMasterIndex);
   extras.UnlockAllViews.Bind(UnlockAllViews);
+  extras.OpenView.Bind(OpenView);
+  extras.ReturnToView.Bind(ReturnToView);
+  extras.LeaveView.Bind(LeaveView);
+  extras.HandleViewClick.Bind(HandleViewClick);
+  extras.EndViewScroll.Bind(EndViewScroll);
+  extras.HandleViewHover.Bind(HandleViewHover);
+  extras.HandleViewWheel.Bind(HandleViewWheel);
+  extras.DrawView.Bind(DrawView);
+  extras.BuildViewGraphs.Bind(BuildViewGraphs);
 }

@@ -65,6 +65,8 @@ struct ViewRect {
 struct ViewPoint {
   int32_t x = -1;
   int32_t y = -1;
+
+  bool IsSet() const { return x >= 0; }
 };
 
 // One entry of one SET block.

@@ -2,7 +2,7 @@
 // ratios at the end of the run. Budgets: opaque copy <= 1.5x memcpy, alpha layer <= 2x, a
 // typical scene under 2 ms, drawn by hand and by the engine's frame composition; a still page
 // with 40 characters <= 0.01 of a core at 60 Hz; the emotion symbols' perspective quads and
-// sub-sprites beside it.
+// sub-sprites and a full extras page with every highlight fading beside it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "common/screen_origin.h"
 #include "core/config/game_config.h"
 #include "core/ui_calls.h"
+#include "extras/view/view_screen.h"
 #include "graph_fixture.h"
 #include "platform/back_buffer.h"
 #include "platform/draw.h"
@@ -344,6 +345,38 @@ void BM_StillPage(benchmark::State& state) {
 }
 BENCHMARK(BM_StillPage)->Arg(0)->Arg(5)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
 
+// An extras page at full size: 50 entries of 120 x 130, eleven buttons and forty page tabs, every
+// highlight fading out (drawn from the highlight graph at its level) over the opaque base.
+void BM_ViewPage(benchmark::State& state) {
+  ResetState();
+  gScreenWidth = kWidth;
+  gScreenHeight = kHeight;
+  ViewPage& page = gViewPage;
+  page.type = kViewGallery;
+  page.thumb_width = 120;
+  page.thumb_height = 130;
+  for (int n = 0; n < kViewEntries; ++n) {
+    page.entry_positions[static_cast<size_t>(n)] = {10 + (n % 10) * 126, 10 + (n / 10) * 136};
+  }
+  for (int row = 0; row <= kRowHelp; ++row) {
+    page.buttons[static_cast<size_t>(row)] = {10 + row * 100, 690, 100 + row * 100, 715};
+  }
+  for (int tab = 0; tab < kViewPageTabs; ++tab) {
+    page.page_tabs[static_cast<size_t>(tab)] = {10 + tab * 30, 700 - 20, 36 + tab * 30, 690};
+  }
+  ViewScreen& screen = gViewScreen;
+  screen.base.graph = MakeGraphOfPixels(kWidth, kHeight, Opaque);
+  screen.lit.graph = MakeGraphOfPixels(kWidth, kHeight, Character);
+  for (auto _ : state) {
+    screen.entry_fade.fill(8);
+    screen.button_fade.fill(8);
+    screen.page_tab_fade.fill(8);
+    DrawView();
+    Compose();
+  }
+}
+BENCHMARK(BM_ViewPage)->Unit(benchmark::kMicrosecond);
+
 // Keeps each benchmark's time per iteration so the ratios can be printed after the run: with
 // repetitions, their median.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -395,6 +428,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
         "  emotion symbols  %.2fx  = %.3f ms (five 256x256, ten sub-sprites each; beside "
         "the 2 ms scene budget)\n",
         time("BM_ManpuSymbols") / memcpyTime, time("BM_ManpuSymbols") / 1e6);
+    std::printf(
+        "  extras page      %.2fx  = %.3f ms, %.2fx the typical scene (50 entries, buttons "
+        "and tabs all fading; beside the 2 ms scene budget)\n",
+        time("BM_ViewPage") / memcpyTime, time("BM_ViewPage") / 1e6,
+        time("BM_ViewPage") / time("BM_TypicalScene"));
   }
 
   void PrintCharacterRatios() const {

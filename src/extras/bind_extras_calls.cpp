@@ -1,6 +1,7 @@
 #include "extras/bind_extras_calls.h"
 
 #include "core/extras_calls.h"
+#include "extras/seltree/seltree_screen.h"
 #include "extras/title_hooks.h"
 #include "extras/view/cg_master_list.h"
 #include "extras/view/scene_replay.h"
@@ -38,4 +39,11 @@ void BindExtrasCalls() {
   extras.HandleViewWheel.Bind(HandleViewWheel);
   extras.DrawView.Bind(DrawView);
   extras.BuildViewGraphs.Bind(BuildViewGraphs);
+  extras.OpenSelTree.Bind(OpenSelTree);
+  extras.HandleSelTreeClick.Bind(HandleSelTreeClick);
+  extras.HandleSelTreeRelease.Bind(HandleSelTreeRelease);
+  extras.HandleSelTreeHover.Bind(HandleSelTreeHover);
+  extras.CloseSelTree.Bind(CloseSelTree);
+  extras.DrawSelTree.Bind(DrawSelTree);
+  extras.BuildSelTreeGraphs.Bind(BuildSelTreeGraphs);
 }

@@ -41,6 +41,8 @@
 #include "core/startup/new_game.h"
 #include "core/startup/sound_device.h"
 #include "core/ui_calls.h"
+#include "extras/replay_origin.h"
+#include "extras/seltree/seltree_screen.h"
 #include "script/call_stack.h"
 #include "script/choice_table.h"
 #include "script/command_table.h"
@@ -416,6 +418,17 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gConfirmDialog);
     KEEP(gSystemPopup);
     KEEP(gSaveScreen);
+    KEEP(gReplayOrigin);
+    KEEP(gSelTreeNodes);
+    KEEP(gSelTreeLayout);
+    KEEP(gSelTreeReturn);
+    KEEP(gSelTreeLevel);
+    KEEP(gSelTreeSelection);
+    KEEP(gSelTreePage);
+    KEEP(gSelTreePageCount);
+    KEEP(gSelTreeListed);
+    KEEP(gSelTreeHover);
+    KEEP(gSelTreeImages);
     KEEP(gMenuTexts);
     KEEP(gVolumeSetDefaults);
     KEEP(gQuickButtons);

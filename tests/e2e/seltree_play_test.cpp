@@ -1,7 +1,6 @@
 // The selection tree as a player meets it: SELTREE opens the chapters; clicks go down to a node's
-// page and its leaves, the page arrows and buttons turn the chapter's pages, and right clicks climb
-// back and close the tree, after which the script goes on after SELTREE. The tree is drawn from
-// pictures made here.
+// page and its leaves, and right clicks climb back and close the tree, after which the script goes
+// on after SELTREE. The tree is drawn from pictures made here.
 #include <gtest/gtest.h>
 
 #include <cstddef>

@@ -30,9 +30,10 @@ void RememberScriptPosition() {
   gSelTreeReturn.pc = main.pc;
 }
 
+// A script that no longer loads keeps the current one where it is: the remembered pc is not its.
 void GoBackToScriptPosition() {
   const SelTreeReturn& back = gSelTreeReturn;
-  JumpToScript(back.script, false);
+  if (JumpToScript(back.script, false) != 0) return;
   gBlockNest = back.block_nest;
   gScriptSlots[0].pc = back.pc;
 }

@@ -292,6 +292,17 @@ TEST_F(SelTreeScreenTest, ContinueWithNothingRememberedRemembersHereAndShowsTheC
   EXPECT_EQ(gSelTreeListed.count, 3);
 }
 
+TEST_F(SelTreeScreenTest, ContinueIntoAScriptThatNoLongerLoadsLeavesTheScriptWhereItIs) {
+  InstallReached();
+  gSelTreeReturn = {"GONE", 1, 99, 0, {0, 0, 0}, 0};
+  OpenSelTree("CONTINUE");
+  EXPECT_EQ(gScriptSlots[0].name, "MAIN");
+  EXPECT_EQ(gScriptSlots[0].pc, 5);
+  EXPECT_EQ(gBlockNest, 2);
+  EXPECT_EQ(gSceneMode, kSceneSelTree);
+  EXPECT_FALSE(reports.empty());
+}
+
 TEST_F(SelTreeScreenTest, ARememberedPlaceTheFileNoLongerHasFallsBackToTheChapters) {
   InstallReached();
   gSelTreeReturn = {"MAIN", 2, 5, 2, {0, 5, 0}, 0};  // node 5 of page 0 is not there

@@ -6,9 +6,9 @@
 #include "common/sjis.h"
 #include "common/window_menu_names.h"
 #include "core/config/registry_settings.h"
-#include "core/extras_calls.h"
 #include "core/loop/script_mode.h"
 #include "extras/replay_origin.h"
+#include "extras/seltree/seltree_screen.h"
 #include "extras/view/view_screen.h"
 #include "platform/window_menu.h"
 #include "script/call_stack.h"
@@ -70,7 +70,7 @@ void ReturnToView() {
   EndReplay();
   gReplayOrigin = ReplayOrigin::kNone;
   if (origin == ReplayOrigin::kTree) {
-    gExtrasCalls.OpenSelTree("CONTINUE");
+    OpenSelTree("CONTINUE");
     return;
   }
   JumpToScript(gViewReturnPoint.script, false);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/extras_calls.h"
 #include "extras/replay_origin.h"
+#include "extras/seltree/seltree_definition.h"
 #include "extras/view/scene_replay.h"
 #include "script/call_stack.h"
 #include "script/script_slots.h"
@@ -274,12 +274,13 @@ TEST_F(ViewPageTest, AReplayWhoseScriptIsMissingKeepsThePage) {
 TEST_F(ViewPageTest, ATreeReplayEndsInTheTreeNotOnAPage) {
   Open(1);
   LeaveView();
-  static std::string argument;
-  gExtrasCalls.OpenSelTree.Bind([](const std::string& a) { argument = a; });
+  gSelTreeReturn.script = "MAIN";
+  gSelTreeReturn.pc = 3;
+  gScriptSlots[0].pc = 0;
   gSystemVariables[SysPlayState] = kReplay;
   gReplayOrigin = ReplayOrigin::kTree;
   ReturnToView();
-  EXPECT_EQ(argument, "CONTINUE");
+  EXPECT_EQ(gScriptSlots[0].pc, 3) << "the tree's CONTINUE went back to where SELTREE was";
   EXPECT_NE(gSceneMode, kSceneView);
   EXPECT_EQ(gSystemVariables[SysPlayState], 0);
   EXPECT_EQ(gReplayOrigin, ReplayOrigin::kNone);

@@ -1,6 +1,7 @@
 // The selection tree as a player meets it: SELTREE opens the chapters; clicks go down to a node's
 // page and its leaves, and right clicks climb back and close the tree, after which the script goes
-// on after SELTREE. The tree is drawn from pictures made here.
+// on after SELTREE. Leaves replay their scenes, whose end brings the tree back where it was. The
+// tree is drawn from pictures made here.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -139,6 +140,27 @@ TEST_F(SelTreePlay, EachLevelLooksTheSameAfterALostDevice) {
     EXPECT_EQ(title_.CompareShot("level1.png", "seltree_nodes"), "");
     EXPECT_EQ(title_.CompareShot("level2.png", "seltree_leaves"), "");
   }
+}
+
+// Leaf 1 replays SCN from L2 (never reaching its CALL), whose END brings the tree back on node A's
+// leaves; leaf 3's EXIT_KAISO does the same (seen once the mouse is back on leaf 1). The script
+// then goes on after the first SELTREE.
+TEST_F(SelTreePlay, AReplayComesBackToTheTreeWhereItStarted) {
+  PackStart();
+  ProcessRun run = Play(kToLeaves +
+                            "120 click left 150 120\n"
+                            "220 click left 150 320\n"
+                            "300 move 150 120\n"
+                            "320 click right 150 120\n"
+                            "325 click right 150 120\n"
+                            "330 click right 150 120\n",
+                        360, {"210:back.png", "310:again.png"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(title_.CompareShot("back.png", "seltree_leaves"), "");
+  EXPECT_EQ(title_.CompareShot("again.png", "seltree_leaves"), "");
+  EXPECT_EQ(title_.LogLines("_LOG_SEQ.TXT"),
+            (std::vector<std::string>{"_start", "_START→SCN", "_START", "_START→SCN3", "_START",
+                                      "AFTER"}));
 }
 
 TEST_F(SelTreePlay, FullMarksEveryNodeInTheSystemDataFile) {

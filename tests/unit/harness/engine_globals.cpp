@@ -41,6 +41,10 @@
 #include "core/startup/new_game.h"
 #include "core/startup/sound_device.h"
 #include "core/ui_calls.h"
+#include "extras/replay_origin.h"
+#include "extras/view/cg_master_list.h"
+#include "extras/view/view_page.h"
+#include "extras/view/view_screen.h"
 #include "script/call_stack.h"
 #include "script/choice_table.h"
 #include "script/command_table.h"
@@ -421,6 +425,12 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gQuickButtons);
     KEEP(gReadStateShown);
     KEEP(gCommandHandlers);
+    KEEP(gReplayOrigin);
+    KEEP(gCgMasterList);
+    KEEP(gCgMasterLookup);
+    KEEP(gViewPage);
+    KEEP(gViewScreen);
+    KEEP(gViewReturnPoint);
     return kept;
   }();
   return kept;

@@ -1,6 +1,10 @@
 #include "extras/bind_extras_calls.h"
 
 #include "core/extras_calls.h"
+#include "extras/battle/battle_drawing.h"
+#include "extras/battle/battle_play.h"
+#include "extras/battle/battle_resources.h"
+#include "extras/battle/battle_setup.h"
 #include "extras/title_hooks.h"
 
 void BindExtrasCalls() {
@@ -22,4 +26,14 @@ void BindExtrasCalls() {
   extras.BuildTitleOverlayGraphs.Bind(BuildTitleOverlayGraphs);
   extras.RunSpecialCommand.Bind(RunSpecialCommand);
   extras.RunDictCommand.Bind(RunDictCommand);
+  extras.StartBattle.Bind(StartBattle);
+  extras.ClickBattle.Bind(ClickBattle);
+  extras.ReleaseBattleCharge.Bind(ReleaseBattleCharge);
+  extras.HoverBattleButtons.Bind(HoverBattleButtons);
+  extras.WheelBattle.Bind(WheelBattle);
+  extras.TickBattleHook.Bind(TickBattleHook);
+  extras.EndBattle.Bind(EndBattle);
+  extras.DrawBattle.Bind(DrawBattle);
+  extras.BuildBattleGraphs.Bind(BuildBattleGraphs);
+  extras.CaptureBattleBackground.Bind(CaptureBattleBackground);
 }

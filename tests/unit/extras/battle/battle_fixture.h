@@ -19,6 +19,7 @@
 #include "extras/battle/battle_play.h"
 #include "extras/battle/battle_setup.h"
 #include "extras/battle/battle_state.h"
+#include "extras/bind_extras_calls.h"
 #include "script/compiler/compiled_script_writer.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
@@ -58,12 +59,14 @@ inline std::vector<std::string> TestBattle(const std::vector<std::string>& lines
 }
 
 // A 1024 x 768 title with the sound stage whose script archive holds "mapctrl" of the lines
-// (and any more definition files), and whose graphic archive holds the pictures; reports and the
-// emotion symbols asked for by name are recorded (the symbols do not run unless the hook is
-// cleared).
+// (and any more definition files), and whose graphic archive holds the pictures (flat ones and
+// entries already encoded); reports and the
+// emotion symbols asked for by name are recorded; the extras' calls are bound (the symbols do not
+// run unless the hook is cleared).
 class BattleTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    BindExtrasCalls();
     gScreenWidth = 1024;
     gScreenHeight = 768;
     ResizeBackBuffer(1024, 768);
@@ -81,11 +84,11 @@ class BattleTest : public ::testing::Test {
   }
 
   void Install(const std::vector<std::string>& mapctrl, const std::vector<FlatPicture>& pictures,
-               const std::vector<std::pair<std::string, std::vector<std::string>>>& more = {}) {
+               const std::vector<std::pair<std::string, std::vector<std::string>>>& more = {},
+               std::vector<TableArchiveEntry> entries = {}) {
     std::vector<TableArchiveEntry> scripts = {{"mapctrl", Definition(mapctrl)}};
     for (const auto& [name, lines] : more) scripts.push_back({name, Definition(lines)});
     stage_.AddFile("zt_scr.zlk", WriteScriptArchive(scripts, false));
-    std::vector<TableArchiveEntry> entries;
     for (const FlatPicture& picture : pictures) entries.push_back(EncodeFlat(picture));
     stage_.AddFile("zt_gra.zlk", WriteGraphicArchive(entries));
     ASSERT_EQ(LoadArchiveTables(), 0);

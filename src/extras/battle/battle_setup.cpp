@@ -69,6 +69,8 @@ void EndBattle() {
   gCharacterNames[0].clear();
   gSpriteCount = 0;
   ShowSprites(-1);
+  // With no position shown the layout leaves position 0's symbol: the battle's own goes with it.
+  SetManpu("", 0, 0);
   gSceneMode = kSceneScript;
   gSystemVariables[SysSaveControl] = 0;
   UpdateMenuItemStates(kMenuNormalPlay);

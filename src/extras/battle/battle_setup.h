@@ -7,8 +7,8 @@
 // "mapctrl" cannot be loaded or has no section for the name (reported): the script goes on.
 void StartBattle(const std::string& name);
 
-// Frees the battle, shows no standing character and returns to the script scene with saving
-// allowed again.
+// Frees the battle, shows no standing character or symbol and returns to the script scene with
+// saving allowed again.
 void EndBattle();
 
 // The battle's background into gScreenCapture at (0, 0).

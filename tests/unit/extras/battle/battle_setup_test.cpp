@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "../../script/interpreter_fixture.h"
 #include "battle_fixture.h"
 #include "extras/battle/battle_definition.h"
 #include "extras/battle/battle_sounds.h"
 #include "platform/sound_handles.h"
+#include "script/interpreter.h"
+#include "script/opcodes.h"
 #include "stage/layers/layer_records.h"
+#include "ui/commands/ui_commands.h"
 
 namespace {
 
@@ -127,6 +131,26 @@ TEST_F(BattleTest, AMissingSectionIsReportedAndNoBattleStarts) {
   EXPECT_EQ(gSceneMode, kSceneScript);
   EXPECT_EQ(gSystemVariables[SysSaveControl], 0);
   EXPECT_TRUE(symbols.empty());
+}
+
+// MAP with a missing section: the script goes on after it in the script scene.
+TEST_F(BattleTest, TheScriptGoesOnPastAMapWithoutItsSection) {
+  BindSystemCommands();
+  ScriptAssembler main;
+  const uint16_t name = main.String("NOSUCH");
+  main.Record(kOpMap, {static_cast<uint8_t>(name), static_cast<uint8_t>(name >> 8)});
+  Mark(main, 1);
+  main.End();
+  Install(TestBattle({}), {});
+  stage_.AddFile(
+      "zt_scr.zlk",
+      WriteScriptArchive({{"mapctrl", Definition(TestBattle({}))}, {"MAIN", main.Build()}}, false));
+  ASSERT_EQ(LoadArchiveTables(), 0);
+  ASSERT_EQ(LoadScript("MAIN", 0), 0);
+  for (int step = 0; step < 10 && Trace() == 0; ++step) RunScriptStep(0);
+  EXPECT_EQ(Trace(), 1);
+  EXPECT_EQ(gSceneMode, kSceneScript);
+  EXPECT_TRUE(Reported("NOSUCHがない"));
 }
 
 TEST_F(BattleTest, AnEndedBattleShowsNoCharacterAndAllowsSaving) {

@@ -15,6 +15,14 @@
 
 namespace {
 
+std::vector<int> LoadedVoiceSlots() {
+  std::vector<int> loaded;
+  for (int slot = 0; slot < kBattleVoiceSlots; ++slot) {
+    if (gBattleSounds.voices[static_cast<size_t>(slot)] != -1) loaded.push_back(slot);
+  }
+  return loaded;
+}
+
 TEST(BattleDecimal, ReadsHundredths) {
   struct Case {
     const char* text;
@@ -100,13 +108,30 @@ TEST_F(BattleTest, PlayerVoicesLoadIntoTheSlotsOfTheirSet) {
        std::vector<Case>{{0, {}}, {1, {0, 1, 10, 12, 14}}, {2, {2, 3, 11, 13, 15}}, {3, {}}}) {
     Install(TestBattle({"PLAYER," + std::to_string(c.player)}), {});
     StartBattle("TEST");
-    std::vector<int> loaded;
-    for (int slot = 0; slot < kBattleVoiceSlots; ++slot) {
-      if (gBattleSounds.voices[static_cast<size_t>(slot)] != -1) loaded.push_back(slot);
-    }
-    EXPECT_EQ(loaded, c.slots) << "PLAYER " << c.player;
+    EXPECT_EQ(LoadedVoiceSlots(), c.slots) << "PLAYER " << c.player;
     EndBattle();
     EXPECT_EQ(gBattleSounds.voices[0], -1);
+  }
+}
+
+// Passing the first stage replaces the voices by PLAYER; with PLAYER 2 the hit count picks
+// "bSE0015" (odd) or "bSE0035" (even), and only the second exists here.
+TEST_F(BattleTest, TheFirstStageLoadsTheVoicesOfItsSet) {
+  for (const char* name : {"bSE0012", "bSE0013", "bSE0032", "bSE0033", "bSE0035"}) AddSound(name);
+  struct Case {
+    int player;
+    int hits_before;
+    std::vector<int> slots;
+  };
+  for (const Case& c : std::vector<Case>{
+           {0, 0, {0, 1}}, {1, 0, {}}, {2, 0, {0, 1, 2, 3}}, {2, 1, {0, 1, 2, 3, 8}}}) {
+    Install(TestBattle({"PLAYER," + std::to_string(c.player)}), {});
+    StartBattle("TEST");
+    for (int i = 0; i < c.hits_before; ++i) DamageBattlePlayer(1);
+    DamageBattlePlayer(40);
+    ASSERT_EQ(Play().player_stage, 1);
+    EXPECT_EQ(LoadedVoiceSlots(), c.slots) << "PLAYER " << c.player << " after " << c.hits_before;
+    EndBattle();
   }
 }
 

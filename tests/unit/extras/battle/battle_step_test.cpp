@@ -111,6 +111,27 @@ TEST_F(BattleTest, ThreeBlockersRechargeOneAfterAnotherInOrder) {
   EXPECT_EQ(BlockerAt(2).state, kBlockerReady);
 }
 
+// Specials 4 and 5 let three more blockers recharge, twice as fast, but never past the tenth;
+// those beyond the stock are emptied when the special ends.
+TEST_F(BattleTest, TheExtraBlockersOfASpecialStayWithinTheTenSlots) {
+  Start({});
+  gBattleDefinition.blocker_count = 9;
+  for (int i = 0; i < 9; ++i) BlockerAt(i).state = kBlockerReady;
+  Play().special_button = 1;
+  Play().special_type = 5;
+  Play().special_ticks = 3;
+  Play().special_power = 5;
+  StepBattle();
+  EXPECT_EQ(BlockerAt(9).timer, 128);
+  EXPECT_EQ(Play().enemy_hp, 195) << "the type acted";
+  EXPECT_EQ(Play().special_type, 0);
+  StepBattle();
+  EXPECT_EQ(BlockerAt(9).timer, 128) << "back within the stock";
+  StepBattle();
+  EXPECT_EQ(Play().special_button, 0);
+  EXPECT_EQ(BlockerAt(9).timer, 0);
+}
+
 TEST_F(BattleTest, ABulletOfThreeHitsBreaksTwoBlockersAndTheThirdErasesIt) {
   Start({});
   Place(0, kBlockerPlaced, 700, 232);

@@ -41,6 +41,7 @@
 #include "core/startup/new_game.h"
 #include "core/startup/sound_device.h"
 #include "core/ui_calls.h"
+#include "extras/battle/battle_state.h"
 #include "extras/replay_origin.h"
 #include "script/call_stack.h"
 #include "script/choice_table.h"
@@ -430,6 +431,10 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gReadStateShown);
     KEEP(gCommandHandlers);
     KEEP(gReplayOrigin);
+    KEEP(gBattleDefinition);
+    KEEP(gBattleImages);
+    KEEP(gBattlePlay);
+    KEEP(gBattleSounds);
     return kept;
   }();
   return kept;

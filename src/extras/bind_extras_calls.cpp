@@ -5,6 +5,7 @@
 #include "extras/battle/battle_play.h"
 #include "extras/battle/battle_resources.h"
 #include "extras/battle/battle_setup.h"
+#include "extras/staff_roll/staff_roll.h"
 #include "extras/title_hooks.h"
 
 void BindExtrasCalls() {
@@ -36,4 +37,13 @@ void BindExtrasCalls() {
   extras.DrawBattle.Bind(DrawBattle);
   extras.BuildBattleGraphs.Bind(BuildBattleGraphs);
   extras.CaptureBattleBackground.Bind(CaptureBattleBackground);
+  extras.StartStaffRoll.Bind(StartStaffRoll);
+  extras.EndStaffRoll.Bind(EndStaffRoll);
+  extras.AddStaffRollLine.Bind(AddStaffRollLine);
+  extras.FreezeStaffRoll.Bind(FreezeStaffRoll);
+  extras.SetStaffRollBackground.Bind(SetStaffRollBackground);
+  extras.UpdateStaffRoll.Bind(UpdateStaffRoll);
+  extras.DrawStaffRoll.Bind(DrawStaffRoll);
+  extras.HandleStaffRollClick.Bind(HandleStaffRollClick);
+  extras.BuildStaffRollGraphs.Bind(BuildStaffRollGraphs);
 }

@@ -43,6 +43,7 @@
 #include "core/ui_calls.h"
 #include "extras/battle/battle_state.h"
 #include "extras/replay_origin.h"
+#include "extras/staff_roll/staff_roll_state.h"
 #include "script/call_stack.h"
 #include "script/choice_table.h"
 #include "script/command_table.h"
@@ -195,6 +196,7 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gWaitTimer);
     KEEP(gPreviousOverlayScreen);
     KEEP(gStaffRollNeedsLine);
+    KEEP(gStaffRoll);
     KEEP(gSystemDataLoaded);
     KEEP(gConfig);
     KEEP(gConfigTexts);

@@ -38,6 +38,21 @@ TEST_F(StaffRollTest, StartingHidesTheWindowAndSizesTheRingByTheScreen) {
   EXPECT_TRUE(MaximiseEnabled());
 }
 
+// A record made by hand or a source height of 256 brings 0, which would divide by zero.
+TEST_F(StaffRollTest, AHeightOfZeroMakesFortyPixelLinesAndTheRollLeavesNothingBehind) {
+  StartStaffRoll(400, 2000, 0);
+  AddStaffRollLine("AB");
+  SetStaffRollBackground("RED");
+  Steps(10);
+  int height = 0;
+  ASSERT_EQ(GetSoftImageSize(Line(1).image, nullptr, &height), 0);
+  EXPECT_EQ(height, 40);
+  EndStaffRoll();
+  DrawUntilScriptScene();
+  EXPECT_EQ(gSceneMode, kSceneScript);
+  EXPECT_EQ(Live(), baseline);
+}
+
 TEST_F(StaffRollTest, TheRingWrapsAtItsSize) {
   StartStaffRoll(400, 2000, 40);
   for (int i = 0; i < 25; ++i) AddStaffRollLine("A");

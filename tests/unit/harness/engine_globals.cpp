@@ -41,7 +41,9 @@
 #include "core/startup/new_game.h"
 #include "core/startup/sound_device.h"
 #include "core/ui_calls.h"
+#include "extras/battle/battle_state.h"
 #include "extras/replay_origin.h"
+#include "extras/staff_roll/staff_roll_state.h"
 #include "extras/view/cg_master_list.h"
 #include "extras/view/view_page.h"
 #include "extras/view/view_screen.h"
@@ -82,6 +84,8 @@
 #include "stage/movies/picture_scroll.h"
 #include "stage/transitions/screen_transition.h"
 #include "ui/backlog/backlog.h"
+#include "ui/backlog/backlog_list.h"
+#include "ui/backlog/page_back.h"
 #include "ui/choice/choice_buttons.h"
 #include "ui/choice/click_map.h"
 #include "ui/definitions/system_definitions.h"
@@ -195,6 +199,7 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gWaitTimer);
     KEEP(gPreviousOverlayScreen);
     KEEP(gStaffRollNeedsLine);
+    KEEP(gStaffRoll);
     KEEP(gSystemDataLoaded);
     KEEP(gConfig);
     KEEP(gConfigTexts);
@@ -390,6 +395,11 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gShakeOffset);
     KEEP(gAutoWaitAccum);
     KEEP(gBacklog);
+    KEEP(gBacklogPosition);
+    KEEP(gBacklogList);
+    KEEP(gBacklogRows);
+    KEEP(gBacklogRowVoices);
+    KEEP(gPageBackState);
     KEEP(gBigFontMode);
     KEEP(gEventSlotCount);
     KEEP(gFadeStep);
@@ -431,6 +441,10 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gViewPage);
     KEEP(gViewScreen);
     KEEP(gViewReturnPoint);
+    KEEP(gBattleDefinition);
+    KEEP(gBattleImages);
+    KEEP(gBattlePlay);
+    KEEP(gBattleSounds);
     return kept;
   }();
   return kept;

@@ -1,7 +1,12 @@
 #include "extras/bind_extras_calls.h"
 
 #include "core/extras_calls.h"
+#include "extras/battle/battle_drawing.h"
+#include "extras/battle/battle_play.h"
+#include "extras/battle/battle_resources.h"
+#include "extras/battle/battle_setup.h"
 #include "extras/seltree/seltree_screen.h"
+#include "extras/staff_roll/staff_roll.h"
 #include "extras/title_hooks.h"
 #include "extras/view/cg_master_list.h"
 #include "extras/view/scene_replay.h"
@@ -46,4 +51,23 @@ void BindExtrasCalls() {
   extras.CloseSelTree.Bind(CloseSelTree);
   extras.DrawSelTree.Bind(DrawSelTree);
   extras.BuildSelTreeGraphs.Bind(BuildSelTreeGraphs);
+  extras.StartBattle.Bind(StartBattle);
+  extras.ClickBattle.Bind(ClickBattle);
+  extras.ReleaseBattleCharge.Bind(ReleaseBattleCharge);
+  extras.HoverBattleButtons.Bind(HoverBattleButtons);
+  extras.WheelBattle.Bind(WheelBattle);
+  extras.TickBattleHook.Bind(TickBattleHook);
+  extras.EndBattle.Bind(EndBattle);
+  extras.DrawBattle.Bind(DrawBattle);
+  extras.BuildBattleGraphs.Bind(BuildBattleGraphs);
+  extras.CaptureBattleBackground.Bind(CaptureBattleBackground);
+  extras.StartStaffRoll.Bind(StartStaffRoll);
+  extras.EndStaffRoll.Bind(EndStaffRoll);
+  extras.AddStaffRollLine.Bind(AddStaffRollLine);
+  extras.FreezeStaffRoll.Bind(FreezeStaffRoll);
+  extras.SetStaffRollBackground.Bind(SetStaffRollBackground);
+  extras.UpdateStaffRoll.Bind(UpdateStaffRoll);
+  extras.DrawStaffRoll.Bind(DrawStaffRoll);
+  extras.HandleStaffRollClick.Bind(HandleStaffRollClick);
+  extras.BuildStaffRollGraphs.Bind(BuildStaffRollGraphs);
 }

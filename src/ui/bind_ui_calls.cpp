@@ -3,6 +3,8 @@
 #include "core/ui_calls.h"
 #include "stage/layers/layer_names.h"
 #include "ui/backlog/backlog.h"
+#include "ui/backlog/backlog_list.h"
+#include "ui/backlog/page_back.h"
 #include "ui/choice/choice_input.h"
 #include "ui/choice/choice_screen.h"
 #include "ui/choice/click_map.h"
@@ -108,6 +110,23 @@ void BindChoices(UiCalls& calls) {
   calls.BlendClickMapBase.Bind(BlendClickMapBase);
 }
 
+// The backlog list and page-back.
+void BindBacklog(UiCalls& calls) {
+  calls.OpenBacklogList.Bind(OpenBacklogList);
+  calls.CloseBacklogList.Bind(CloseBacklogList);
+  calls.TickBacklogList.Bind(TickBacklogList);
+  calls.ClickBacklogList.Bind(ClickBacklogList);
+  calls.ReleaseBacklogList.Bind(ReleaseBacklogList);
+  calls.HoverBacklogList.Bind(HoverBacklogList);
+  calls.WheelBacklogList.Bind(WheelBacklogList);
+  calls.DrawBacklogList.Bind(DrawBacklogList);
+  calls.BuildBacklogListGraphs.Bind(BuildBacklogListGraphs);
+  calls.EnterBacklogPageBack.Bind(EnterBacklogPageBack);
+  calls.LeaveBacklogPageBack.Bind(LeaveBacklogPageBack);
+  calls.WheelBacklogPageBack.Bind(WheelBacklogPageBack);
+  calls.ClickBacklogPageBack.Bind(ClickBacklogPageBack);
+}
+
 }  // namespace
 
 void BindUiCalls() {
@@ -132,6 +151,7 @@ void BindUiCalls() {
   BindConfirmDialog(calls);
   BindSystemMenus(calls);
   BindSaveScreen(calls);
+  BindBacklog(calls);
   // Binding runs once at start-up, before the first menu opens.
   InitSystemMenuTexts();
 }

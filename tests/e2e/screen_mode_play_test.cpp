@@ -1,6 +1,7 @@
 // The screen modes played headless on a 1920 x 1080 desktop: the W key maximises a 4:3 title into
-// a 16:9 borderless window with black bars and back, and a title stored in full screen starts in
-// the 16:9 display mode and stays stored so.
+// a 16:9 borderless window with black bars and back, where the pointer at the top edge drops the
+// menu bar in, and a title stored in full screen starts in the 16:9 display mode and stays stored
+// so.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -60,6 +61,34 @@ TEST(ScreenModePlay, TheWKeyMaximisesWithBarsAndReturns) {
   EXPECT_EQ(Differences(title.Shot("clicked.png"), maximised), 0)
       << "a click in a bar does nothing";
   EXPECT_EQ(Differences(title.Shot("back.png"), window), 0);
+  EXPECT_NE(Registry(title).find("CFG_SCR=0"), std::string::npos);
+}
+
+// The bar's sixth item, "ウィンドウ", lies from 600 to 720 pixels into the game screen.
+TEST(ScreenModePlay, MaximisedTheTopEdgeDropsTheMenuBarWhoseWindowItemReturnsToAWindow) {
+  E2eTitle title;
+  title.WriteConfig(ScreenTitleFields(1));
+  WriteScene(title, 800, 600);
+  title.WriteInput(
+      "20 move 400 300\n30 key W\n45 move 400 5\n55 move 783 10\n65 click left 783 10\n");
+  ProcessRun run = title.Play({"--headless", "--input", "input.txt", "--frames", "100", "--shot",
+                               "25:window.png", "--shot", "40:maximised.png", "--shot",
+                               "50:bar.png", "--shot", "60:hovered.png", "--shot", "95:back.png"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  DecodedImage maximised = title.Shot("maximised.png");
+  DecodedImage bar = title.Shot("bar.png");
+  ASSERT_EQ(bar.width, 1067);
+  EXPECT_EQ(title.CompareShot("bar.png", "screen_mode_menu_bar"), "");
+  for (int x : {0, 132, 933}) EXPECT_EQ(ShotPixel(bar, x, 10), 0u) << "the bars stay black";
+  for (int x = 133; x < 933; x += 5) {
+    ASSERT_EQ(ShotPixel(bar, x, 30), ShotPixel(maximised, x, 30)) << "below the bar: " << x;
+  }
+  EXPECT_GT(Differences(bar, maximised), 800 * 10) << "the bar covers the top 24 rows";
+  EXPECT_EQ(ShotPixel(title.Shot("hovered.png"), 133 + 660, 2), 0x3030C0u)
+      << "the window item hovered";
+  DecodedImage back = title.Shot("back.png");
+  ASSERT_EQ(back.width, 800);
+  EXPECT_EQ(Differences(back, title.Shot("window.png")), 0);
   EXPECT_NE(Registry(title).find("CFG_SCR=0"), std::string::npos);
 }
 

@@ -1,8 +1,14 @@
 // The right-click popup and the save/load screen as a player meets them: the popup at the mouse,
 // its quick save with the toast and the slot file; the window menu's "保存" opening the save screen
-// over the scene, a free panel saved into, and nothing opened while saving is forbidden.
+// over the scene, a free panel saved into, a saved game loaded back as it was, the slot files
+// copied, copied over, swapped and deleted whole, and nothing opened while saving is forbidden.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +35,18 @@ std::string Fields() {
          // a 64 x 48 thumbnail previewed at (560, 400)
          "save_thumbnail = 64, 48, 560, 400\n"
          // close (400, 420)-(480, 450), delete (40, 420)-(120, 450)
-         "save_buttons_131 = 400, 420, 480, 450, 40, 420, 120, 450\n";
+         "save_buttons_131 = 400, 420, 480, 450, 40, 420, 120, 450\n"
+         // copy (140, 420)-(220, 450), move (240, 420)-(320, 450), no page arrows
+         "save_buttons_139 = 140, 420, 220, 450, 240, 420, 320, 450, 0, 0, 0, 0, 0, 0, 0, 0, "
+         "0, 0, 0, 0, 0, 0, 0, 0\n";
+}
+
+// The confirmation dialog: a 400 x 160 panel at (120, 160), its yes button's middle at (220, 290).
+void AddDialogPictures(E2eTitle& title) {
+  title.AddFlatPicture("sys_panel", 400, 160, 0x202838);
+  for (const char* name : {"sys_panel_y1", "sys_panel_y2", "sys_panel_n1", "sys_panel_n2"}) {
+    title.AddFlatPicture(name, 80, 28, 0xA0A0A0);
+  }
 }
 
 class SystemMenusTitle : public ::testing::Test {
@@ -94,11 +111,7 @@ TEST_F(SystemMenusTitle, TheMenuOpensTheSaveScreenOverTheSceneAndAFreePanelIsSav
 }
 
 TEST_F(SystemMenusTitle, LoadZeroOpensTheLoadScreenAndYesBringsTheSavedGameBack) {
-  // The dialog: a 400 x 160 panel at (120, 160), its yes button's middle at (220, 290).
-  title_.AddFlatPicture("sys_panel", 400, 160, 0x202838);
-  for (const char* name : {"sys_panel_y1", "sys_panel_y2", "sys_panel_n1", "sys_panel_n2"}) {
-    title_.AddFlatPicture(name, 80, 28, 0xA0A0A0);
-  }
+  AddDialogPictures(title_);
   title_.AddFlatPicture("BG02", 640, 480, 0x803020);
   title_.PackPictures();
   Script("!S1=1\n@SAVECTRL 0\n@BG BG01,0\n@SLEEP 1000\n@BG BG02,0\n@LOAD 0\n@SLEEP 30000\n");
@@ -107,8 +120,9 @@ TEST_F(SystemMenusTitle, LoadZeroOpensTheLoadScreenAndYesBringsTheSavedGameBack)
   title_.WriteInput(
       "20 menu 保存\n25 click left 60 100\n30 click right 300 300\n"
       "90 click left 60 100\n105 click left 220 290\n");
-  ProcessRun run = title_.Play({"--headless", "--input", "input.txt", "--frames", "140", "--shot",
-                                "85:second.png", "--shot", "135:loaded.png"});
+  ProcessRun run =
+      title_.Play({"--headless", "--input", "input.txt", "--frames", "175", "--shot",
+                   "19:saving.png", "--shot", "85:second.png", "--shot", "170:loaded.png"});
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(title_.Exists("save/save01.sav"));
   DecodedImage second = title_.Shot("second.png");
@@ -117,6 +131,93 @@ TEST_F(SystemMenusTitle, LoadZeroOpensTheLoadScreenAndYesBringsTheSavedGameBack)
   DecodedImage loaded = title_.Shot("loaded.png");
   EXPECT_EQ(Pixel(loaded, 600, 300), kScene) << "the saved game's background is back";
   EXPECT_EQ(Pixel(loaded, 45, 150), kScene) << "the screen closed";
+  EXPECT_EQ(Differences(loaded, title_.Shot("saving.png")), 0) << "the game as it was saved";
+}
+
+// Slot 1 saved over the first background and slot 2 over the second; then, in the same screen,
+// copy 1 to the free slot 3, copy 2 over 1 (yes), move 3 onto 2 (the two swap), delete 3 (yes).
+// A dialog's yes blinks for about 24 frames before the screen takes clicks again.
+// Each checkpoint is its own run stopped at a frame, from a fresh save folder: the headless clock
+// and date make every run write the same bytes up to there.
+class SlotFileOperations : public SystemMenusTitle {
+ protected:
+  void SetUp() override {
+    SystemMenusTitle::SetUp();
+    AddDialogPictures(title_);
+    title_.AddFlatPicture("BG02", 640, 480, 0x803020);
+    title_.PackPictures();
+    Script("!S1=1\n@SAVECTRL 0\n@BG BG01,0\n@SLEEP 1000\n@BG BG02,0\n@SLEEP 30000\n");
+    title_.WriteInput(
+        "20 menu 保存\n25 click left 60 100\n30 click right 300 300\n"
+        "80 menu 保存\n85 click left 340 100\n"
+        "90 click left 160 435\n95 click left 60 100\n100 click left 60 210\n"
+        "105 click left 160 435\n110 click left 340 100\n115 click left 60 100\n"
+        "130 click left 220 290\n"
+        "165 click left 260 435\n170 click left 60 210\n175 click left 340 100\n"
+        "180 click left 60 435\n185 click left 60 210\n200 click left 220 290\n");
+  }
+  // Slot file contents as digests, so that a failure prints something readable.
+  struct Slots {
+    size_t first, second, third;
+    std::string latest;
+  };
+  static size_t Digest(const std::string& bytes) {
+    return bytes.empty() ? 0 : std::hash<std::string>{}(bytes);
+  }
+  // The slot files and the latest-save marker after a run of the given length.
+  Slots PlayUntil(int frames) {
+    std::filesystem::remove_all(title_.Folder() / "save");
+    std::filesystem::remove(title_.Work() / "config/zolt/registry.ini");
+    ProcessRun run =
+        title_.Play({"--headless", "--input", "input.txt", "--frames", std::to_string(frames)});
+    EXPECT_EQ(run.status, 0) << run.output;
+    return {Digest(title_.ReadFile("save/save01.sav")), Digest(title_.ReadFile("save/save02.sav")),
+            Digest(title_.ReadFile("save/save03.sav")), LatestSave()};
+  }
+  std::string LatestSave() const {
+    std::ifstream file(title_.Work() / "config/zolt/registry.ini", std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(file), {});
+    const size_t at = text.find("LATEST_SAVE=");
+    return at == std::string::npos ? "" : text.substr(at + 12, text.find('\n', at) - at - 12);
+  }
+};
+
+TEST_F(SlotFileOperations, CopyCopyOverMoveAndDeleteChangeWholeSlotFiles) {
+  const Slots saved = PlayUntil(88);
+  const size_t a = saved.first;
+  const size_t b = saved.second;
+  ASSERT_NE(a, 0u);
+  ASSERT_NE(b, 0u);
+  ASSERT_NE(a, b) << "the two saves hold different scenes";
+  EXPECT_EQ(saved.third, 0u);
+  EXPECT_EQ(saved.latest, "2");
+
+  const Slots copied = PlayUntil(103);
+  EXPECT_EQ(copied.first, a);
+  EXPECT_EQ(copied.second, b);
+  EXPECT_EQ(copied.third, a) << "copied into the free slot";
+
+  const Slots copied_over = PlayUntil(160);
+  EXPECT_EQ(copied_over.first, b) << "copied over after yes";
+  EXPECT_EQ(copied_over.second, b);
+  EXPECT_EQ(copied_over.third, a);
+
+  const Slots moved = PlayUntil(178);
+  EXPECT_EQ(moved.first, b);
+  EXPECT_EQ(moved.second, a) << "moved onto an occupied slot: the two swap";
+  EXPECT_EQ(moved.third, b);
+  EXPECT_EQ(moved.latest, "3") << "the marker follows the file it marks";
+
+  const Slots deleted = PlayUntil(235);
+  EXPECT_EQ(deleted.first, b);
+  EXPECT_EQ(deleted.second, a);
+  EXPECT_EQ(deleted.third, 0u) << "deleted after yes";
+  std::set<std::string> slot_files;
+  for (const auto& entry : std::filesystem::directory_iterator(title_.Folder() / "save")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("save00.", 0) != 0) slot_files.insert(name);  // not the system data
+  }
+  EXPECT_EQ(slot_files, (std::set<std::string>{"save01.sav", "save02.sav"})) << "no stray file";
 }
 
 TEST_F(SystemMenusTitle, WithSavingForbiddenTheMenuOpensNothing) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
 
 #include "common/sjis.h"
 #include "extras/view/view_header_reader.h"
@@ -14,15 +13,13 @@
 #include "script/variables.h"
 
 std::vector<std::string> gCgMasterList;
+std::unordered_map<std::string, int> gCgMasterLookup;
 
 namespace {
 
 constexpr int kDefinitionSlot = 1;
 constexpr int32_t kCgSeenFlag = 998;
 constexpr int32_t kNoType = -1;  // before a TYPE line and after a view's last set
-
-// The first position of each upper-cased name in gCgMasterList.
-std::unordered_map<std::string, int> gCgIndex;
 
 struct ViewFileVisitor {
   std::function<void(const std::string& name)> variant;  // a gallery variant, marks removed
@@ -78,7 +75,7 @@ void AddToList(const std::string& name, bool& reported) {
     reported = true;
     return;
   }
-  gCgIndex.emplace(ToUpperAscii(name), static_cast<int>(gCgMasterList.size()));
+  gCgMasterLookup.emplace(ToUpperAscii(name), static_cast<int>(gCgMasterList.size()));
   gCgMasterList.push_back(name);
 }
 
@@ -86,16 +83,17 @@ void AddToList(const std::string& name, bool& reported) {
 
 void BuildCgList() {
   gCgMasterList.clear();
-  gCgIndex.clear();
-  if (LoadScript("_VIEW", kDefinitionSlot) != 0) return;
+  gCgMasterLookup.clear();
+  // A title without extras has no "_view": nothing to say.
+  if (!ScriptExists("_VIEW") || LoadScript("_VIEW", kDefinitionSlot) != 0) return;
   bool reported = false;
   WalkViewFile(
       {[&reported](const std::string& name) { AddToList(name, reported); }, [](int32_t) {}});
 }
 
 int CgMasterIndex(const std::string& name) {
-  auto found = gCgIndex.find(ToUpperAscii(name));
-  return found == gCgIndex.end() ? -1 : found->second;
+  auto found = gCgMasterLookup.find(ToUpperAscii(name));
+  return found == gCgMasterLookup.end() ? -1 : found->second;
 }
 
 void MarkCgSeen(const std::string& name) {
@@ -106,6 +104,6 @@ void MarkCgSeen(const std::string& name) {
 }
 
 void UnlockAllViews() {
-  if (LoadScript("_VIEW", kDefinitionSlot) != 0) return;
+  if (!ScriptExists("_VIEW") || LoadScript("_VIEW", kDefinitionSlot) != 0) return;
   WalkViewFile({MarkCgSeen, SetGlobalFlag});
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Every variant name of every gallery view of "_view", in file order, marks removed (repeats
 // kept). A picture's position is its bit in gSeenFlags; at most 16384 pictures.
 extern std::vector<std::string> gCgMasterList;
+// Each upper-cased name of the list and its first position.
+extern std::unordered_map<std::string, int> gCgMasterLookup;
 
 // Builds the list once at start-up; it stays empty without "_view".
 void BuildCgList();

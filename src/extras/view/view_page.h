@@ -162,14 +162,14 @@ struct ViewPage {
 
   int32_t thumb_width = 0;  // THM_SIZE
   int32_t thumb_height = 0;
-  ViewPoint caption_position;  // CAPTION; x = 0 shows none
+  ViewPoint caption_position{0, 0};  // CAPTION; x = 0 shows none
   int32_t caption_font_size = 0;
   std::string percent_name;  // PER_NUM
   ViewPoint percent_position;
   ViewPoint total_position;  // PER_MPOS
   int32_t count_type = 0;    // SABUN_TYPE
   int32_t count_font_size = 0;
-  ViewPoint count_offset;  // SABUN_POS
+  ViewPoint count_offset{0, 0};  // SABUN_POS
 
   // Images the header names (soft images, -1 none) and their cell sizes.
   int plate = -1;

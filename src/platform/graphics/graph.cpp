@@ -26,9 +26,17 @@ PixelSurface SurfaceFromSoftImage(const SoftImageRecord& image) {
   PixelSurface surface;
   surface.width = image.width;
   surface.height = image.height;
-  size_t count = static_cast<size_t>(image.width) * image.height;
-  surface.pixels.resize(count);
-  for (size_t i = 0; i < count; ++i) surface.pixels[i] = image.ColourAt(i);
+  const size_t count = static_cast<size_t>(image.width) * image.height;
+  // By format rather than pixel by pixel: a full-screen picture is a copy, not a loop of switches.
+  if (image.format == SoftImageFormat::kPal8) {
+    surface.pixels.resize(count);
+    for (size_t i = 0; i < count; ++i) surface.pixels[i] = image.palette[image.indices[i]];
+    return surface;
+  }
+  surface.pixels.assign(image.pixels.begin(), image.pixels.begin() + static_cast<ptrdiff_t>(count));
+  if (image.format == SoftImageFormat::kXrgb8) {
+    for (uint32_t& pixel : surface.pixels) pixel |= 0xFF000000u;
+  }
   return surface;
 }
 
@@ -110,6 +118,10 @@ int InitGraph(int) {
   FlushDraws();
   gGraphs.Clear();
   return 0;
+}
+
+int LiveGraphCount() {
+  return static_cast<int>(gGraphs.Count());
 }
 
 int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int graph, int) {

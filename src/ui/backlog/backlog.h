@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ inline constexpr size_t kBacklogPageLimit = 300;
 inline constexpr size_t kBacklogTrim = 50;
 
 inline std::vector<BacklogPage> gBacklog;
+
+// Counts from the newest page (1) for page-back, from the bottom row for the backlog list; both
+// screens start it at 1.
+inline int32_t gBacklogPosition = 1;
 
 // Empties the backlog and the current page's lines (a new game, a scene replay).
 void ClearBacklog();

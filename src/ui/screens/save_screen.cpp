@@ -69,16 +69,23 @@ int RenderOpaqueScene() {
   return scene;
 }
 
-// The picture over a copy of the scene, which shows through its transparent parts.
-void PutSceneBehind(ImagePair& pair, int scene) {
+// A copy of a soft image, -1 when there is none.
+int Duplicate(int image) {
   int width = 0;
   int height = 0;
-  if (GetSoftImageSize(scene, &width, &height) != 0) return;
+  if (GetSoftImageSize(image, &width, &height) != 0) return -1;
   const int copy = MakeARGB8ColorSoftImage(width, height);
-  CopySoftImage(copy, 0, 0, scene);
-  BlendSoftImage(copy, 0, 0, pair.image);
+  CopySoftImage(copy, 0, 0, image);
+  return copy;
+}
+
+// The picture laid over the scene, which shows through its transparent parts; the scene image
+// becomes the picture.
+void PutSceneBehind(ImagePair& pair, int scene) {
+  if (scene == -1) return;
+  BlendSoftImage(scene, 0, 0, pair.image);
   DeleteSoftImage(pair.image);
-  pair.image = copy;
+  pair.image = scene;
 }
 
 // Whether each slot's file exists, and its description.
@@ -153,9 +160,8 @@ void OpenSaveLoadScreen(int mode, int no_transition) {
   for (ImagePair* pair : AllPictures(screen)) FreeImagePair(*pair);
   LoadSaveScreenImages(mode);
   const int scene = RenderOpaqueScene();
+  PutSceneBehind(screen.lit, Duplicate(scene));
   PutSceneBehind(screen.base, scene);
-  PutSceneBehind(screen.lit, scene);
-  DeleteSoftImage(scene);
   gSlotPreview.image =
       MakeARGB8ColorSoftImage(gConfig[CfgThumbnailWidth], gConfig[CfgThumbnailHeight]);
   if (GraphicExists("sys_sv_latest") != 0) LoadImagePair(screen.marker, "sys_sv_latest", false);

@@ -17,6 +17,7 @@
 #include "script/variables.h"
 #include "sound/sound_channels.h"
 #include "sound/sound_update.h"
+#include "ui/backlog/backlog_list.h"
 #include "ui/message/message_layout.h"
 #include "ui/message/message_reveal.h"
 #include "ui/save/save_rings.h"
@@ -128,7 +129,7 @@ void RunAction(int n) {
       break;
     case kQuickBacklog:
       CompleteMessageReveal();
-      gUiCalls.OpenBacklogList();
+      OpenBacklogList();
       break;
     case kQuickAuto:
       ToggleAuto();

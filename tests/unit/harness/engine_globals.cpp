@@ -41,8 +41,13 @@
 #include "core/startup/new_game.h"
 #include "core/startup/sound_device.h"
 #include "core/ui_calls.h"
+#include "extras/battle/battle_state.h"
 #include "extras/replay_origin.h"
 #include "extras/seltree/seltree_screen.h"
+#include "extras/staff_roll/staff_roll_state.h"
+#include "extras/view/cg_master_list.h"
+#include "extras/view/view_page.h"
+#include "extras/view/view_screen.h"
 #include "script/call_stack.h"
 #include "script/choice_table.h"
 #include "script/command_table.h"
@@ -80,6 +85,8 @@
 #include "stage/movies/picture_scroll.h"
 #include "stage/transitions/screen_transition.h"
 #include "ui/backlog/backlog.h"
+#include "ui/backlog/backlog_list.h"
+#include "ui/backlog/page_back.h"
 #include "ui/choice/choice_buttons.h"
 #include "ui/choice/click_map.h"
 #include "ui/definitions/system_definitions.h"
@@ -193,6 +200,7 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gWaitTimer);
     KEEP(gPreviousOverlayScreen);
     KEEP(gStaffRollNeedsLine);
+    KEEP(gStaffRoll);
     KEEP(gSystemDataLoaded);
     KEEP(gConfig);
     KEEP(gConfigTexts);
@@ -388,6 +396,11 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gShakeOffset);
     KEEP(gAutoWaitAccum);
     KEEP(gBacklog);
+    KEEP(gBacklogPosition);
+    KEEP(gBacklogList);
+    KEEP(gBacklogRows);
+    KEEP(gBacklogRowVoices);
+    KEEP(gPageBackState);
     KEEP(gBigFontMode);
     KEEP(gEventSlotCount);
     KEEP(gFadeStep);
@@ -434,6 +447,16 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gQuickButtons);
     KEEP(gReadStateShown);
     KEEP(gCommandHandlers);
+    KEEP(gReplayOrigin);
+    KEEP(gCgMasterList);
+    KEEP(gCgMasterLookup);
+    KEEP(gViewPage);
+    KEEP(gViewScreen);
+    KEEP(gViewReturnPoint);
+    KEEP(gBattleDefinition);
+    KEEP(gBattleImages);
+    KEEP(gBattlePlay);
+    KEEP(gBattleSounds);
     return kept;
   }();
   return kept;

@@ -14,13 +14,14 @@
 #include "core/ui_calls.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
+#include "ui/backlog/backlog_list.h"
 #include "ui/save/save_rings.h"
 #include "ui/screens/save_screen.h"
 #include "ui/window/quick_buttons.h"
 
 // A title whose graphic archive holds the given pictures, in the script scene with the window
 // shown. The screens the quick buttons open are recorded by name (with their arguments); the
-// confirmation dialog and the save/load screen open for real.
+// confirmation dialog, the save/load screen and the backlog list open for real.
 class MessageWindowTest : public ImageCacheTest {
  protected:
   void StartWindow(const std::vector<FlatPicture>& pictures) {
@@ -30,7 +31,6 @@ class MessageWindowTest : public ImageCacheTest {
     gSystemVariables[SysPlayState] = 1;
     opened().clear();
     quick_save_saves() = true;
-    gUiCalls.OpenBacklogList.Bind([] { opened().push_back("backlog"); });
     gUiCalls.OpenConfigScreen.Bind(
         [](int no_transition) { opened().push_back("config " + std::to_string(no_transition)); });
     gQuickSaveTestHook = [] {
@@ -39,6 +39,13 @@ class MessageWindowTest : public ImageCacheTest {
     };
     gQuickLoadTestHook = [] { opened().push_back("quick load"); };
     gExtrasCalls.RunTitleSystemAction.Bind([] { opened().push_back("title action"); });
+  }
+
+  // The backlog list, when an action opened it, is noted and closed again.
+  static void NoteBacklogList() {
+    if (gOverlayScreen != kOverlayBacklogList) return;
+    opened().push_back("backlog");
+    CloseBacklogList();
   }
 
   // The save/load screen, when an action opened it, is noted by its mode and closed again.

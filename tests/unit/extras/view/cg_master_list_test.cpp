@@ -63,6 +63,7 @@ TEST_F(CgMasterListTest, WithoutTheFileTheListIsEmpty) {
   Install({});
   BuildCgList();
   EXPECT_TRUE(gCgMasterList.empty());
+  EXPECT_TRUE(reports.empty()) << "a title without extras is told nothing";
   MarkCgSeen("EV01");
   EXPECT_EQ(TestGlobalFlag(kCgSeenFlag), 0);
 }

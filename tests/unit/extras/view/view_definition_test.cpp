@@ -211,6 +211,8 @@ TEST_F(ViewReadTest, APageKeepsSomeValuesOfThePageBeforeAndResetsTheRest) {
   EXPECT_EQ(page.header_gra, "BASE,LIT") << "the header GRA kept";
   EXPECT_EQ(page.plate, -1);
   EXPECT_EQ(page.digit_strip, -1);
+  EXPECT_EQ(page.caption_position.x, 0) << "without CAPTION no caption shows";
+  EXPECT_EQ(page.count_offset.x, 0);
   EXPECT_FALSE(page.page_tabs[0].IsSet());
   EXPECT_EQ(page.buttons[kRowPause].x1, 0) << "the common PAUSE again";
   EXPECT_EQ(page.last_view, 2);

@@ -5,6 +5,7 @@
 #include "extras/replay_origin.h"
 #include "extras/seltree/seltree_definition.h"
 #include "extras/view/scene_replay.h"
+#include "platform/draw.h"
 #include "script/call_stack.h"
 #include "script/script_slots.h"
 #include "script/system_cells.h"
@@ -269,6 +270,24 @@ TEST_F(ViewPageTest, AReplayWhoseScriptIsMissingKeepsThePage) {
   EXPECT_EQ(gSceneMode, kSceneView);
   EXPECT_TRUE(Reported("NOPE"));
   EXPECT_EQ(gSystemVariables[SysPlayState], 0);
+}
+
+// Right-aligned in d cells (1..4, else 3) of the strip's width, a space leaving its cell alone.
+TEST(ViewDigits, NumbersAreRightAlignedFromTheStrip) {
+  ResizeBackBuffer(200, 40);
+  ClearDrawScreen();
+  gViewPage.digit_width = 10;
+  gViewPage.digit_height = 10;
+  gViewScreen.digit_graph = MakeGraphOfPixels(
+      10, 100, [](int, int y) { return 0xFF000000u | static_cast<uint32_t>(y / 10 + 1); });
+  DrawViewDigits(42, 3, 0, 0);
+  DrawViewDigits(7, 9, 0, 20);
+  auto digit = [](int x, int y) { return static_cast<int>(ScreenPixel(x, y) & 0xFF) - 1; };
+  EXPECT_EQ(digit(5, 5), -1) << "a space";
+  EXPECT_EQ(digit(15, 5), 4);
+  EXPECT_EQ(digit(25, 5), 2);
+  EXPECT_EQ(digit(15, 25), -1) << "9 digits count as 3";
+  EXPECT_EQ(digit(25, 25), 7);
 }
 
 TEST_F(ViewPageTest, ATreeReplayEndsInTheTreeNotOnAPage) {

@@ -261,6 +261,7 @@ TEST_F(SystemPopupTest, PopupItemsRunTheirActions) {
   gSettings[SettingSkipMode] = 2;
   RightClickAt(100, 100);
   EXPECT_TRUE(LeftClickAt(110, 165));  // log
+  NoteBacklogList();
   EXPECT_EQ(opened(), std::vector<std::string>{"backlog"});
   EXPECT_EQ(gPopupKind, kPopupNone);
   RightClickAt(100, 100);

@@ -143,8 +143,10 @@ TEST_F(QuickButtonActionsTest, NothingRunsWhileSomethingElseHasThePlayersAttenti
     gMovieGraph = -1;
     gSceneMode = kSceneScript;
     setup();
+    const int32_t overlay = gOverlayScreen;
     RunQuickButtonAction(kQuickBacklog);
     RunQuickButtonAction(kQuickAuto);
+    EXPECT_EQ(gOverlayScreen, overlay) << name;
     EXPECT_TRUE(opened().empty()) << name;
     EXPECT_EQ(gAutoMode, 0) << name;
   }
@@ -152,6 +154,7 @@ TEST_F(QuickButtonActionsTest, NothingRunsWhileSomethingElseHasThePlayersAttenti
   gMovieGraph = -1;
   gSceneMode = kSceneBattle;
   RunQuickButtonAction(kQuickBacklog);
+  NoteBacklogList();
   EXPECT_EQ(opened(), Names{"backlog"});
 }
 

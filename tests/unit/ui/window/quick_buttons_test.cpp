@@ -193,6 +193,7 @@ TEST_F(QuickButtonsTest, AClickRunsTheHoveredButtonsAction) {
   gMouseX = 100 + 2 * 20;
   gMouseY = 205;
   EXPECT_TRUE(ClickQuickButton(1));
+  NoteBacklogList();
   EXPECT_EQ(opened(), (std::vector<std::string>{"backlog"}));
   gMouseX = 5;  // between the buttons
   EXPECT_FALSE(ClickQuickButton(1));

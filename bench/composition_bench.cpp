@@ -2,7 +2,7 @@
 // ratios at the end of the run. Budgets: opaque copy <= 1.5x memcpy, alpha layer <= 2x, a
 // typical scene under 2 ms, drawn by hand and by the engine's frame composition; a still page
 // with 40 characters <= 0.01 of a core at 60 Hz; the emotion symbols' perspective quads and
-// sub-sprites beside it.
+// sub-sprites, the battle screen and a full extras page with every highlight fading beside it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,6 +17,9 @@
 #include "common/screen_origin.h"
 #include "core/config/game_config.h"
 #include "core/ui_calls.h"
+#include "extras/battle/battle_drawing.h"
+#include "extras/battle/battle_state.h"
+#include "extras/view/view_screen.h"
 #include "graph_fixture.h"
 #include "platform/back_buffer.h"
 #include "platform/draw.h"
@@ -191,6 +194,70 @@ void BM_ManpuSymbols(benchmark::State& state) {
 }
 BENCHMARK(BM_ManpuSymbols)->Unit(benchmark::kMicrosecond);
 
+// The battle screen at 1024 x 768 as its draw handler runs it, a tick of the game included: the
+// background, the masked portraits, frame, bars, gauge and buttons, 20 flying bullets and 10
+// placed blockers turned by their angles, all caught by nothing.
+void BM_BattleScreen(benchmark::State& state) {
+  ResetState();
+  ResizeBackBuffer(kBattleWidth, kBattleHeight);
+  auto disc = [](int size, uint32_t rgb) {
+    return [size, rgb](int x, int y) {
+      int dx = 2 * x + 1 - size, dy = 2 * y + 1 - size;
+      return (dx * dx + dy * dy < size * size ? 0xFF000000u : 0u) | rgb;
+    };
+  };
+  BattleDefinition& d = gBattleDefinition;
+  d = {};
+  d.player_hp_max = d.enemy_hp_max = d.charge_max = 100;
+  d.line_x = 100;
+  d.spawn_x = 900;
+  d.lane0_y = 200;
+  d.lane_h = 60;
+  d.blocker_count = kBattleBlockers;
+  d.radius = 40;
+  for (int i = 0; i < kBattleButtons; ++i) d.buttons[i] = {20 + 120 * i, 650, 120 + 120 * i, 710};
+  BattleImages& images = gBattleImages;
+  images.background.graph = MakeGraphOfPixels(kBattleWidth, kBattleHeight, Opaque);
+  images.portraits.graph = MakeGraphOfPixels(kBattleWidth, kBattleHeight, Character);
+  images.frame.graph = MakeGraphOfPixels(kBattleWidth, 90, [](int, int) { return 0xC0303040u; });
+  images.hp_left.graph = images.hp_right.graph =
+      MakeGraphOfPixels(357, 26, [](int, int) { return 0xFFE0E020u; });
+  images.gauge.graph = MakeGraphOfPixels(32, 411, [](int, int) { return 0xFF20E0E0u; });
+  for (auto& looks : images.buttons) {
+    for (ImagePair& look : looks) look.graph = MakeGraphOfPixels(100, 60, Opaque);
+  }
+  images.bullets[0].graph = MakeGraphOfPixels(64, 64, disc(64, 0xF0F0F0));
+  for (int n = 0; n < 15; ++n)
+    images.effects[n].graph = MakeGraphOfPixels(80, 80, disc(80, 0x40F080));
+  BattlePlay& play = gBattlePlay;
+  play = {};
+  play.player_hp = 60;
+  play.enemy_hp = 100;
+  play.charge = 50;
+  for (int i = 0; i < kBattleBullets; ++i) {
+    Bullet& b = play.bullets[i];
+    b.state = kBulletFlying;
+    b.hits = 1;
+    b.x = 500 + (i % 5) * 90;
+    b.y = 200 + (i / 5) * 90;
+    b.xh = b.x * 100;
+    b.yh = b.y * 100;
+  }
+  for (int i = 0; i < kBattleBlockers; ++i) {
+    Blocker& k = play.blockers[i];
+    k.state = kBlockerPlaced;
+    k.timer = i * 20;
+    k.x = 160 + (i % 2) * 120;
+    k.y = 220 + (i / 2) * 80;
+    k.angle = (i * 10 - 45) * 3.14159265 / 180;
+  }
+  for (auto _ : state) {
+    DrawBattle();
+    Compose();
+  }
+}
+BENCHMARK(BM_BattleScreen)->Unit(benchmark::kMicrosecond);
+
 // A standing character with soft edges drawn bilinearly (as the engine draws with bilinear on),
 // zoomed, rotated, as a quad and at its own size through the stretch call, against the plain
 // copy of the same character.
@@ -344,6 +411,38 @@ void BM_StillPage(benchmark::State& state) {
 }
 BENCHMARK(BM_StillPage)->Arg(0)->Arg(5)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
 
+// An extras page at full size: 50 entries of 120 x 130, eleven buttons and forty page tabs, every
+// highlight fading out (drawn from the highlight graph at its level) over the opaque base.
+void BM_ViewPage(benchmark::State& state) {
+  ResetState();
+  gScreenWidth = kWidth;
+  gScreenHeight = kHeight;
+  ViewPage& page = gViewPage;
+  page.type = kViewGallery;
+  page.thumb_width = 120;
+  page.thumb_height = 130;
+  for (int n = 0; n < kViewEntries; ++n) {
+    page.entry_positions[static_cast<size_t>(n)] = {10 + (n % 10) * 126, 10 + (n / 10) * 136};
+  }
+  for (int row = 0; row <= kRowHelp; ++row) {
+    page.buttons[static_cast<size_t>(row)] = {10 + row * 100, 690, 100 + row * 100, 715};
+  }
+  for (int tab = 0; tab < kViewPageTabs; ++tab) {
+    page.page_tabs[static_cast<size_t>(tab)] = {10 + tab * 30, 700 - 20, 36 + tab * 30, 690};
+  }
+  ViewScreen& screen = gViewScreen;
+  screen.base.graph = MakeGraphOfPixels(kWidth, kHeight, Opaque);
+  screen.lit.graph = MakeGraphOfPixels(kWidth, kHeight, Character);
+  for (auto _ : state) {
+    screen.entry_fade.fill(8);
+    screen.button_fade.fill(8);
+    screen.page_tab_fade.fill(8);
+    DrawView();
+    Compose();
+  }
+}
+BENCHMARK(BM_ViewPage)->Unit(benchmark::kMicrosecond);
+
 // Keeps each benchmark's time per iteration so the ratios can be printed after the run: with
 // repetitions, their median.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -395,6 +494,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
         "  emotion symbols  %.2fx  = %.3f ms (five 256x256, ten sub-sprites each; beside "
         "the 2 ms scene budget)\n",
         time("BM_ManpuSymbols") / memcpyTime, time("BM_ManpuSymbols") / 1e6);
+    std::printf(
+        "  battle screen    %.2fx  = %.3f ms (1024x768, 20 bullets, 10 turned blockers; beside "
+        "the 2 ms scene budget)\n",
+        time("BM_BattleScreen") / memcpyTime, time("BM_BattleScreen") / 1e6);
+    std::printf(
+        "  extras page      %.2fx  = %.3f ms, %.2fx the typical scene (50 entries, buttons "
+        "and tabs all fading; beside the 2 ms scene budget)\n",
+        time("BM_ViewPage") / memcpyTime, time("BM_ViewPage") / 1e6,
+        time("BM_ViewPage") / time("BM_TypicalScene"));
   }
 
   void PrintCharacterRatios() const {

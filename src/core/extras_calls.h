@@ -88,6 +88,7 @@ struct ExtrasCalls : LateCallTable {
   LateCall<void()> BuildBattleGraphs{this, "BuildBattleGraphs"};
   LateCall<void()> BuildViewGraphs{this, "BuildViewGraphs"};
   LateCall<void()> BuildSelTreeGraphs{this, "BuildSelTreeGraphs"};
+  LateCall<void()> BuildStaffRollGraphs{this, "BuildStaffRollGraphs"};
   // The battle's background copied into gScreenCapture (stage/screen_capture.h) at (0, 0).
   LateCall<void()> CaptureBattleBackground{this, "CaptureBattleBackground"};
   // ROLLMODE: the staff roll starts at column x, a line every interval, or ends.

@@ -24,6 +24,8 @@ int LoadGraph(const std::string& path, int notUse3DFlag = 0);
 int GetGraphSize(int graph, int* width, int* height);  // 0, or -1 for a bad handle
 int DeleteGraph(int graph);                            // 0, or -1 for a handle that names nothing
 int InitGraph(int logOutFlag = 0);                     // deletes every graph
+// How many graphs live now, for tests that look for leaks.
+int LiveGraphCount();
 
 // Copies the rectangle [x1, x2) x [y1, y2) of the draw screen into graph at (0, 0), clipped to
 // both. -1 for a bad handle or a rectangle that holds no pixel of the screen.

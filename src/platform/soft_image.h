@@ -38,6 +38,8 @@ int BltSoftImage(int srcX, int srcY, int srcWidth, int srcHeight, int src, int d
 
 int DeleteSoftImage(int image);  // 0, or -1 for a handle that names nothing
 int InitSoftImage();             // deletes every soft image
+// How many soft images live now, for tests that look for leaks.
+int LiveSoftImageCount();
 
 // A PNG, JPEG or BMP picture read through the file-operation table, as a new 32-bit image (ARGB
 // when the file has alpha, else XRGB). -1 when it cannot be read or decoded.

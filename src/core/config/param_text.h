@@ -21,6 +21,10 @@ int32_t GetParamNumber(std::string_view text, int n);
 // skipped, the first byte that is no digit ends the number, no digit at all gives 0, and the value
 // wraps in 32 bits.
 int32_t ParseNumber(std::string_view text);
+// The strict form of ParseNumber, as the component library's integer conversion reads it: the
+// same blanks, "-" and "$", at least one digit and nothing after. A decimal beyond 32 bits or a
+// hexadecimal of more than 32 bits fails. False (value untouched) when the text is no such number.
+bool ParseStrictNumber(std::string_view text, int32_t& value);
 
 // The reflected CRC-32 (polynomial 0xEDB88320) over the bytes, with no inversion before or after:
 // the caller picks the start value and keeps the result as it is.

@@ -31,7 +31,9 @@ void ShowException(std::exception_ptr thrown, std::string* failure) {
   } catch (...) {
   }
   ShowMessageBox(message);
-  *failure = message.empty() ? "an unknown error ended the game" : message;
+  // The message is engine text; the reason is said on stderr.
+  *failure =
+      message.empty() ? "an unknown error ended the game" : SjisToUtf8(message).value_or(message);
 }
 
 // Start-up, the loop and the shut-down, once the configuration is read. 1 when the library did

@@ -120,6 +120,10 @@ int InitGraph(int) {
   return 0;
 }
 
+int LiveGraphCount() {
+  return static_cast<int>(gGraphs.Count());
+}
+
 int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int graph, int) {
   FlushDraws();
   GraphRecord* record = WritableGraph(graph);

@@ -143,6 +143,10 @@ int InitSoftImage() {
   return 0;
 }
 
+int LiveSoftImageCount() {
+  return static_cast<int>(gSoftImages.Count());
+}
+
 int LoadSoftImage(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) return -1;

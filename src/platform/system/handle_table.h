@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -33,6 +34,7 @@ class HandleTable {
     }
     Slot& slot = slots_[index];
     slot.value.emplace(std::move(value));
+    ++live_;
     return HandleOf(index);
   }
 
@@ -48,6 +50,7 @@ class HandleTable {
     Slot* slot = Find(handle);
     if (!slot) return false;
     slot->value.reset();
+    --live_;
     if (++slot->generation <= kMaxGeneration)
       free_.push_back(static_cast<uint32_t>(slot - slots_.data()));
     return true;
@@ -57,6 +60,9 @@ class HandleTable {
     for (size_t i = 0; i < slots_.size(); ++i)
       if (slots_[i].value) Remove(HandleOf(i));
   }
+
+  // How many objects live now.
+  size_t Count() const { return live_; }
 
   // Calls f(handle, object) for every live object, in slot order.
   template <typename F>
@@ -96,4 +102,5 @@ class HandleTable {
   uint32_t tag_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
+  size_t live_ = 0;
 };

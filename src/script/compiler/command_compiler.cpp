@@ -1,6 +1,5 @@
 #include "script/compiler/command_compiler.h"
 
-#include <charconv>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -124,15 +123,6 @@ uint8_t FlagKind(std::string_view field) {
   constexpr std::string_view kKinds = "EFVS";
   size_t kind = field.empty() ? std::string_view::npos : kKinds.find(field[0]);
   return kind == std::string_view::npos ? 0 : static_cast<uint8_t>(kind);
-}
-
-// The strict integer conversion SCROLL's third field goes through.
-bool StrictInteger(std::string_view text, int32_t& value) {
-  bool hex = !text.empty() && text[0] == '$';
-  if (hex) text.remove_prefix(1);
-  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, hex ? 16 : 10);
-  return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
 void EmitRecipe(std::string_view recipe, const CommandArgs& args) {
@@ -327,7 +317,7 @@ void BuildScroll(const CommandArgs& args) {
   EmitByte(static_cast<uint8_t>(args.Number(1)));
   std::string speed = args.Field(2);
   int32_t value = 1;
-  if (!speed.empty() && !StrictInteger(speed, value)) {
+  if (!speed.empty() && !ParseStrictNumber(speed, value)) {
     ReportCompileError(Sjis("パラメータ不正 ") + speed);
     value = 1;
   }

@@ -157,6 +157,9 @@ void RebuildScene() {
     case kSceneSelTree:
       gExtrasCalls.BuildSelTreeGraphs();
       break;
+    case kSceneStaffRoll:
+      gExtrasCalls.BuildStaffRollGraphs();
+      break;
     default:
       break;
   }

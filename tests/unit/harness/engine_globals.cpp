@@ -41,7 +41,13 @@
 #include "core/startup/new_game.h"
 #include "core/startup/sound_device.h"
 #include "core/ui_calls.h"
+#include "extras/battle/battle_state.h"
 #include "extras/replay_origin.h"
+#include "extras/seltree/seltree_screen.h"
+#include "extras/staff_roll/staff_roll_state.h"
+#include "extras/view/cg_master_list.h"
+#include "extras/view/view_page.h"
+#include "extras/view/view_screen.h"
 #include "script/call_stack.h"
 #include "script/choice_table.h"
 #include "script/command_table.h"
@@ -195,6 +201,7 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gWaitTimer);
     KEEP(gPreviousOverlayScreen);
     KEEP(gStaffRollNeedsLine);
+    KEEP(gStaffRoll);
     KEEP(gSystemDataLoaded);
     KEEP(gConfig);
     KEEP(gConfigTexts);
@@ -426,12 +433,32 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gSystemPopup);
     KEEP(gSaveScreen);
     KEEP(gConfigScreen);
+    KEEP(gReplayOrigin);
+    KEEP(gSelTreeNodes);
+    KEEP(gSelTreeLayout);
+    KEEP(gSelTreeReturn);
+    KEEP(gSelTreeLevel);
+    KEEP(gSelTreeSelection);
+    KEEP(gSelTreePage);
+    KEEP(gSelTreePageCount);
+    KEEP(gSelTreeListed);
+    KEEP(gSelTreeHover);
+    KEEP(gSelTreeImages);
     KEEP(gMenuTexts);
     KEEP(gVolumeSetDefaults);
     KEEP(gQuickButtons);
     KEEP(gReadStateShown);
     KEEP(gCommandHandlers);
     KEEP(gReplayOrigin);
+    KEEP(gCgMasterList);
+    KEEP(gCgMasterLookup);
+    KEEP(gViewPage);
+    KEEP(gViewScreen);
+    KEEP(gViewReturnPoint);
+    KEEP(gBattleDefinition);
+    KEEP(gBattleImages);
+    KEEP(gBattlePlay);
+    KEEP(gBattleSounds);
     return kept;
   }();
   return kept;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "common/sjis.h"
 
 namespace {
@@ -77,6 +79,36 @@ TEST(ParamText, ParseNumber) {
   };
   for (const auto& [text, value] : cases) {
     EXPECT_EQ(ParseNumber(text), value) << '"' << text << '"';
+  }
+}
+
+// ParseNumber's forms with nothing after them; a failure leaves the value as it was.
+TEST(ParamText, ParseStrictNumber) {
+  const std::pair<std::string_view, std::optional<int32_t>> cases[] = {
+      {"12", 12},
+      {" \t-7", -7},
+      {"$ff", 255},
+      {"-$1F", -31},
+      {"$FFFFFFFF", -1},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"0", 0},
+      {"2147483648", std::nullopt},
+      {"$100000000", std::nullopt},
+      {"12abc", std::nullopt},
+      {"1.5", std::nullopt},
+      {"7 ", std::nullopt},
+      {"+5", std::nullopt},
+      {"$-1F", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"$", std::nullopt},
+      {"X", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    int32_t value = 99;
+    EXPECT_EQ(ParseStrictNumber(text, value), expected.has_value()) << '"' << text << '"';
+    EXPECT_EQ(value, expected.value_or(99)) << '"' << text << '"';
   }
 }
 

@@ -7,6 +7,7 @@
 #include "draw_test_support.h"
 #include "platform/draw.h"
 #include "platform/png_writer.h"
+#include "platform/soft_image.h"
 #include "temp_dir.h"
 
 TEST(Graph, StaleHandlesAreInertAfterDeleteAndInitGraph) {
@@ -35,6 +36,23 @@ TEST(Graph, StaleHandlesAreInertAfterDeleteAndInitGraph) {
     EXPECT_EQ(DeleteGraph(handle), -1);
   }
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(seen.insert(MakeGraph(1, 1)).second);
+}
+
+TEST(Graph, LiveCountsFollowGraphsAndSoftImagesApart) {
+  int graphs = LiveGraphCount();
+  int images = LiveSoftImageCount();
+  int image = MakeARGB8ColorSoftImage(2, 2);
+  int copy = CreateGraphFromSoftImage(image);
+  MakeGraph(1, 1);
+  EXPECT_EQ(LiveGraphCount(), graphs + 2);
+  EXPECT_EQ(LiveSoftImageCount(), images + 1);
+  DeleteGraph(copy);
+  DeleteGraph(copy);
+  DeleteSoftImage(image);
+  EXPECT_EQ(LiveGraphCount(), graphs + 1);
+  EXPECT_EQ(LiveSoftImageCount(), images);
+  InitGraph();
+  EXPECT_EQ(LiveGraphCount(), 0);
 }
 
 TEST(Graph, MadeAndCreatedGraphsKeepTheirPixels) {

@@ -69,3 +69,20 @@ TEST(HandleTable, KindsNeverShareAHandle) {
   EXPECT_FALSE(sounds.Remove(graph));
   EXPECT_EQ(*graphs.Get(graph), 1);
 }
+
+TEST(HandleTable, CountFollowsAddsRemovesAndClear) {
+  HandleTable<int> table(HandleKind::kGraph);
+  EXPECT_EQ(table.Count(), 0u);
+  int a = table.Add(1);
+  int b = table.Add(2);
+  EXPECT_EQ(table.Count(), 2u);
+  table.Remove(a);
+  table.Remove(a);  // a stale handle removes nothing
+  table.Remove(-1);
+  EXPECT_EQ(table.Count(), 1u);
+  table.Add(3);
+  table.Clear();
+  EXPECT_EQ(table.Count(), 0u);
+  EXPECT_FALSE(table.Remove(b));
+  EXPECT_EQ(table.Count(), 0u);
+}

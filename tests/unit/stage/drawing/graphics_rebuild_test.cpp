@@ -100,6 +100,7 @@ void RecordRebuildCalls() {
   gExtrasCalls.BuildBattleGraphs.Bind([] { Record("Battle"); });
   gExtrasCalls.BuildViewGraphs.Bind([] { Record("View"); });
   gExtrasCalls.BuildSelTreeGraphs.Bind([] { Record("SelTree"); });
+  gExtrasCalls.BuildStaffRollGraphs.Bind([] { Record("StaffRoll"); });
   gSetMovieBackgroundTestHook = [](const std::string& name) {
     Record("Movie '" + name + "' loop " + std::to_string(gMovieLoop));
     gMovieBackgroundName = name;
@@ -129,7 +130,7 @@ TEST_F(GraphicsRebuildTest, EachScreenRebuildsOnceInOrderAndTheMovieBackgroundIs
       {1, kSceneBattle, kOverlayTitle, join(join({"TitleOverlay"}, movie), {"Battle"})},
       {1, kSceneView, kOverlayNone, {"View"}},
       {1, kSceneSelTree, kOverlayWindowHidden, {"SelTree"}},
-      {1, kSceneStaffRoll, kOverlayNone, {}},
+      {1, kSceneStaffRoll, kOverlayNone, {"StaffRoll"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "full " << c.full << " scene " << c.scene);

@@ -1,0 +1,276 @@
+#include "extras/battle/battle_definition.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "common/script_error.h"
+#include "common/sjis.h"
+#include "core/config/param_text.h"
+#include "extras/battle/battle_state.h"
+#include "script/script_loader.h"
+#include "script/script_slots.h"
+
+namespace {
+
+constexpr int kDefinitionSlot = 1;
+constexpr int32_t kDefaultStartDelay = 1000;
+
+const std::vector<std::string>& Lines() {
+  return gScriptSlots[kDefinitionSlot].strings;
+}
+
+std::optional<size_t> FindSection(const std::string& header) {
+  const std::string upper = ToUpperAscii(header);
+  for (size_t i = 0; i < Lines().size(); ++i) {
+    if (ToUpperAscii(Lines()[i]) == upper) return i + 1;
+  }
+  return std::nullopt;
+}
+
+int32_t Number(const std::string& line, int field) {
+  return GetParamNumber(line, field);
+}
+
+int32_t Decimal(const std::string& line, int field) {
+  return ParseBattleDecimal(GetParam(line, field));
+}
+
+BattleRect Rect(const std::string& line, int first) {
+  return {Number(line, first), Number(line, first + 1), Number(line, first + 2),
+          Number(line, first + 3)};
+}
+
+// x, y, w, h from the field.
+BattleRect Box(int32_t x, int32_t y, int32_t w, int32_t h) {
+  return {x, y, x + w, y + h};
+}
+
+void Report(const std::string& utf8) {
+  ReportScriptError(1, Sjis("mapctrl: " + utf8));
+}
+
+void ReadPlayerLine(const std::string& line) {
+  BattleDefinition& d = gBattleDefinition;
+  const std::string key = GetParam(line, 0);
+  if (key == "HP") {
+    d.player_hp_max = Number(line, 1);
+  } else if (key == "CHG_MAX") {
+    d.charge_max = Number(line, 1);
+  } else if (key == "BULLET") {
+    d.line_x = Number(line, 1);
+    d.spawn_x = Number(line, 2);
+    d.lane0_y = Number(line, 3);
+    d.lane_h = Number(line, 4);
+  } else if (key == "BTN_GD") {
+    d.buttons[0] = Box(Number(line, 1), Number(line, 2), Number(line, 3), Number(line, 4));
+  } else if (key == "BTN_ATK") {
+    for (int k = 0; k < 3; ++k) {
+      d.buttons[static_cast<size_t>(k) + 1] =
+          Box(Number(line, 4 + k), Number(line, 3), Number(line, 1), Number(line, 2));
+    }
+  } else if (key == "BTN_SP") {
+    d.buttons[4] = Box(Number(line, 1), Number(line, 2), Number(line, 3), Number(line, 4));
+  } else if (key == "BLOCKER") {
+    d.blocker_x = Number(line, 1);
+    d.blocker_y = Number(line, 2);
+    d.blocker_count = Number(line, 3);
+    d.blocker_step = Number(line, 4);
+  } else if (key == "BLOCKER_CHARGE") {
+    d.recharge = Number(line, 1);
+    d.blocker_speed = Number(line, 2);
+    d.radius = Number(line, 3);
+  } else if (key == "CHG_ERASE") {
+    d.erase_charge = Number(line, 1);
+  } else if (key == "POW") {
+    d.player_power = Number(line, 1);
+  } else if (key == "ENEMY_RECT") {
+    d.enemy_rect = Rect(line, 1);
+  } else if (key == "CHG_RECT") {
+    d.charge_rect = Rect(line, 1);
+  }
+}
+
+// Image and percentage pairs; the list ends after the first percentage of 0.
+int32_t ReadStages(const std::string& line, std::array<PortraitStage, kBattleStages>& stages) {
+  int32_t count = 0;
+  while (count < kBattleStages) {
+    PortraitStage& stage = stages[static_cast<size_t>(count)];
+    stage.image = GetParam(line, 1 + 2 * count);
+    stage.percent = Number(line, 2 + 2 * count);
+    ++count;
+    if (stage.percent == 0) break;
+  }
+  return count;
+}
+
+class BattleSectionReader {
+ public:
+  void Line(const std::string& line) {
+    BattleDefinition& d = gBattleDefinition;
+    const std::string key = GetParam(line, 0);
+    if (key == "BG") {
+      d.background = GetParam(line, 1);
+    } else if (key == "CHR_L") {
+      d.player_stage_count = ReadStages(line, d.player_stages);
+    } else if (key == "CHR_R") {
+      d.enemy_stage_count = ReadStages(line, d.enemy_stages);
+    } else if (key == "BTL_CALL") {
+      d.start_animation = GetParam(line, 1);
+      d.win_animation = GetParam(line, 2);
+      d.lose_animation = GetParam(line, 3);
+    } else if (key == "DAM_LVL_EFX") {
+      for (size_t k = 0; k < kBattleStages; ++k) {
+        d.damage_effects[k] = GetParam(line, static_cast<int>(k) + 1);
+        if (d.damage_effects[k].empty()) break;
+      }
+    } else if (key == "ENEMY_DAM_VOICE") {
+      for (size_t k = 0; k < kBattleStages; ++k) {
+        d.enemy_voices[k] = GetParam(line, static_cast<int>(k) + 1);
+      }
+    } else if (key == "HP") {
+      d.enemy_hp_max = Number(line, 1);
+    } else if (key == "POW") {
+      d.enemy_power = Number(line, 1);
+    } else if (key == "NAME") {
+      d.name = GetParam(line, 1);
+    } else if (key == "NAME2") {
+      d.name2 = GetParam(line, 1);
+    } else if (key == "PLAYER") {
+      d.player_voices = Number(line, 1);
+    } else if (key == "CHR_OFS_L") {
+      d.player_offset_x = Number(line, 1);
+      d.player_offset_y = Number(line, 2);
+    } else if (key == "CHR_OFS_R") {
+      d.enemy_offset_x = Number(line, 1);
+      d.enemy_offset_y = Number(line, 2);
+    } else if (key == "FINISH") {
+      d.finish = Number(line, 1);
+    } else if (key == "START") {
+      d.start_delay = Number(line, 1);
+    } else if (key == "LOOP") {
+      d.loop_entry = d.pattern_count;
+    } else if (key == "SP_ATK") {
+      ReadSpecial(line);
+    } else if (key == "ATK") {
+      ReadEntry(line);
+    } else if (key == "BERSERK") {
+      ReadPhase(line);
+    }
+  }
+
+ private:
+  void ReadSpecial(const std::string& line) {
+    BattleDefinition& d = gBattleDefinition;
+    if (d.special_count >= kBattleSpecials) {
+      ReportOnce(specials_reported_, "SP_ATK が4行を超える");
+      return;
+    }
+    d.specials[static_cast<size_t>(d.special_count++)] = {Number(line, 1), Number(line, 2),
+                                                          Number(line, 3), Number(line, 4),
+                                                          Number(line, 5), GetParam(line, 6)};
+  }
+
+  void ReadEntry(const std::string& line) {
+    BattleDefinition& d = gBattleDefinition;
+    if (d.pattern_count >= kBattlePattern) {
+      ReportOnce(entries_reported_, "ATK が300行を超える");
+      return;
+    }
+    d.pattern[static_cast<size_t>(d.pattern_count++)] = {
+        Number(line, 1), Number(line, 2), Decimal(line, 3), Decimal(line, 4),
+        Number(line, 5), Number(line, 6), Decimal(line, 7)};
+  }
+
+  void ReadPhase(const std::string& line) {
+    BattleDefinition& d = gBattleDefinition;
+    if (d.phase_count >= kBattlePhases) {
+      ReportOnce(phases_reported_, "BERSERK が10行を超える");
+      return;
+    }
+    const size_t k = static_cast<size_t>(d.phase_count++);
+    d.phase_first[k] = d.pattern_count;
+    d.phase_threshold[k] = Number(line, 1);
+    d.phase_animation[k] = GetParam(line, 2);
+  }
+
+  static void ReportOnce(bool& reported, const std::string& utf8) {
+    if (reported) return;
+    reported = true;
+    Report(utf8);
+  }
+
+  bool specials_reported_ = false;
+  bool entries_reported_ = false;
+  bool phases_reported_ = false;
+};
+
+// Lines from `first` up to the next section header or the end.
+template <typename Read>
+void ReadSection(size_t first, Read read) {
+  for (size_t i = first; i < Lines().size() && !Lines()[i].starts_with(':'); ++i) {
+    if (Lines()[i].empty()) continue;
+    read(ToUpperAscii(Lines()[i]));
+  }
+}
+
+void SetBattleDefaults() {
+  BattleDefinition& d = gBattleDefinition;
+  d.background = "brt_bg2";
+  d.start_animation = "BATTLE_START";
+  d.win_animation = "BATTLE_WIN";
+  d.lose_animation = "BATTLE_LOSE";
+  d.start_delay = kDefaultStartDelay;
+}
+
+// A maximum of 0 or less would divide by zero in the bars, the gauge and the specials.
+void KeepPositive(int32_t& maximum, const std::string& key) {
+  if (maximum > 0) return;
+  Report(key + " が0以下");
+  maximum = 1;
+}
+
+void ClampBlockerCount() {
+  int32_t& count = gBattleDefinition.blocker_count;
+  if (count <= kBattleBlockers) return;
+  Report("BLOCKER が10個を超える");
+  count = kBattleBlockers;
+}
+
+}  // namespace
+
+int32_t ParseBattleDecimal(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  const size_t point = text.find('.');
+  uint32_t value = static_cast<uint32_t>(ParseNumber(text.substr(0, point))) * 100u;
+  if (point != std::string_view::npos) {
+    uint32_t place = 10;
+    for (size_t i = point + 1; i < text.size() && place > 0; ++i, place /= 10) {
+      if (text[i] < '0' || text[i] > '9') break;
+      value += static_cast<uint32_t>(text[i] - '0') * place;
+    }
+  }
+  return static_cast<int32_t>(negative ? 0u - value : value);
+}
+
+bool ReadBattleDefinition(const std::string& name) {
+  if (LoadScript("mapctrl", kDefinitionSlot) != 0) return false;
+  gBattleDefinition = {};
+  ReadSection(FindSection(":ORVANE").value_or(0), ReadPlayerLine);
+  SetBattleDefaults();
+  std::optional<size_t> section = FindSection(":" + name);
+  if (!section) {
+    ReportScriptError(1, name + Sjis("がない"));
+    return false;
+  }
+  BattleSectionReader reader;
+  ReadSection(*section, [&reader](const std::string& line) { reader.Line(line); });
+  BattleDefinition& d = gBattleDefinition;
+  d.phase_first[static_cast<size_t>(d.phase_count)] = d.pattern_count;
+  KeepPositive(d.player_hp_max, ":ORVANE HP");
+  KeepPositive(d.charge_max, "CHG_MAX");
+  KeepPositive(d.enemy_hp_max, ":" + ToUpperAscii(name) + " HP");
+  ClampBlockerCount();
+  return true;
+}

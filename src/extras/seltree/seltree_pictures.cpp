@@ -1,0 +1,59 @@
+#include <string>
+#include <vector>
+
+#include "extras/seltree/seltree_screen.h"
+#include "platform/soft_image.h"
+#include "ui/window/system_picture.h"
+
+namespace {
+
+std::vector<ImagePair*> AllPictures(SelTreeImages& images) {
+  std::vector<ImagePair*> pictures = {&images.level,        &images.lit,      &images.clicked,
+                                      &images.mask,         &images.exit,     &images.exit_lit,
+                                      &images.exit_clicked, &images.left,     &images.left_lit,
+                                      &images.right,        &images.right_lit};
+  for (ImagePair& pair : images.pages) pictures.push_back(&pair);
+  for (ImagePair& pair : images.pages_lit) pictures.push_back(&pair);
+  return pictures;
+}
+
+}  // namespace
+
+void LoadSelTreeBackground(const std::string& name) {
+  SelTreeImages& images = gSelTreeImages;
+  LoadImagePair(images.level, name, false);
+  LoadImagePair(images.lit, name + "_ONM", false);
+  LoadImagePair(images.clicked, name + "_CLICK", false);
+  LoadImagePair(images.mask, name + "_MASK", false);
+  if (GetSoftImageSize(images.mask.image, &images.node_width, &images.node_height) != 0) {
+    images.node_width = 0;
+    images.node_height = 0;
+  }
+}
+
+void LoadSelTreeButtons() {
+  SelTreeImages& images = gSelTreeImages;
+  LoadImagePair(images.exit, "ST_EXIT", false);
+  LoadImagePair(images.exit_lit, "ST_EXIT_ONM", false);
+  LoadImagePair(images.exit_clicked, "ST_EXIT_CLICK", false);
+  LoadImagePair(images.left, "PG_L", false);
+  LoadImagePair(images.left_lit, "PG_L_ONM", false);
+  LoadImagePair(images.right, "PG_R", false);
+  LoadImagePair(images.right_lit, "PG_R_ONM", false);
+  for (int j = 0; j < kSelTreePageButtons; ++j) {
+    const std::string name = "PG_P" + std::to_string(j + 1);
+    LoadImagePair(images.pages[static_cast<size_t>(j)], name, false);
+    LoadImagePair(images.pages_lit[static_cast<size_t>(j)], name + "_ONM", false);
+  }
+}
+
+void BuildSelTreeGraphs() {
+  for (ImagePair* pair : AllPictures(gSelTreeImages)) RemakeGraph(*pair);
+}
+
+void ReleaseSelTreeImages() {
+  SelTreeImages& images = gSelTreeImages;
+  for (ImagePair* pair : AllPictures(images)) FreeImagePair(*pair);
+  images.node_width = 0;
+  images.node_height = 0;
+}

@@ -1,0 +1,68 @@
+#include "extras/view/view_lines.h"
+
+#include "common/sjis.h"
+#include "core/config/param_text.h"
+
+ViewDataError::ViewDataError(size_t line, const std::string& text, const std::string& why)
+    : std::runtime_error("_view, line " + std::to_string(line) + ": " + text + ": " + why) {}
+
+ViewKeyLine::ViewKeyLine(const std::vector<std::string>& lines, size_t index)
+    : index_(index), text_(lines[index]) {
+  size_t colon = FindAsciiByte(text_, ':');
+  if (colon == std::string::npos) return;
+  key_ = text_.substr(0, colon);
+  values_ = text_.substr(colon + 1);
+}
+
+std::string ViewKeyLine::Field(int n) const {
+  return GetParam(values_, n);
+}
+
+int32_t ViewKeyLine::Number(int n) const {
+  return Strict(Field(n));
+}
+
+int32_t ViewKeyLine::WholeNumber() const {
+  return Strict(values_);
+}
+
+int32_t ViewKeyLine::KeyNumber() const {
+  return Strict(key_);
+}
+
+ViewRect ViewKeyLine::Rect(int first) const {
+  return {Number(first), Number(first + 1), Number(first + 2), Number(first + 3)};
+}
+
+ViewPoint ViewKeyLine::Point(int first) const {
+  return {Number(first), Number(first + 1)};
+}
+
+int32_t ViewKeyLine::LenientNumber(int n) const {
+  return GetParamNumber(values_, n);
+}
+
+int32_t ViewKeyLine::Strict(const std::string& text) const {
+  int32_t value = 0;
+  if (ParseStrictNumber(text, value)) return value;
+  throw ViewDataError(index_, text_,
+                      text.empty() ? "a number is missing" : "'" + text + "' is not a number");
+}
+
+int32_t ReadNamedCodes(const std::string& values, std::span<ViewNamedCode> pairs) {
+  size_t count = 0;
+  for (; count < pairs.size(); ++count) {
+    int field = static_cast<int>(2 * count);
+    std::string name = GetParam(values, field);
+    if (name.empty()) break;
+    pairs[count] = {name, GetParam(values, field + 1)};
+  }
+  return static_cast<int32_t>(count);
+}
+
+size_t FindViewLine(const std::vector<std::string>& lines, const std::string& line) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == line) return i;
+  }
+  return std::string::npos;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "extras/view/view_page.h"
+
+// A fatal fault in "_view": a strict number missing or not a number, or a section without its
+// closing "}". The message (engine text) names the file, the line and its text.
+class ViewDataError : public std::runtime_error {
+ public:
+  ViewDataError(size_t line, const std::string& text, const std::string& why);
+};
+
+// One line of "_view": KEY:values. The key is the text before the first ":" (empty without one);
+// the values are split at "," and ":".
+class ViewKeyLine {
+ public:
+  ViewKeyLine(const std::vector<std::string>& lines, size_t index);
+
+  const std::string& Key() const { return key_; }
+  const std::string& Values() const { return values_; }
+  bool KeyStartsWithDigit() const { return !key_.empty() && key_[0] >= '0' && key_[0] <= '9'; }
+  std::string Field(int n) const;
+  // Strict numbers: a missing or malformed one throws ViewDataError.
+  int32_t Number(int n) const;
+  int32_t WholeNumber() const;
+  int32_t KeyNumber() const;
+  ViewRect Rect(int first = 0) const;
+  ViewPoint Point(int first = 0) const;
+  // Lenient: 0 when absent.
+  int32_t LenientNumber(int n) const;
+
+ private:
+  int32_t Strict(const std::string& text) const;
+
+  size_t index_;
+  const std::string& text_;
+  std::string key_;
+  std::string values_;
+};
+
+// name,code pairs of the values into `pairs` (at most its size; the first empty name ends them).
+// The number read.
+int32_t ReadNamedCodes(const std::string& values, std::span<ViewNamedCode> pairs);
+
+// Index of the line equal to `line`, searched from the first; npos when absent.
+size_t FindViewLine(const std::vector<std::string>& lines, const std::string& line);

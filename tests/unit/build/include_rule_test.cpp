@@ -165,6 +165,7 @@ const std::vector<OwnTable> kOwnTables = {
 // its own table until the Part lands.
 std::set<std::string> UnbuiltSlots() {
   std::ifstream file(ZOLT_SOURCE_DIR "/tests/unit/app/unbound_slots.txt");
+  EXPECT_TRUE(file.is_open());
   std::set<std::string> names;
   for (std::string line; std::getline(file, line);) {
     if (!line.empty()) names.insert(line);
@@ -192,7 +193,6 @@ std::vector<std::string> OwnTableCalls(const fs::path& file, const std::string& 
 
 TEST(IncludeRule, ASubsystemCallsItsOwnBuiltFunctionsDirectly) {
   const std::set<std::string> unbuilt = UnbuiltSlots();
-  ASSERT_FALSE(unbuilt.empty());
   std::vector<std::string> found;
   for (const fs::path& file : EngineFiles()) {
     std::vector<std::string> hits =

@@ -13,6 +13,9 @@
 
 bool FileExists(std::string_view path);  // a file, not a folder
 bool DirectoryExists(std::string_view path);
+// When the file was last written, in nanoseconds since 1970 (the file system's full resolution,
+// so two writes within one second differ), or nothing when there is no such file.
+std::optional<int64_t> FileModificationTime(std::string_view path);
 bool CreateDir(std::string_view path);  // one level; false when it exists already
 bool DeleteFile(std::string_view path);
 // Fails when `to` exists (under any letter case): a rename never replaces a file.

@@ -134,6 +134,12 @@ bool FileExists(std::string_view path) {
   return IsType(HostReadPath(path), S_IFREG);
 }
 
+std::optional<int64_t> FileModificationTime(std::string_view path) {
+  struct stat info;
+  if (stat(HostReadPath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
 bool DirectoryExists(std::string_view path) {
   return IsType(HostReadPath(path), S_IFDIR);
 }

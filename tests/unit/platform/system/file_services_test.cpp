@@ -1,11 +1,14 @@
 #include "platform/file_services.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "common/sjis.h"
+#include "platform/title_paths.h"
 #include "temp_dir.h"
 
 namespace {
@@ -111,4 +114,41 @@ TEST(FileServices, CurrentFolderIsAnEnginePath) {
   ASSERT_TRUE(SetCurrentDir(dir.Path().string() + "\\" + Sjis("ゲーム")));
   EXPECT_EQ(GetCurrentDir(), Sjis(std::filesystem::canonical(sub).string()));
   EXPECT_FALSE(SetCurrentDir(dir.Path().string() + "\\missing"));
+}
+
+namespace {
+
+// Sets a file's modification time to whole seconds plus nanoseconds since 1970.
+void SetModificationTime(const std::filesystem::path& path, time_t seconds, long nanoseconds) {
+  timespec times[2] = {{0, UTIME_OMIT}, {seconds, nanoseconds}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+}  // namespace
+
+TEST(FileServices, ModificationTimeKeepsFullResolutionAndFollowsTheTitlesPathRules) {
+  TempDir dir;
+  auto file = dir.Write("メッセージ.txt", "a");
+  std::string engine = dir.Path().string() + Sjis("\\メッセージ.TXT");
+  SetModificationTime(file, 1'700'000'000, 100);
+  EXPECT_EQ(FileModificationTime(engine), 1'700'000'000'000'000'100);
+  // Two writes within one second still read as different, later times.
+  SetModificationTime(file, 1'700'000'000, 900'000'000);
+  EXPECT_EQ(FileModificationTime(engine), 1'700'000'000'900'000'000);
+
+  EXPECT_FALSE(FileModificationTime(dir.Path().string() + "\\none.txt"));
+  EXPECT_FALSE(FileModificationTime(dir.Path().string()));
+}
+
+TEST(FileServices, ModificationTimeOfACopyInTheWritableFallbackWins) {
+  TempDir install, fallback;
+  auto original = install.Write("msg.txt", "install");
+  SetModificationTime(original, 1'000, 0);
+  SetWritableFallback(install.Path(), fallback.Path());
+  std::string engine = install.Path().string() + "\\MSG.TXT";
+  EXPECT_EQ(FileModificationTime(engine), 1'000'000'000'000);
+  auto copy = fallback.Write("MSG.txt", "fallback");
+  SetModificationTime(copy, 2'000, 5);
+  EXPECT_EQ(FileModificationTime(engine), 2'000'000'000'005);
+  SetWritableFallback(install.Path(), {});
 }

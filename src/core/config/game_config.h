@@ -27,6 +27,9 @@ inline constexpr int CfgCentreSpeakerName = 42;  // centred in the name image
 inline constexpr int CfgNamePlateX = 45;
 inline constexpr int CfgNamePlateY = 46;
 inline constexpr int CfgNameImageWidth = 47;
+inline constexpr int CfgNameImageHeight = 48;
+inline constexpr int CfgNameOffsetX = 49;  // of the name in its box
+inline constexpr int CfgNameOffsetY = 50;
 inline constexpr int CfgSpeakerBracketMode = 51;  // the compiler's speaker brackets
 // Quote indent: message text starts 2 columns in, except a line opening with a bracket.
 inline constexpr int CfgQuoteIndent = 91;

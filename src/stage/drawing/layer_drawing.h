@@ -12,6 +12,10 @@ void DrawBackground();
 // The standing characters in the draw order of SysSpriteOrder, or the freely placed slots.
 void DrawSprites();
 
+// One standing position's base and parts with the base at (x, y) of the game screen, transparent,
+// at the draw alpha set; its cache entries are kept in use as the stage's own drawing keeps them.
+void DrawSpriteSlotAt(int position, int32_t x, int32_t y);
+
 // Which standing position is drawn i-th (furthest back first) of count (1..5) shown.
 int PositionDrawn(int i, int32_t count);
 

@@ -42,16 +42,10 @@ int GraphOf(const LayerPicture* entry) {
   return entry == nullptr ? -1 : entry->graph;
 }
 
-void DrawStandingPosition(int position) {
-  SpriteSlot& slot = gSpriteSlots[position];
-  if (slot.image_count == 0) return;
-  int32_t dx = gSystemVariables[SysSpriteMotionX + position] >> 8;
-  int32_t dy = gSystemVariables[SysSpriteMotionY + position] >> 8;
-  SetDrawBlendMode(DX_BLENDMODE_ALPHA, gSystemVariables[SysSpriteMotionAlpha + position] >> 8);
+// The slot's base and parts, transparent, the base's top-left at (x, y) of the back buffer.
+void DrawSlotPictures(const SpriteSlot& slot, int64_t x, int64_t y) {
   LayerPicture* base = CacheEntry(gSpriteCaches.bases, slot.images[0]);
   KeepInUse(base, kBaseInUseAge);
-  int64_t x = int64_t{gScreenOriginX} + gShakeOffset.x + slot.left_x + dx;
-  int64_t y = int64_t{gScreenOriginY} + gShakeOffset.y + slot.top_y + dy;
   if (DrawGraph(DrawPosition(x), DrawPosition(y), GraphOf(base), 1) == -1) return;
   int32_t images = std::min(slot.image_count, kSpriteSlotImages);
   for (int k = 1; k < images; ++k) {
@@ -60,6 +54,16 @@ void DrawStandingPosition(int position) {
     KeepInUse(part, kPartInUseAge);
     DrawLayerPart(*part, DrawPosition(x + part->offset_x), DrawPosition(y + part->offset_y));
   }
+}
+
+void DrawStandingPosition(int position) {
+  SpriteSlot& slot = gSpriteSlots[position];
+  if (slot.image_count == 0) return;
+  int32_t dx = gSystemVariables[SysSpriteMotionX + position] >> 8;
+  int32_t dy = gSystemVariables[SysSpriteMotionY + position] >> 8;
+  SetDrawBlendMode(DX_BLENDMODE_ALPHA, gSystemVariables[SysSpriteMotionAlpha + position] >> 8);
+  DrawSlotPictures(slot, int64_t{gScreenOriginX} + gShakeOffset.x + slot.left_x + dx,
+                   int64_t{gScreenOriginY} + gShakeOffset.y + slot.top_y + dy);
 }
 
 void DrawStandingCharacters() {
@@ -87,6 +91,12 @@ void DrawFreeSlot(const SpriteSlot& slot) {
 }
 
 }  // namespace
+
+void DrawSpriteSlotAt(int position, int32_t x, int32_t y) {
+  const SpriteSlot& slot = gSpriteSlots[position];
+  if (slot.image_count == 0) return;
+  DrawSlotPictures(slot, int64_t{gScreenOriginX} + x, int64_t{gScreenOriginY} + y);
+}
 
 int PositionDrawn(int i, int32_t count) {
   int32_t mode = gSystemVariables[SysSpriteOrder];

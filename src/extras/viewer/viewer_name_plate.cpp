@@ -3,9 +3,9 @@
 #include "common/message_state.h"
 #include "core/config/game_config.h"
 #include "extras/viewer/character_viewer_state.h"
-#include "platform/graph.h"
 #include "platform/soft_image.h"
 #include "ui/font/text_drawing.h"
+#include "ui/window/system_picture.h"
 
 void DrawViewerNamePlate(const std::string& name, uint32_t colour) {
   ImagePair& canvas = gCharacterViewer.images[kCvNameCanvas];
@@ -22,6 +22,5 @@ void DrawViewerNamePlate(const std::string& name, uint32_t colour) {
     gNamePlateState = 1;
   }
   // Remade for an empty name too, so a cleared canvas never shows the previous name.
-  DeleteGraph(canvas.graph);
-  canvas.graph = CreateGraphFromSoftImage(canvas.image);
+  RemakeGraph(canvas);
 }

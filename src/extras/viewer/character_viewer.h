@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The character viewer (an extras page of type 4): a character, body, face and
+// background picked with arrow selectors and shown over the background, alone,
+// on three standing positions, or as one tall picture scrolled vertically, with
+// a text window showing the user's message file.
+
+// The page opens: choices back to the first, images loaded, the choice shown,
+// the message file read.
+void OpenCharacterViewer();
+// The page's graphs made again (opening, a screen-mode change): the images',
+// the labels', and the background and characters shown again.
+void RebuildCharacterViewer();
+// The page closes: images freed, characters removed, the background of before
+// back, the text window emptied.
+void LeaveCharacterViewer();
+
+// "なし", the empty standing position, and "？？？", a character still locked
+// by CONDITION.
+bool IsNoCharacter(const std::string& name);
+bool IsUnknownCharacter(const std::string& name);
+
+// The upper-cased sprite name of the slot's choice (fixed choices of CHR_FIX
+// win).
+std::string ComposeViewerSpriteName(int slot);
+// 0: the characters (1 when a picture is missing; nothing changes then); 1: the
+// background; 2: the labels' graphs made again.
+int ApplyViewerSelection(int mode);

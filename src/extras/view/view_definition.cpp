@@ -1,5 +1,6 @@
 #include "extras/view/view_definition.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,33 @@ class SetReader {
   bool entries_reported_ = false;
 };
 
+// The most bodies or faces a CHR_FIX value can pick: those of the fixed character, else of any.
+int32_t PartLimit(const ViewCharacterKeys& chara, bool faces) {
+  auto count = [faces](const ViewCharacter& c) { return faces ? c.face_count : c.body_count; };
+  int32_t fixed = chara.fixed[0];
+  if (fixed != 0) return count(chara.characters[static_cast<size_t>(fixed - 1)]);
+  int32_t limit = 0;
+  for (int i = 0; i < chara.character_count; ++i) {
+    limit = std::max(limit, count(chara.characters[static_cast<size_t>(i)]));
+  }
+  return limit;
+}
+
+// CHR_FIX values outside their lists are reported and leave the choice selectable.
+void CheckFixedChoices() {
+  ViewCharacterKeys& chara = gViewPage.chara;
+  auto check = [&](size_t k, int32_t count) {
+    int32_t& value = chara.fixed[k];
+    if (value >= 0 && value <= count) return;
+    ReportViewFault("_view: CHR_FIX の値が範囲外: ", std::to_string(value));
+    value = 0;
+  };
+  check(0, chara.character_count);
+  check(1, PartLimit(chara, false));
+  check(2, PartLimit(chara, true));
+  check(3, chara.background_count);
+}
+
 }  // namespace
 
 bool ReadViewDefinition(int view) {
@@ -167,6 +195,7 @@ bool ReadViewDefinition(int view) {
   if (section == std::string::npos) return false;
   SetReader sets(lines, ReadViewHeader(lines, section + 1));
   for (int set = 0; set < page.set_count; ++set) sets.Read(set);
+  if (page.type == kViewCharacterViewer) CheckFixedChoices();
   page.current_set = page.page_memory[static_cast<size_t>(view)];
   return true;
 }

@@ -123,11 +123,9 @@ int LoadCellImage(const std::string& name, int cells, int32_t& width, int32_t& h
 
 void ReadCharacters(const ViewKeyLine& line) {
   ViewCharacterKeys& chara = gViewPage.chara;
-  std::array<ViewNamedCode, kViewCharacters> ids;
-  int32_t count = ReadNamedCodes(line.Values(), ids);
-  if (chara.axis_given && count < kViewCharacters) {
-    ids[static_cast<size_t>(count++)] = {Sjis("なし"), Sjis("なし")};
-  }
+  std::array<ViewNamedCode, kViewCharacterTable> ids;
+  int32_t count = ReadNamedCodes(line.Values(), std::span(ids).first(kViewCharacters));
+  if (chara.axis_given) ids[static_cast<size_t>(count++)] = {Sjis("なし"), Sjis("なし")};
   for (size_t i = 0; i < ids.size(); ++i) chara.characters[i].id = ids[i];
   chara.character_count = count;
 }

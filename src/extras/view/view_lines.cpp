@@ -1,5 +1,6 @@
 #include "extras/view/view_lines.h"
 
+#include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/config/param_text.h"
 
@@ -57,6 +58,8 @@ int32_t ReadNamedCodes(const std::string& values, std::span<ViewNamedCode> pairs
     if (name.empty()) break;
     pairs[count] = {name, GetParam(values, field + 1)};
   }
+  std::string dropped = GetParam(values, static_cast<int>(2 * count));
+  if (!dropped.empty()) ReportScriptError(1, Sjis("_view: 項目が多すぎる: ") + dropped);
   return static_cast<int32_t>(count);
 }
 

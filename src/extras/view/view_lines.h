@@ -45,7 +45,7 @@ class ViewKeyLine {
 };
 
 // name,code pairs of the values into `pairs` (at most its size; the first empty name ends them).
-// The number read.
+// The number read. Pairs beyond the size are reported and dropped.
 int32_t ReadNamedCodes(const std::string& values, std::span<ViewNamedCode> pairs);
 
 // Index of the line equal to `line`, searched from the first; npos when absent.

@@ -48,9 +48,8 @@ void ResetViewPage() {
   fresh.count_offset = old.count_offset;
   fresh.count_font_size = old.count_font_size;
   fresh.header_gra = std::move(old.header_gra);
-  for (int i = 0; i < kViewCharacters; ++i) {
-    fresh.chara.characters[static_cast<size_t>(i)].id =
-        std::move(old.chara.characters[static_cast<size_t>(i)].id);
+  for (size_t i = 0; i < fresh.chara.characters.size(); ++i) {
+    fresh.chara.characters[i].id = std::move(old.chara.characters[i].id);
   }
   fresh.chara.character_count = old.chara.character_count;
   fresh.chara.backgrounds = std::move(old.chara.backgrounds);

@@ -18,6 +18,8 @@ inline constexpr int kViewTracks = 20;
 inline constexpr int kViewVariantFields = 500;
 inline constexpr int kViewCharacters = 40;
 inline constexpr int kViewCharacterParts = 30;  // bodies, faces and backgrounds
+// CHARA and the "なし" that AXIS_BTN appends after it.
+inline constexpr int kViewCharacterTable = kViewCharacters + 1;
 
 // Page types (TYPE).
 inline constexpr int32_t kViewGallery = 0;
@@ -117,7 +119,7 @@ struct ViewCharacter {
 
 // The character viewer's keys (type 4); the viewer itself reads them.
 struct ViewCharacterKeys {
-  std::array<ViewCharacter, kViewCharacters> characters{};
+  std::array<ViewCharacter, kViewCharacterTable> characters{};
   int32_t character_count = 0;
   std::array<ViewNamedCode, kViewCharacterParts> backgrounds{};  // header GRA pairs
   int32_t background_count = 0;

@@ -119,12 +119,6 @@ const ViewNamedCode& At(const std::array<ViewNamedCode, N>& list, int32_t i) {
   return i >= 0 && static_cast<size_t>(i) < N ? list[static_cast<size_t>(i)] : kEmpty;
 }
 
-const ViewCharacter& CharacterOf(int slot) {
-  static const ViewCharacter kEmpty;
-  int32_t c = Fixed(0, gCharacterViewer.character[static_cast<size_t>(slot)]);
-  return c >= 0 && c < kViewCharacters ? Keys().characters[static_cast<size_t>(c)] : kEmpty;
-}
-
 bool InSpriteDefs(const std::string& name) {
   return std::find(gSpriteDefs.begin(), gSpriteDefs.end(), name) != gSpriteDefs.end();
 }
@@ -137,7 +131,7 @@ bool PictureExists(const std::string& name) {
 std::optional<std::array<std::string, kAxisSlots>> AxisNames() {
   std::array<std::string, kAxisSlots> names;
   for (int slot = 1; slot <= kAxisSlots; ++slot) {
-    const std::string& who = CharacterOf(slot).id.name;
+    const std::string& who = SlotCharacter(slot).id.name;
     if (IsNoCharacter(who) || IsUnknownCharacter(who)) continue;
     std::string name = ComposeViewerSpriteName(slot);
     if (!InSpriteDefs(name)) return std::nullopt;
@@ -173,7 +167,7 @@ void WriteLabel(int row, const std::string& text) {
 
 void WriteCharacterLabels() {
   int slot = EditedSlot();
-  const ViewCharacter& character = CharacterOf(slot);
+  const ViewCharacter& character = SlotCharacter(slot);
   WriteLabel(kLabelCharacter, character.id.name);
   WriteLabel(kLabelBody, "");
   WriteLabel(kLabelFace, "");
@@ -202,6 +196,14 @@ void StartAxis() {
 
 }  // namespace
 
+const ViewCharacter& SlotCharacter(int slot) {
+  static const ViewCharacter kEmpty;
+  const auto& characters = Keys().characters;
+  int32_t c = Fixed(0, gCharacterViewer.character[static_cast<size_t>(slot)]);
+  return c >= 0 && static_cast<size_t>(c) < characters.size() ? characters[static_cast<size_t>(c)]
+                                                              : kEmpty;
+}
+
 bool IsNoCharacter(const std::string& name) {
   static const std::string none = Sjis("なし");
   return name == none;
@@ -214,7 +216,7 @@ bool IsUnknownCharacter(const std::string& name) {
 
 std::string ComposeViewerSpriteName(int slot) {
   const CharacterViewer& v = gCharacterViewer;
-  const ViewCharacter& character = CharacterOf(slot);
+  const ViewCharacter& character = SlotCharacter(slot);
   int32_t b = Fixed(1, v.body[static_cast<size_t>(slot)]);
   int32_t f = Fixed(2, v.face[static_cast<size_t>(slot)]);
   return ToUpperAscii(character.id.code + At(character.bodies, b).code +

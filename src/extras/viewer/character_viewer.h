@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "extras/view/view_page.h"
+
 // The character viewer (an extras page of type 4): a character, body, face and
 // background picked with arrow selectors and shown over the background, alone,
 // on three standing positions, or as one tall picture scrolled vertically, with
@@ -17,6 +19,9 @@ void RebuildCharacterViewer();
 // The page closes: images freed, characters removed, the background of before
 // back, the text window emptied.
 void LeaveCharacterViewer();
+
+// The character a slot shows (CHR_FIX's when fixed); an empty one outside the table.
+const ViewCharacter& SlotCharacter(int slot);
 
 // "なし", the empty standing position, and "？？？", a character still locked
 // by CONDITION.

@@ -48,9 +48,7 @@ int ControlsAlpha() {
 
 // Hidden characters ("なし", "？？？") leave their standing position empty.
 bool IsShownCharacter(int slot) {
-  int32_t c = gCharacterViewer.character[static_cast<size_t>(slot)];
-  if (c < 0 || c >= kViewCharacters) return false;
-  const std::string& name = Keys().characters[static_cast<size_t>(c)].id.name;
+  const std::string& name = SlotCharacter(slot).id.name;
   return !IsNoCharacter(name) && !IsUnknownCharacter(name);
 }
 
@@ -114,9 +112,7 @@ CharacterViewerImage Lit(bool lit, CharacterViewerImage off, CharacterViewerImag
 }
 
 int32_t ChoiceCount(int row) {
-  int32_t c = gCharacterViewer.character[static_cast<size_t>(gCharacterViewer.axis)];
-  if (c < 0 || c >= kViewCharacters) return 0;
-  const ViewCharacter& character = Keys().characters[static_cast<size_t>(c)];
+  const ViewCharacter& character = SlotCharacter(gCharacterViewer.axis);
   return row == 1 ? character.body_count : character.face_count;
 }
 

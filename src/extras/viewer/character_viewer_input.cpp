@@ -57,12 +57,6 @@ int SlotCount(const ViewCharacter& character, bool faces) {
   return faces ? character.face_count : character.body_count;
 }
 
-const ViewCharacter& EditedCharacter() {
-  static const ViewCharacter kEmpty;
-  int32_t c = gCharacterViewer.character[static_cast<size_t>(gCharacterViewer.axis)];
-  return c >= 0 && c < kViewCharacters ? Keys().characters[static_cast<size_t>(c)] : kEmpty;
-}
-
 void ResetBodyAndFace(int slot) {
   gCharacterViewer.body[static_cast<size_t>(slot)] = 0;
   gCharacterViewer.face[static_cast<size_t>(slot)] = 0;
@@ -83,7 +77,7 @@ void StepPart(int delta, bool faces) {
   int slot = gCharacterViewer.axis;
   auto& choices = faces ? gCharacterViewer.face : gCharacterViewer.body;
   int32_t& choice = choices[static_cast<size_t>(slot)];
-  int32_t count = SlotCount(EditedCharacter(), faces);
+  int32_t count = SlotCount(SlotCharacter(slot), faces);
   choice = WrapChoice(choice, delta, count);
   for (int tries = 0; ApplyViewerSelection(0) != 0; ++tries) {
     if (tries >= count) {

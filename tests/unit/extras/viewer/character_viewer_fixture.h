@@ -26,7 +26,8 @@
 // A character viewer on an 800 x 600 screen. View 4: three standing positions (AXIS_BTN) over
 // ALICE (bodies B1 B2, faces F1 F2; "#A_2_B" missing), BOB (locked by flag 5) and CARL (one body)
 // and the "なし" after them, two backgrounds, CHR_DARK, a text window. View 5: one slot with
-// CHR_FIX. View 6: the tall panel, one character 1800 high.
+// CHR_FIX. View 6: the tall panel, one character 1800 high, marked yellow at its top and white at
+// its bottom.
 class CharacterViewerTest : public ViewScreenTest {
  protected:
   static constexpr uint32_t kBg1 = 0xFF203040u;
@@ -71,8 +72,8 @@ class CharacterViewerTest : public ViewScreenTest {
     gStageCalls.ApplyNameVariant.Bind(ApplyNameVariant);
     gExtrasCalls.FilterTitleImageName.Bind(FilterTitleImageName);
     UseMessageFont();
-    gSpriteDefs = {"#A_1_A", "SPRA", "#A_1_B", "SPRA", "#A_2_A", "SPRA2",
-                   "#C_1_A", "SPRC", "#C_1_B", "SPRC", "#T_1_A", "TALL"};
+    gSpriteDefs = {"#A_1_A", "SPRA",   "#A_1_B", "SPRA",   "#A_2_A", "SPRA2",   "#C_1_A",
+                   "SPRC",   "#C_1_B", "SPRC",   "#T_1_A", "TALL",   "TOPMARK", "BOTMARK,0,1700"};
     gConfig[CfgSpriteAnchorMode] = 1;
     // One position at 400; three at 200, 400 and 600.
     gSystemVariables[SysSpriteLayoutX] = 400;
@@ -88,6 +89,8 @@ class CharacterViewerTest : public ViewScreenTest {
                                          {"SPRA2", 100, 300, kAlice2},
                                          {"SPRC", 100, 300, kCarl},
                                          {"TALL", 100, 1800, kCarl},
+                                         {"TOPMARK", 100, 100, 0xFFF0F040u},
+                                         {"BOTMARK", 100, 100, 0xFFF0F0F0u},
                                          {"charview_left", 30, 30, kArrow},
                                          {"charview_right", 30, 30, kArrow},
                                          {"charview_left_on", 30, 30, kArrowOn},

@@ -1,6 +1,8 @@
 #include "extras/viewer/character_viewer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "character_viewer_fixture.h"
 #include "stage/layers/background_layer.h"
@@ -205,6 +207,38 @@ TEST_F(CharacterViewerTest, FortyCharactersAndNoneMakeFortyOneAndPairsBeyondAreR
   EXPECT_EQ(count("N40"), 1);
   EXPECT_EQ(count("N30"), 2);
   EXPECT_EQ(count("N31"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The message file rewritten between frames while the text window shows.
+TEST_F(CharacterViewerTest, EachFrameOfTheTextWindowShowsTheFileAsLastWritten) {
+  auto write = [this](const std::string& utf8, long nanoseconds) {
+    std::string bytes = Sjis(utf8);
+    stage_.AddFile("メッセージ.txt", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    timespec times[2] = {{0, UTIME_OMIT}, {1'700'000'000, nanoseconds}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (stage_.Path() / "メッセージ.txt").c_str(), times, 0), 0);
+  };
+  using Lines = std::vector<std::string>;
+  write("ミナ\nア", 0);
+  Open(4);
+  EXPECT_EQ(gCharacterViewer.message_lines, Lines{Sjis("ア")});
+  Press(131);
+  write("ミナ\nイ", 100'000'000);
+  DrawView();
+  EXPECT_EQ(gCharacterViewer.message_lines, Lines{Sjis("イ")});
+  write("ミナ\nウ", 200'000'000);
+  DrawView();
+  EXPECT_EQ(gCharacterViewer.message_lines, Lines{Sjis("ウ")});
+  std::filesystem::remove(stage_.Path() / "メッセージ.txt");
+  DrawView();
+  EXPECT_EQ(gCharacterViewer.message_lines.size(), 3u) << "the help";
+  Press(131);
+  write("ミナ\nエ", 300'000'000);
+  DrawView();
+  EXPECT_EQ(gCharacterViewer.message_lines.size(), 3u) << "not read while the window is hidden";
 }
 
 }  // namespace

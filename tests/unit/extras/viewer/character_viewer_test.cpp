@@ -7,6 +7,7 @@
 #include "character_viewer_fixture.h"
 #include "stage/layers/background_layer.h"
 #include "stage/layers/layer_records.h"
+#include "stage/layers/sprite_caches.h"
 
 namespace {
 
@@ -239,6 +240,36 @@ TEST_F(CharacterViewerTest, EachFrameOfTheTextWindowShowsTheFileAsLastWritten) {
   write("ミナ\nエ", 300'000'000);
   DrawView();
   EXPECT_EQ(gCharacterViewer.message_lines.size(), 3u) << "not read while the window is hidden";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CharacterViewerTest, DrawingKeepsTheShownPicturesInUseAsTheStageDoes) {
+  Open(6);
+  LayerPicture& base = gSpriteCaches.bases[static_cast<size_t>(gSpriteSlots[0].images[0])];
+  LayerPicture& part = gSpriteCaches.parts[static_cast<size_t>(gSpriteSlots[0].images[1])];
+  base.age = 1;
+  part.age = 1;
+  DrawView();
+  EXPECT_EQ(base.age, 4);
+  EXPECT_EQ(part.age, 8);
+}
+
+TEST_F(CharacterViewerTest, RebuildMakesTheGraphsAndShowsTheChoiceAgain) {
+  Open(4);
+  Press(127);
+  int label = gCharacterViewer.labels[3].graph;
+  int dark = gCharacterViewer.images[kCvDark].graph;
+  BuildViewGraphs();
+  EXPECT_NE(gCharacterViewer.labels[3].graph, label);
+  EXPECT_NE(gCharacterViewer.images[kCvDark].graph, dark);
+  EXPECT_GE(gCharacterViewer.images[kCvDark].graph, 0);
+  EXPECT_EQ(gBackgroundName, "BG2");
+  EXPECT_EQ(gSpriteSlots[1].image_count, 1);
+  DrawView();
+  EXPECT_EQ(ScreenPixel(10, 590), 0xFF202830u) << "BG2 (40 50 60) under the half-dark layer";
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ void LeaveView() {
   if (gViewPage.type == kViewCharacterViewer) {
     LeaveCharacterViewer();
   } else {
+    ClosePictureViewer();
     DeleteMenuItem_Name(WindowMenuItemNames().end_recollection);
   }
   FreePageImages();

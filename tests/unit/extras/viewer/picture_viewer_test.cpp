@@ -204,6 +204,15 @@ TEST_F(PictureViewerTest, RebuildingThePageGraphsClosesTheViewer) {
   EXPECT_EQ(gViewScreen.hovered, 1);
 }
 
+TEST_F(PictureViewerTest, LeavingThePageClosesTheViewer) {
+  Open();
+  OpenEntry(2);
+  LeaveView();  // a loaded game, the return to script mode
+  EXPECT_FALSE(PictureViewerOpen());
+  EXPECT_EQ(gCgViewer.picture, -1);
+  EXPECT_EQ(gCgViewer.pan_phase, 0);
+}
+
 TEST_F(PictureViewerTest, WhileOpenThePageTakesNoHoverCodes) {
   Open();
   OpenEntry(1);

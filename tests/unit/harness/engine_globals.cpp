@@ -48,6 +48,9 @@
 #include "extras/view/cg_master_list.h"
 #include "extras/view/view_page.h"
 #include "extras/view/view_screen.h"
+#include "extras/viewer/character_viewer_state.h"
+#include "extras/viewer/message_file.h"
+#include "extras/viewer/picture_viewer_state.h"
 #include "script/call_stack.h"
 #include "script/choice_table.h"
 #include "script/command_table.h"
@@ -434,6 +437,9 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gSaveScreen);
     KEEP(gConfigScreen);
     KEEP(gReplayOrigin);
+    KEEP(gCgViewer);
+    KEEP(gCharacterViewer);
+    KEEP(gMessageTime);
     KEEP(gSelTreeNodes);
     KEEP(gSelTreeLayout);
     KEEP(gSelTreeReturn);
@@ -450,6 +456,9 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gReadStateShown);
     KEEP(gCommandHandlers);
     KEEP(gReplayOrigin);
+    KEEP(gCgViewer);
+    KEEP(gCharacterViewer);
+    KEEP(gMessageTime);
     KEEP(gCgMasterList);
     KEEP(gCgMasterLookup);
     KEEP(gViewPage);

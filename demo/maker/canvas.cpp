@@ -42,6 +42,11 @@ void Canvas::SetPixel(int x, int y, Colour c) {
   p[3] = Channel(c, 24);
 }
 
+Colour Canvas::Pixel(int x, int y) const {
+  const uint8_t* p = &bytes_[(static_cast<size_t>(y) * width_ + x) * 4];
+  return Colour{p[0]} | Colour{p[1]} << 8 | Colour{p[2]} << 16 | Colour{p[3]} << 24;
+}
+
 void Canvas::Blend(int x, int y, Colour c, double coverage) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
   uint8_t* p = &bytes_[(static_cast<size_t>(y) * width_ + x) * 4];

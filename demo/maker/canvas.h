@@ -42,6 +42,8 @@ class Canvas {
   // Sets one pixel as given, without blending; outside the picture nothing happens.
   void SetPixel(int x, int y, Colour c);
 
+  Colour Pixel(int x, int y) const;
+
   bool SavePng(const std::string& path) const;
 
  private:

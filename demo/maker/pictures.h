@@ -6,3 +6,5 @@
 bool MakeBackgrounds(const std::string& folder);
 bool MakeCharacters(const std::string& folder);
 bool MakeSystemParts(const std::string& folder);
+bool MakeSystemScreens(const std::string& folder);
+bool MakeSymbols(const std::string& folder);

@@ -1,6 +1,8 @@
 // Morning in the room: the three friends meet. A new game starts here.
 @GAMEINIT
 !S1=1
+// Saving is allowed: this also turns on the window menu's save and load items.
+@SAVECTRL 0
 @MASK RULE_SWIRL
 @BG BG_ROOM,5
 >ナレーター

@@ -1,0 +1,251 @@
+// The sample title's system screens and symbols played headless as a player meets them: the
+// backlog's page-back and its list replaying a voice, the right-click popup, the save screen
+// saving, copying, moving and deleting with its dialog, the load screen bringing a save back in
+// the same run and in the next one, the quick save's toast, the exit and back-to-title dialogs
+// in the title's own words, and the evening's emotion symbols; each against a reviewed frame,
+// and the same input giving the same frames and sound.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e_title.h"
+#include "platform/sound_file.h"
+#include "sample_title_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shot {
+  int frame;
+  const char* golden;
+};
+
+std::string Click(int frame, int x, int y) {
+  return std::to_string(frame) + " click left " + std::to_string(x) + " " + std::to_string(y) +
+         "\n";
+}
+
+// The menu's first item at frame 90, then the room's pages clicked on: frame 590 shows Ben's
+// page, the fourth.
+std::string ToBensPage() {
+  return "80 move 640 450\n" + Click(90, 640, 450) + Click(230, 640, 300) + Click(380, 640, 300) +
+         Click(530, 640, 300);
+}
+
+// Places on the screens, as demo/config.txt and the maker lay them out.
+constexpr int kFirstPanelX = 350, kFirstPanelY = 215;  // the save screen's slot 1
+constexpr int kSecondPanelX = 930;                     // slot 2, beside it
+constexpr int kThirdPanelY = 365;                      // slot 3, below slot 1
+constexpr int kButtonsY = 665;
+constexpr int kDeleteX = 150, kCopyX = 310, kMoveX = 470, kCloseX = 1130;
+constexpr int kDialogButtonsY = 432;
+constexpr int kYesX = 500, kNoX = 780;
+
+// Two copies of the built title: a run leaves read pages, settings and saves behind, so runs
+// that are compared start from copies of their own.
+class SampleTitleScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CopyBuiltSampleTitle(title_.Folder());
+    CopyBuiltSampleTitle(other_.Folder());
+  }
+
+  // Plays the input for `frames` frames, writing the shots (named after their goldens) and the
+  // mix under the folder `run`.
+  static ProcessRun Play(const E2eTitle& title, const std::string& run, const std::string& input,
+                         int frames, const std::vector<Shot>& shots) {
+    fs::create_directories(title.Work() / run);
+    title.WriteInput(input);
+    std::vector<std::string> args = {"--headless", "--frames",    std::to_string(frames), "--input",
+                                     "input.txt",  "--audio-out", run + "/mix.wav"};
+    for (const Shot& shot : shots) {
+      args.insert(args.end(), {"--shot", std::to_string(shot.frame) + ":" + ShotName(run, shot)});
+    }
+    return title.Play(args);
+  }
+
+  // A file a run wrote, as bytes.
+  static std::string ReadBytes(const E2eTitle& title, const std::string& name) {
+    std::ifstream in(title.Work() / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  static std::string ShotName(const std::string& run, const Shot& shot) {
+    return run + "/" + shot.golden + ".png";
+  }
+
+  static void ExpectGoldens(const E2eTitle& title, const std::string& run,
+                            const std::vector<Shot>& shots) {
+    for (const Shot& shot : shots) {
+      EXPECT_EQ(title.CompareShot(ShotName(run, shot), shot.golden), "") << shot.golden;
+    }
+  }
+
+  E2eTitle title_;
+  E2eTitle other_;
+};
+
+// The backlog: the wheel turns back to Aki's page and forward again, the popup's "ログ" opens
+// the list and its voice button beside Aki's row replays her voice.
+const std::vector<Shot> kBacklogShots = {
+    {590, "sample_screens_bens_page"},     // the room's fourth page, Ben's
+    {615, "sample_screens_page_back"},     // one page back: Aki's, its text in the read colour
+    {690, "sample_screens_popup"},         // the right-click popup at the pointer
+    {740, "sample_screens_backlog_list"},  // the list over the dimmed scene, its voice buttons
+};
+constexpr int kBacklogFrames = 1000;
+constexpr int kReplayFrame = 760;
+
+std::string BacklogInput(bool replay) {
+  std::string input = ToBensPage() + "600 wheel 1\n640 wheel -1\n680 click right 400 200\n" +
+                      "700 move 400 270\n" + Click(705, 400, 270);  // the popup's fourth row
+  if (replay) input += Click(kReplayFrame, 94, 344);                // Aki's row
+  return input + "990 click right 640 360\n";
+}
+
+// The frame range, as samples of the mix, where two mixes differ; nullopt when they are equal.
+std::optional<std::pair<size_t, size_t>> DifferingRange(const std::vector<int16_t>& a,
+                                                        const std::vector<int16_t>& b) {
+  std::optional<std::pair<size_t, size_t>> range;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    if (std::abs(a[i] - b[i]) <= 1) continue;
+    if (!range) range = std::pair{i, i};
+    range->second = i;
+  }
+  return range;
+}
+
+TEST_F(SampleTitleScreens, TheBacklogPagesBackAndItsListReplaysAkisVoice) {
+  ProcessRun run = Play(title_, "replay", BacklogInput(true), kBacklogFrames, kBacklogShots);
+  ASSERT_EQ(run.status, 0) << run.output;
+  ExpectGoldens(title_, "replay", kBacklogShots);
+  ASSERT_EQ(
+      Play(other_, "back", BacklogInput(false), kBacklogFrames, {{660, "sample_screens_bens_page"}})
+          .status,
+      0);
+  EXPECT_EQ(other_.CompareShot("back/sample_screens_bens_page.png", "sample_screens_bens_page"), "")
+      << "the wheel forward brings Ben's page back as it was";
+
+  // Without the voice button's click the mix is the same; with it, Aki's voice is heard from
+  // the click for as long as it lasts.
+  const std::vector<int16_t> with = title_.MixLeft("replay/mix.wav");
+  const std::vector<int16_t> without = other_.MixLeft("back/mix.wav");
+  std::optional<DecodedSound> voice =
+      LoadSoundFile((BuiltSampleSounds() / "voices/V_AKI01.ogg").string());
+  ASSERT_TRUE(voice);
+  const double voice_seconds = static_cast<double>(voice->Frames()) / voice->rate;
+  std::optional<std::pair<size_t, size_t>> heard = DifferingRange(with, without);
+  ASSERT_TRUE(heard) << "the replayed voice is missing";
+  const double start = static_cast<double>(heard->first) / 44100;
+  const double length = static_cast<double>(heard->second - heard->first) / 44100;
+  EXPECT_NEAR(start, kReplayFrame / 60.0, 0.1);
+  EXPECT_NEAR(length, voice_seconds, 0.15);
+}
+
+// Slot 1 saved on Ben's page, copied to slot 2, moved from there to slot 3, slot 3 deleted after
+// its question; then, on Chi's page, the load screen brings slot 1 back.
+const std::vector<Shot> kSaveShots = {
+    {630, "sample_screens_save_screen"},       // the save screen over the scene, no slot used
+    {830, "sample_screens_saves_copied"},      // slots 1 and 2 with thumbnail, date and time
+    {950, "sample_screens_saves_moved"},       // slot 2 moved to slot 3
+    {1040, "sample_screens_delete_question"},  // the title's own delete question
+    {1245, "sample_screens_load_screen"},      // the load screen with slot 1
+    {1275, "sample_screens_load_question"},    // its question
+    {1350, "sample_screens_loaded"},           // Ben's page back
+};
+constexpr int kCopiedFrame = 830;
+constexpr int kSaveFrames = 1360;
+
+std::string SaveInput() {
+  return ToBensPage() + "600 menu 保存\n" + Click(640, kFirstPanelX, kFirstPanelY) +
+         Click(700, kCopyX, kButtonsY) + Click(740, kFirstPanelX, kFirstPanelY) +
+         Click(780, kSecondPanelX, kFirstPanelY) + Click(840, kMoveX, kButtonsY) +
+         Click(880, kSecondPanelX, kFirstPanelY) + Click(920, kFirstPanelX, kThirdPanelY) +
+         Click(960, kDeleteX, kButtonsY) + Click(1000, kFirstPanelX, kThirdPanelY) +
+         Click(1060, kYesX, kDialogButtonsY) + Click(1100, kCloseX, kButtonsY) +
+         Click(1160, 640, 300) +  // on to Chi's page
+         "1200 menu 载入\n1240 move 350 215\n" + Click(1250, kFirstPanelX, kFirstPanelY) +
+         Click(1290, kYesX, kDialogButtonsY);
+}
+
+TEST_F(SampleTitleScreens, TheSaveScreenSavesCopiesMovesAndDeletesAndTheLoadScreenReadsBack) {
+  ProcessRun run = Play(title_, "saves", SaveInput(), kSaveFrames, kSaveShots);
+  ASSERT_EQ(run.status, 0) << run.output;
+  ExpectGoldens(title_, "saves", kSaveShots);
+  EXPECT_TRUE(title_.Exists("save/save01.sav"));
+  for (const char* gone : {"save/save02.sav", "save/save03.sav"}) {
+    EXPECT_FALSE(title_.Exists(gone)) << gone << ": moved, then deleted";
+  }
+  // The same input cut short after the copy: the copy's file is there.
+  ASSERT_EQ(Play(other_, "copied", SaveInput(), kCopiedFrame, {}).status, 0);
+  EXPECT_TRUE(other_.Exists("save/save01.sav"));
+  EXPECT_TRUE(other_.Exists("save/save02.sav")) << "the copy";
+
+  // The next run starts a new game and loads slot 1 from the load screen.
+  run = Play(title_, "next",
+             "80 move 640 450\n" + Click(90, 640, 450) + "300 menu 载入\n" + "340 move 350 215\n" +
+                 Click(350, kFirstPanelX, kFirstPanelY) + Click(390, kYesX, kDialogButtonsY),
+             460, {{450, "sample_screens_loaded_next_run"}});
+  ASSERT_EQ(run.status, 0) << run.output;
+  ExpectGoldens(title_, "next", {{450, "sample_screens_loaded_next_run"}});
+}
+
+// The quick save button's toast, the exit question answered no, and the way back to the title.
+const std::vector<Shot> kDialogShots = {
+    {610, "sample_screens_quick_save_toast"},  // "クイックセーブしました" over Ben's page
+    {720, "sample_screens_exit_question"},     // "ゲームを終了しますか？"
+    {800, "sample_screens_title_question"},    // "タイトル画面に戻りますか？"
+    {950, "sample_screens_back_at_title"},     // the title screen and its menu again
+};
+
+TEST_F(SampleTitleScreens, TheQuickSaveToastAndTheExitAndTitleQuestions) {
+  title_.SwitchLogsOn();
+  ProcessRun run = Play(title_, "dialogs",
+                        ToBensPage() + Click(600, 912, 679) + "700 menu 游戏结束\n" +
+                            Click(740, kNoX, kDialogButtonsY) + "780 menu 返回标题\n" +
+                            Click(820, kYesX, kDialogButtonsY),
+                        960, kDialogShots);
+  ASSERT_EQ(run.status, 0) << run.output;
+  ExpectGoldens(title_, "dialogs", kDialogShots);
+  EXPECT_TRUE(title_.Exists("save/save55.sav")) << "the quick save";
+  EXPECT_EQ(title_.LogLines("_LOG_SEQ.TXT"),
+            (std::vector<std::string>{"_start", "ROOM", "STITLE", "_START"}));
+}
+
+// The evening: Aki's notes and heart beside her head and the card turned over Ben's.
+const std::vector<Shot> kSymbolShots = {{1575, "sample_screens_symbols"}};
+
+TEST_F(SampleTitleScreens, TheEveningShowsTheNotesAndTheTurnedCard) {
+  std::string input = ToBensPage();
+  for (int frame = 680; frame <= 1130; frame += 150) input += Click(frame, 640, 300);
+  input += Click(1280, 640, 204) + Click(1430, 640, 300);  // the pond, then the evening
+  ProcessRun run = Play(title_, "evening", input, 1580, kSymbolShots);
+  ASSERT_EQ(run.status, 0) << run.output;
+  ExpectGoldens(title_, "evening", kSymbolShots);
+}
+
+// The backlog's route twice: the same frames and the same mix.
+TEST_F(SampleTitleScreens, TheSameInputPlaysTheSameScreensAndSound) {
+  ASSERT_EQ(Play(title_, "first", BacklogInput(true), kBacklogFrames, kBacklogShots).status, 0);
+  ASSERT_EQ(Play(other_, "second", BacklogInput(true), kBacklogFrames, kBacklogShots).status, 0);
+  for (const Shot& shot : kBacklogShots) {
+    EXPECT_TRUE(ReadBytes(title_, ShotName("first", shot)) ==
+                ReadBytes(other_, ShotName("second", shot)))
+        << shot.golden;
+  }
+  const std::string mix = ReadBytes(title_, "first/mix.wav");
+  EXPECT_GT(mix.size(), 44u * 1000);
+  EXPECT_TRUE(mix == ReadBytes(other_, "second/mix.wav")) << "the mixes differ";
+}
+
+}  // namespace

@@ -42,6 +42,15 @@ void Canvas::SetPixel(int x, int y, Colour c) {
   p[3] = Channel(c, 24);
 }
 
+void Canvas::Lay(const Canvas& part, int x, int y) {
+  for (int row = 0; row < part.height_; ++row) {
+    for (int column = 0; column < part.width_; ++column) {
+      const Colour c = part.Pixel(column, row);
+      Blend(x + column, y + row, c | 0xFF000000u, (c >> 24) / 255.0);
+    }
+  }
+}
+
 Colour Canvas::Pixel(int x, int y) const {
   const uint8_t* p = &bytes_[(static_cast<size_t>(y) * width_ + x) * 4];
   return Colour{p[0]} | Colour{p[1]} << 8 | Colour{p[2]} << 16 | Colour{p[3]} << 24;

@@ -39,6 +39,8 @@ class Canvas {
 
   // Blends colour `c` over pixel (x, y) with `coverage` 0..1.
   void Blend(int x, int y, Colour c, double coverage);
+  // Lays `part` over the picture with its top-left at (x, y), its alpha blended.
+  void Lay(const Canvas& part, int x, int y);
   // Sets one pixel as given, without blending; outside the picture nothing happens.
   void SetPixel(int x, int y, Colour c);
 

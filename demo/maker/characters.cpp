@@ -1,5 +1,6 @@
 // Three standing characters as distinct silhouettes with soft alpha edges, each with three faces
-// laid over its body by "_sprset"; a cat placed freely, a star object and a face portrait.
+// laid over its body by "_sprset"; a cat placed freely, a star object, a face portrait and Aki
+// whole for the battle.
 #include <cmath>
 #include <string>
 
@@ -129,11 +130,19 @@ bool SaveWithFaces(const std::string& folder, const std::string& name, const Can
          Face(Mood::kSmile).SavePng(base + "FS.png") && Face(Mood::kSad).SavePng(base + "FD.png");
 }
 
+// Aki as the battle shows her: one picture, her body with the normal face where "_sprset" lays it.
+Canvas AkiInBattle() {
+  Canvas c = Aki();
+  c.Lay(Face(Mood::kNormal), 90, 110);
+  return c;
+}
+
 }  // namespace
 
 bool MakeCharacters(const std::string& folder) {
   return SaveWithFaces(folder, "AKI", Aki()) && SaveWithFaces(folder, "BEN", Ben()) &&
          SaveWithFaces(folder, "CHI", Chi()) && Cat().SavePng(folder + "/CH_CAT.png") &&
          Star().SavePng(folder + "/OBJ_STAR.png") &&
-         AkiPortrait().SavePng(folder + "/FACE_AKI.png");
+         AkiPortrait().SavePng(folder + "/FACE_AKI.png") &&
+         AkiInBattle().SavePng(folder + "/CH_AKI_BATTLE.png");
 }

@@ -8,3 +8,4 @@ bool MakeCharacters(const std::string& folder);
 bool MakeSystemParts(const std::string& folder);
 bool MakeSystemScreens(const std::string& folder);
 bool MakeSymbols(const std::string& folder);
+bool MakeBattleParts(const std::string& folder);

@@ -26,16 +26,6 @@ Canvas LabelledButton(int width, int height, const char* label, bool lit) {
   return c;
 }
 
-// Copies `part` onto `c` at (x, y), its alpha laid over what is there.
-void Put(Canvas& c, const Canvas& part, int x, int y) {
-  for (int row = 0; row < part.Height(); ++row) {
-    for (int column = 0; column < part.Width(); ++column) {
-      c.Blend(x + column, y + row, part.Pixel(column, row) | 0xFF000000u,
-              (part.Pixel(column, row) >> 24) / 255.0);
-    }
-  }
-}
-
 // The save or load screen: a dimmed field over the scene, its heading, the ten page tabs
 // (page 9 the auto-saves, page 10 the quick saves) and the buttons, at rest or lit; the engine
 // cuts each tab and button from the look it needs.
@@ -44,14 +34,14 @@ Canvas SaveScreen(const char* heading, bool lit) {
   c.DrawText(80, 28, heading, 40, kText);
   const char* tabs[] = {"1", "2", "3", "4", "5", "6", "7", "8", "A", "Q"};
   for (int page = 0; page < 10; ++page) {
-    Put(c, LabelledButton(56, 40, tabs[page], lit), 80 + 64 * page, 90);
+    c.Lay(LabelledButton(56, 40, tabs[page], lit), 80 + 64 * page, 90);
   }
   struct Button {
     int x;
     const char* label;
   };
   const Button buttons[] = {{80, "削除"}, {240, "コピー"}, {400, "移動"}, {1060, "閉じる"}};
-  for (const Button& b : buttons) Put(c, LabelledButton(140, 50, b.label, lit), b.x, 640);
+  for (const Button& b : buttons) c.Lay(LabelledButton(140, 50, b.label, lit), b.x, 640);
   return c;
 }
 

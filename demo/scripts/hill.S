@@ -1,7 +1,11 @@
-// The hill: a row wipe up to the view over the town.
+// The hill: a row wipe up to the view over the town, then a crow comes for the lunch. The
+// battle sets V100 to 1 when it is won and to 2 when it is lost; each has its own way on.
 @BG BG_HILL,12
 @SPR #AKI1N,#BEN1S,#CHI1N,2
 >アキ
 @CV V_AKI04
 「町が[S 40]ちいさく[S 0]見えるよ！」
-@JMP ending
+!V100=0
+@MAP CROW
+@IF V100=1 @JMP hill_won
+@JMP hill_lost

@@ -2,8 +2,8 @@
 // backlog's page-back and its list replaying a voice, the right-click popup, the save screen
 // saving, copying, moving and deleting with its dialog, the load screen bringing a save back in
 // the same run and in the next one, the quick save's toast, the exit and back-to-title dialogs
-// in the title's own words, and the evening's emotion symbols; each against a reviewed frame,
-// and the same input giving the same frames and sound.
+// in the title's own words, the evening's emotion symbols and the battle on the hill won and
+// lost; each against a reviewed frame, and the same input giving the same frames and sound.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -232,6 +232,52 @@ TEST_F(SampleTitleScreens, TheEveningShowsTheNotesAndTheTurnedCard) {
   ProcessRun run = Play(title_, "evening", input, 1580, kSymbolShots);
   ASSERT_EQ(run.status, 0) << run.output;
   ExpectGoldens(title_, "evening", kSymbolShots);
+}
+
+// Up the hill: the room's and the park's pages clicked on, the choice's second option, and the
+// hill's page clicked on at frame 1430, which starts the battle with the crow.
+std::string ToTheBattle() {
+  std::string input = ToBensPage();
+  for (int frame = 680; frame <= 1130; frame += 150) input += Click(frame, 640, 300);
+  return input + Click(1280, 640, 280) + Click(1430, 640, 300);
+}
+
+// Charge held at the screen's left edge for more than a second, four clicks on the crow, then
+// the finisher.
+const char* const kWinningInput =
+    "1470 press left 30 300\n"
+    "1545 release left 30 300\n"
+    "1550 click left 810 200\n"
+    "1554 click left 810 200\n"
+    "1558 click left 810 200\n"
+    "1562 click left 810 200\n"
+    "1566 move 550 670\n"
+    "1570 click left 550 670\n";
+
+const std::vector<Shot> kWonShots = {
+    {1520, "sample_battle_charging"},  // Aki and the crow, the gauge filling in the charge frame
+    {1600, "sample_battle_win"},       // the win symbol holding the screen
+    {1700, "sample_battle_won_page"},  // the way on after a win: Ben glad the lunch is safe
+};
+const std::vector<Shot> kLostShots = {
+    {1710, "sample_battle_lose"},       // the lose symbol
+    {1880, "sample_battle_lost_page"},  // the way on after a loss: Chi sad, the lunch gone
+};
+
+TEST_F(SampleTitleScreens, TheBattleOnTheHillWonAndLostTakesTwoWays) {
+  title_.SwitchLogsOn();
+  ProcessRun run = Play(title_, "won", ToTheBattle() + kWinningInput, 1710, kWonShots);
+  ASSERT_EQ(run.status, 0) << run.output;
+  ExpectGoldens(title_, "won", kWonShots);
+  EXPECT_EQ(title_.LogLines("_LOG_SEQ.TXT"),
+            (std::vector<std::string>{"_start", "ROOM", "PARK", "HILL", "HILL_WON"}));
+
+  other_.SwitchLogsOn();
+  run = Play(other_, "lost", ToTheBattle(), 1890, kLostShots);
+  ASSERT_EQ(run.status, 0) << run.output;
+  ExpectGoldens(other_, "lost", kLostShots);
+  EXPECT_EQ(other_.LogLines("_LOG_SEQ.TXT"),
+            (std::vector<std::string>{"_start", "ROOM", "PARK", "HILL", "HILL_LOST"}));
 }
 
 // The backlog's route twice: the same frames and the same mix.

@@ -285,7 +285,8 @@ TEST(SampleTitleRoute, ThePondRouteQuickSavesAndSoundsAreWhereTheScriptPutsThem)
 }
 
 // The menu's second item loads the quick save of the pond route: the park's page, its music
-// and wind come back, and the choice's second option leads up the hill.
+// and wind come back, and the choice's second option leads up the hill, where the battle with the
+// crow, played without input, is lost.
 TEST(SampleTitleRoute, TheQuickSaveContinuesUpTheHill) {
   SampleTitle title;
   ASSERT_EQ(title.Play("pond", "pond.txt", kQuickSaveFrame + 10, kPondShots).status, 0);
@@ -293,7 +294,7 @@ TEST(SampleTitleRoute, TheQuickSaveContinuesUpTheHill) {
   ProcessRun run = title.Play("continue", "continue.txt", kContinueFrames, kContinueShots);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(title->LogLines("_LOG_SEQ.TXT"),
-            (std::vector<std::string>{"_start", "PARK", "HILL", "ENDING", "_START"}));
+            (std::vector<std::string>{"_start", "PARK", "HILL", "HILL_LOST"}));
   EXPECT_EQ(title->LogLines("_LOG_ERR.TXT"), std::vector<std::string>{});
   title.ExpectGoldens("continue", kContinueShots);
 

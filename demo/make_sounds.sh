@@ -34,6 +34,9 @@ effect() {
 effect SE_KNOCK synth 0.08 brownnoise gain -3 pad 0 0.12 repeat 2 lowpass 900
 effect SE_CHIME synth 1.2 pluck E6 fade 0 1.2 1.0 gain -6
 effect SE_STAR synth 0.6 sine 1200-2400 fade 0.01 0.6 0.5 gain -10
+# The crow's wings as it carries the lunch away: the frame animation LUNCH plays the sound effect
+# of its own name.
+effect LUNCH synth 0.4 brownnoise tremolo 14 90 gain -8
 # The park's wind: a loop sound, four seconds that join end to start.
 effect SE_WIND synth 4 pinknoise lowpass 500 tremolo 0.25 60 gain -12
 

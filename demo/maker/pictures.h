@@ -9,3 +9,5 @@ bool MakeSystemParts(const std::string& folder);
 bool MakeSystemScreens(const std::string& folder);
 bool MakeSymbols(const std::string& folder);
 bool MakeBattleParts(const std::string& folder);
+// Also the frames the movie and the frame animation are encoded from, in `folder`/frames.
+bool MakeMovieFrames(const std::string& folder);

@@ -1,4 +1,6 @@
-// The crow won: the lunch is gone.
+// The crow won: it carries the lunch away (the JPEG frame animation), and the lunch is gone.
+@CLRS 0
+@ANIM LUNCH
 @BG BG_HILL,2
 @SPR #AKI1D,#BEN1D,#CHI1N,2
 >チイ

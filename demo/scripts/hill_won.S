@@ -1,7 +1,9 @@
-// The crow beaten off: the lunch is saved.
-@BG BG_HILL,2
-@SPR #AKI1S,#BEN1S,#CHI1S,2
+// The crow beaten off: it flies away over the hill (the movie as the background), the lunch is
+// saved, and the view follows it up the sky (a picture scroll from the bottom).
+@CLRS 0
+@BG_ANIM CROWFLY,2
 >ベン
 @CV V_BEN04
 「やった！　お弁当は無事だよ。」
+@SCROLL BG_SKY_TALL,0,0
 @JMP ending

@@ -257,13 +257,17 @@ const char* const kWinningInput =
 const std::vector<Shot> kWonShots = {
     {1520, "sample_battle_charging"},  // Aki and the crow, the gauge filling in the charge frame
     {1600, "sample_battle_win"},       // the win symbol holding the screen
-    {1700, "sample_battle_won_page"},  // the way on after a win: Ben glad the lunch is safe
+    {1640, "sample_battle_movie_in"},  // the way on after a win: the movie fading in
+    {1700, "sample_battle_won_page"},  // Ben glad the lunch is safe over the flying crow
 };
 const std::vector<Shot> kLostShots = {
-    {1710, "sample_battle_lose"},       // the lose symbol
-    {1880, "sample_battle_lost_page"},  // the way on after a loss: Chi sad, the lunch gone
+    {1710, "sample_battle_lose"},             // the lose symbol
+    {1740, "sample_battle_frame_animation"},  // the way on after a loss: the lunch carried away
+    {1880, "sample_battle_lost_page"},        // Chi sad, the lunch gone
 };
 
+// A win goes on over the movie of the crow flying off, a loss through the frame animation of the
+// crow taking the lunch.
 TEST_F(SampleTitleScreens, TheBattleOnTheHillWonAndLostTakesTwoWays) {
   title_.SwitchLogsOn();
   ProcessRun run = Play(title_, "won", ToTheBattle() + kWinningInput, 1710, kWonShots);
@@ -271,6 +275,7 @@ TEST_F(SampleTitleScreens, TheBattleOnTheHillWonAndLostTakesTwoWays) {
   ExpectGoldens(title_, "won", kWonShots);
   EXPECT_EQ(title_.LogLines("_LOG_SEQ.TXT"),
             (std::vector<std::string>{"_start", "ROOM", "PARK", "HILL", "HILL_WON"}));
+  EXPECT_EQ(title_.LogLines("_LOG_ERR.TXT"), std::vector<std::string>{});
 
   other_.SwitchLogsOn();
   run = Play(other_, "lost", ToTheBattle(), 1890, kLostShots);
@@ -278,6 +283,7 @@ TEST_F(SampleTitleScreens, TheBattleOnTheHillWonAndLostTakesTwoWays) {
   ExpectGoldens(other_, "lost", kLostShots);
   EXPECT_EQ(other_.LogLines("_LOG_SEQ.TXT"),
             (std::vector<std::string>{"_start", "ROOM", "PARK", "HILL", "HILL_LOST"}));
+  EXPECT_EQ(other_.LogLines("_LOG_ERR.TXT"), std::vector<std::string>{});
 }
 
 // The backlog's route twice: the same frames and the same mix.

@@ -1,5 +1,6 @@
-// The sample title's start: the title screen and its menu, then the story or the quick save
-// (UTF-8 here; demo/build.sh stores it as Shift-JIS).
+// The sample title's start: the title screen and its menu, then the story, the quick save or the
+// player's name, which the story's text shows where it says ＄０ (UTF-8 here; demo/build.sh
+// stores it as Shift-JIS).
 // No game is in play on the title screen.
 !S1=0
 @MUSIC 1
@@ -10,6 +11,9 @@
 @JMP room
 <つづきから
 @LOAD 55
+<なまえ
+@SETNAME あなたの名前は？,0
+@JMP _start
 }
 // Nothing quick-saved yet: the story starts.
 @JMP room

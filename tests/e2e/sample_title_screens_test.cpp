@@ -1,9 +1,10 @@
-// The sample title's system screens and symbols played headless as a player meets them: the
-// backlog's page-back and its list replaying a voice, the right-click popup, the save screen
-// saving, copying, moving and deleting with its dialog, the load screen bringing a save back in
-// the same run and in the next one, the quick save's toast, the exit and back-to-title dialogs
-// in the title's own words, the evening's emotion symbols and the battle on the hill won and
-// lost; each against a reviewed frame, and the same input giving the same frames and sound.
+// The sample title's system screens, symbols, battle and movies played headless as a player
+// meets them: the backlog's page-back and its list replaying a voice, the right-click popup, the
+// save screen saving, copying, moving and deleting with its dialog, the load screen bringing a
+// save back in the same run and in the next one, the quick save's toast, the exit and
+// back-to-title dialogs in the title's own words, the player's name asked for and said, the
+// evening's emotion symbols, and the battle on the hill won and lost, each way on with its movie;
+// each against a reviewed frame, and the same input giving the same frames and sound.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/sjis.h"
 #include "e2e_title.h"
 #include "platform/sound_file.h"
 #include "sample_title_folder.h"
@@ -220,6 +222,25 @@ TEST_F(SampleTitleScreens, TheQuickSaveToastAndTheExitAndTitleQuestions) {
   EXPECT_TRUE(title_.Exists("save/save55.sav")) << "the quick save";
   EXPECT_EQ(title_.LogLines("_LOG_SEQ.TXT"),
             (std::vector<std::string>{"_start", "ROOM", "STITLE", "_START"}));
+}
+
+// The title menu's third item asks for the player's name; the story then says it.
+const std::vector<Shot> kNameShots = {
+    {135, "sample_screens_name_entry"},    // the question with the name typed in
+    {745, "sample_screens_name_in_text"},  // Aki greets the player by that name
+};
+
+TEST_F(SampleTitleScreens, TheNameEnteredOnTheTitleScreenIsTheOneTheStorySays) {
+  ProcessRun run = Play(title_, "name",
+                        "80 move 640 580\n" + Click(90, 640, 580) +
+                            "130 text あおい\n140 key Return\n300 move 640 450\n" +
+                            Click(310, 640, 450) + Click(450, 640, 300) + Click(600, 640, 300),
+                        760, kNameShots);
+  ASSERT_EQ(run.status, 0) << run.output;
+  ExpectGoldens(title_, "name", kNameShots);
+  std::ifstream registry(title_.Work() / "config/zolt/registry.ini", std::ios::binary);
+  const std::string settings{std::istreambuf_iterator<char>(registry), {}};
+  EXPECT_NE(settings.find("NAME1=" + Sjis("あおい") + "\n"), std::string::npos) << settings;
 }
 
 // The evening: Aki's notes and heart beside her head and the card turned over Ben's.

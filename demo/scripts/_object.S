@@ -16,8 +16,8 @@ P1,Y60
 #0,1,-70,0,,1500,32
 #1,2,70,0,200
 H
-// The hill battle's end: its win or lose symbol over the screen's top, holding the battle until
-// it has shown for a second (W60, sixty frames).
+// The hill battle's end: its win or lose symbol over the screen's top, holding the battle's end
+// (DEVOTE) until it halts after its wait (W60).
 :WIN
 TYPE:TOP,DEVOTE
 GRA:SYM_WIN

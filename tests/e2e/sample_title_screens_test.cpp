@@ -2,9 +2,10 @@
 // meets them: the backlog's page-back and its list replaying a voice, the right-click popup, the
 // save screen saving, copying, moving and deleting with its dialog, the load screen bringing a
 // save back in the same run and in the next one, the quick save's toast, the exit and
-// back-to-title dialogs in the title's own words, the player's name asked for and said, the
-// evening's emotion symbols, and the battle on the hill won and lost, each way on with its movie;
-// each against a reviewed frame, and the same input giving the same frames and sound.
+// back-to-title dialogs in the title's own words, the menu bar in full screen, the player's name
+// asked for and said, the evening's emotion symbols, and the battle on the hill won and lost,
+// each way on with its movie; each against a reviewed frame, and the same input giving the same
+// frames and sound.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -222,6 +223,26 @@ TEST_F(SampleTitleScreens, TheQuickSaveToastAndTheExitAndTitleQuestions) {
   EXPECT_TRUE(title_.Exists("save/save55.sav")) << "the quick save";
   EXPECT_EQ(title_.LogLines("_LOG_SEQ.TXT"),
             (std::vector<std::string>{"_start", "ROOM", "STITLE", "_START"}));
+}
+
+// W goes to full screen, where the pointer at the top edge drops the menu bar; its item
+// "ウィンドウ" (600 to 720 pixels in) goes back to a window.
+TEST_F(SampleTitleScreens, InFullScreenTheMenuBarDropsInAndItsWindowItemReturns) {
+  const std::vector<Shot> shots = {{615, "sample_screens_full_screen"},
+                                   {635, "sample_screens_full_screen_menu_bar"}};
+  ProcessRun run =
+      Play(title_, "bar",
+           ToBensPage() + "600 key W\n620 move 640 5\n640 move 660 10\n" + Click(650, 660, 10), 700,
+           shots);
+  ASSERT_EQ(run.status, 0) << run.output;
+  ExpectGoldens(title_, "bar", shots);
+  EXPECT_GT(Differences(title_.Shot("bar/sample_screens_full_screen.png"),
+                        title_.Shot("bar/sample_screens_full_screen_menu_bar.png")),
+            600 * 10)
+      << "the bar covers the top rows";
+  std::ifstream registry(title_.Work() / "config/zolt/registry.ini", std::ios::binary);
+  const std::string settings{std::istreambuf_iterator<char>(registry), {}};
+  EXPECT_NE(settings.find("CFG_SCR=0"), std::string::npos) << "back in a window: " << settings;
 }
 
 // The title menu's third item asks for the player's name; the story then says it.

@@ -240,8 +240,7 @@ TEST_F(SampleTitleScreens, InFullScreenTheMenuBarDropsInAndItsWindowItemReturns)
                         title_.Shot("bar/sample_screens_full_screen_menu_bar.png")),
             600 * 10)
       << "the bar covers the top rows";
-  std::ifstream registry(title_.Work() / "config/zolt/registry.ini", std::ios::binary);
-  const std::string settings{std::istreambuf_iterator<char>(registry), {}};
+  const std::string settings = ReadBytes(title_, "config/zolt/registry.ini");
   EXPECT_NE(settings.find("CFG_SCR=0"), std::string::npos) << "back in a window: " << settings;
 }
 
@@ -259,8 +258,7 @@ TEST_F(SampleTitleScreens, TheNameEnteredOnTheTitleScreenIsTheOneTheStorySays) {
                         760, kNameShots);
   ASSERT_EQ(run.status, 0) << run.output;
   ExpectGoldens(title_, "name", kNameShots);
-  std::ifstream registry(title_.Work() / "config/zolt/registry.ini", std::ios::binary);
-  const std::string settings{std::istreambuf_iterator<char>(registry), {}};
+  const std::string settings = ReadBytes(title_, "config/zolt/registry.ini");
   EXPECT_NE(settings.find("NAME1=" + Sjis("あおい") + "\n"), std::string::npos) << settings;
 }
 

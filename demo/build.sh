@@ -27,13 +27,16 @@ iconv -f UTF-8 -t CP932 "$demo/_DEF.S" > "$work/_DEF.S"
 "$build_dir/zlk" pack-pictures "$title_dir/zt_gra.zlk" "$work"/pictures/*.png
 
 # The movie background (MPEG-1 video with MPEG audio in an MPEG program stream, 2 s at 25 frames a
-# second, a caw at its start) and the JPEG frame animation ("LUNCH1.JPG"...).
+# second, a caw at its start) and the JPEG frame animation ("LUNCH1.JPG"...). One encoding thread
+# and bit-exact output: the encoder cuts a frame into a slice per thread, so the pictures would
+# otherwise depend on the machine's core count.
 mkdir "$work/anim" "$work/jpg"
 sox -R -n -r 44100 -b 16 -c 1 "$work/caw.wav" synth 0.3 sawtooth 900-500 gain -12 pad 0 1.7
 ffmpeg -v error -y -framerate 25 -i "$work/pictures/frames/CROWFLY_%03d.png" -i "$work/caw.wav" \
-  -c:v mpeg1video -q:v 2 -g 12 -bf 2 -c:a mp2 -b:a 128k -f mpeg "$work/anim/CROWFLY.MPG"
-ffmpeg -v error -y -i "$work/pictures/frames/LUNCH_%02d.png" -q:v 3 -start_number 1 \
-  "$work/jpg/LUNCH%d.JPG"
+  -threads 1 -fflags +bitexact -flags +bitexact -c:v mpeg1video -q:v 2 -g 12 -bf 2 \
+  -c:a mp2 -b:a 128k -f mpeg "$work/anim/CROWFLY.MPG"
+ffmpeg -v error -y -i "$work/pictures/frames/LUNCH_%02d.png" -threads 1 -flags +bitexact \
+  -q:v 3 -start_number 1 "$work/jpg/LUNCH%d.JPG"
 "$build_dir/zlk" pack-folder "$work/anim" "$title_dir/zt_anim.zlk"
 "$build_dir/zlk" pack-folder "$work/jpg" "$title_dir/zt_jpg.zlk"
 

@@ -443,15 +443,16 @@ void BM_ViewPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewPage)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration so the ratios can be printed after the run: with
-// repetitions, their median.
+// Keeps each benchmark's CPU time per iteration so the ratios can be printed after the run: with
+// repetitions, their median. Every benchmark runs on one thread, and on a shared machine its CPU
+// time leaves out the time other processes held the core.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      double nanoseconds = run.GetAdjustedRealTime() * Scale(run.time_unit);
+      double nanoseconds = run.GetAdjustedCPUTime() * Scale(run.time_unit);
       std::string name = run.run_name.str();
       if (run.run_type == Run::RT_Aggregate) {
         if (run.aggregate_name == "median") medians_[name] = nanoseconds;

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int kFractionBits = 12;  // of a mix down, and by alpha of a mix across
+
 int ClampIndex(int64_t value, int size) {
   return static_cast<int>(std::clamp<int64_t>(value, 0, size - 1));
 }
@@ -14,20 +16,30 @@ int ClampIndex(int64_t value, int size) {
 }  // namespace
 
 BilinearStretch::BilinearStretch(const PixelSurface& texture, int64_t uFirst, int64_t uStep,
-                                 int count)
-    : texture_(texture), count_(count), left_(count), right_(count), fraction_(count) {
+                                 int count, bool weighByAlpha)
+    : texture_(texture), count_(count), weighByAlpha_(weighByAlpha), left_(count), right_(count) {
   constexpr int kDropped = kPositionBits - 8;  // to 256ths of a pixel
+  if (weighByAlpha) {
+    across_.resize(count);
+    down_.resize(count);
+  } else {
+    fraction_.resize(count);
+  }
   for (int i = 0; i < count; ++i) {
     int64_t s = uFirst + uStep * i - kPositionOne / 2;
     int64_t column = s >> kPositionBits;
     left_[i] = ClampIndex(column, texture.width);
     right_[i] = ClampIndex(column + 1, texture.width);
-    fraction_[i] = static_cast<uint32_t>(
-        ((s & (kPositionOne - 1)) + (int64_t{1} << (kDropped - 1))) >> kDropped);
+    if (weighByAlpha) {
+      across_[i] = static_cast<uint16_t>((s >> (kPositionBits - kFractionBits)) &
+                                         ((1 << kFractionBits) - 1));
+    } else {
+      fraction_[i] = static_cast<uint32_t>(
+          ((s & (kPositionOne - 1)) + (int64_t{1} << (kDropped - 1))) >> kDropped);
+    }
   }
   for (ResampledRow& row : rows_) {
-    row.blueRed.resize(count);
-    row.greenAlpha.resize(count);
+    for (std::vector<uint32_t>& part : row.parts) part.resize(count);
   }
 }
 
@@ -40,20 +52,33 @@ BilinearStretch::ResampledRow* BilinearStretch::Find(int sourceRow) {
 BilinearStretch::ResampledRow* BilinearStretch::Load(int sourceRow, const ResampledRow* keep) {
   ResampledRow& row = keep == &rows_[0] ? rows_[1] : rows_[0];
   row.sourceRow = sourceRow;
-  ResampleRow(row.blueRed.data(), row.greenAlpha.data(), texture_.Row(sourceRow), left_.data(),
-              right_.data(), fraction_.data(), count_);
+  const uint32_t* pixels = texture_.Row(sourceRow);
+  if (weighByAlpha_) {
+    GatherRow(row.parts[0].data(), pixels, texture_.width, left_.data(), count_);
+    GatherRow(row.parts[1].data(), pixels, texture_.width, right_.data(), count_);
+  } else {
+    ResampleRow(row.parts[0].data(), row.parts[1].data(), pixels, left_.data(), right_.data(),
+                fraction_.data(), count_);
+  }
   return &row;
 }
 
 void BilinearStretch::SampleRow(int64_t v, uint32_t* out) {
   int64_t s = v - kPositionOne / 2;
   int64_t line = s >> kPositionBits;
-  uint32_t f = static_cast<uint32_t>((s & (kPositionOne - 1)) >> (kPositionBits - 12));
+  uint32_t f = static_cast<uint32_t>((s & (kPositionOne - 1)) >> (kPositionBits - kFractionBits));
   int topRow = ClampIndex(line, texture_.height), bottomRow = ClampIndex(line + 1, texture_.height);
   ResampledRow* top = Find(topRow);
   ResampledRow* bottom = Find(bottomRow);
   if (!top) top = Load(topRow, bottom);
   if (!bottom) bottom = Load(bottomRow, top);
-  MixResampledRows(out, top->blueRed.data(), top->greenAlpha.data(), bottom->blueRed.data(),
-                   bottom->greenAlpha.data(), f, count_);
+  if (weighByAlpha_) {
+    FillFractions(down_.data(), count_, static_cast<uint16_t>(f));
+    const uint32_t* corners[4] = {top->parts[0].data(), top->parts[1].data(),
+                                  bottom->parts[0].data(), bottom->parts[1].data()};
+    MixCornersByAlpha(out, corners, across_.data(), down_.data(), count_);
+  } else {
+    MixResampledRows(out, top->parts[0].data(), top->parts[1].data(), bottom->parts[0].data(),
+                     bottom->parts[1].data(), f, count_);
+  }
 }

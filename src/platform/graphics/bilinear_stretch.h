@@ -7,21 +7,24 @@
 
 // Bilinear sampling of an axis-aligned stretch, done in two passes: each source row is resampled
 // across once (kept while consecutive output rows need it), then pairs of those rows are mixed
-// down. Channels mix directly (for opaque pictures or draws that ignore alpha). Matches
-// SampleBilinear within one level.
+// down. Channels mix directly (for opaque pictures or draws that ignore alpha), matching
+// SampleBilinear within one level; or by alpha, where the first pass gathers each column's left
+// and right corners and the second mixes them, giving exactly SampleBilinear's pixels.
 class BilinearStretch {
  public:
   // Output column i samples the source at u = uFirst + i x uStep (positions of texture_sampler.h).
-  BilinearStretch(const PixelSurface& texture, int64_t uFirst, int64_t uStep, int count);
+  BilinearStretch(const PixelSurface& texture, int64_t uFirst, int64_t uStep, int count,
+                  bool weighByAlpha);
 
   // The output row at source position v into out (count pixels).
   void SampleRow(int64_t v, uint32_t* out);
 
  private:
+  // Mixing directly: blue-red and green-alpha in 16-bit lanes, channel x 256. By alpha: the left
+  // and right corner of each column.
   struct ResampledRow {
     int sourceRow = -1;
-    std::vector<uint32_t> blueRed;     // 16-bit lanes, channel x 256
-    std::vector<uint32_t> greenAlpha;  // 16-bit lanes, channel x 256
+    std::vector<uint32_t> parts[2];
   };
 
   ResampledRow* Find(int sourceRow);
@@ -30,7 +33,10 @@ class BilinearStretch {
 
   const PixelSurface& texture_;
   int count_;
+  bool weighByAlpha_;
   std::vector<int> left_, right_;   // source columns per output column
-  std::vector<uint32_t> fraction_;  // 0..256, weight of the right column
+  std::vector<uint32_t> fraction_;  // mixing directly: 0..256, weight of the right column
+  // By alpha: weights of the right column and of the bottom row, 0..4095.
+  std::vector<uint16_t> across_, down_;
   ResampledRow rows_[2];
 };

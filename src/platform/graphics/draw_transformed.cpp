@@ -200,14 +200,15 @@ void RasterExtendGraph(int x1, int y1, int x2, int y2, int graph, bool trans) {
   int64_t bottom = std::min<int64_t>(std::max(y1, y2), screen.height);
   if (right <= left || bottom <= top) return;
   SourceAlpha alpha = SourceAlphaOf(*record, trans);
-  if (!CurrentDrawState().bilinear || alpha == SourceAlpha::kUse) {
+  if (!CurrentDrawState().bilinear) {
     for (int64_t y = top; y < bottom; ++y)
       DrawMappedRow(*record, map, static_cast<int>(y), static_cast<int>(left),
                     static_cast<int>(right), trans);
     return;
   }
   int count = static_cast<int>(right - left);
-  BilinearStretch stretch(record->surface, ToFixed(map.U(left + 0.5, 0)), ToFixed(map.ux), count);
+  BilinearStretch stretch(record->surface, ToFixed(map.U(left + 0.5, 0)), ToFixed(map.ux), count,
+                          alpha == SourceAlpha::kUse);
   for (int64_t y = top; y < bottom; ++y) {
     uint32_t* samples = ScratchRow(0, count);
     stretch.SampleRow(ToFixed(map.V(0, y + 0.5)), samples);

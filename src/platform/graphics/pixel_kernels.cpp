@@ -1,5 +1,6 @@
 #include "platform/graphics/pixel_kernels.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -215,6 +216,25 @@ AVX2_KERNEL void BlendRowWeightsAvx2(uint32_t* dst, const uint32_t* src, const u
   BlendRowWeightsPortable(dst + i, src + i, weights + i, count - i);
 }
 
+// A stretch's columns step through the row in order, so eight of them mostly lie within eight
+// neighbouring pixels: one load and one permutation instead of eight scattered reads.
+AVX2_KERNEL void GatherRowAvx2(uint32_t* dst, const uint32_t* row, int length, const int* index,
+                               int count) {
+  const __m256i outsideGroup = _mm256_set1_epi32(~(kAvx2Step - 1));
+  int i = 0;
+  for (; i + kAvx2Step <= count; i += kAvx2Step) {
+    int base = std::min(index[i], index[i + kAvx2Step - 1]);
+    __m256i offsets = _mm256_sub_epi32(Load256(reinterpret_cast<const uint32_t*>(index + i)),
+                                       _mm256_set1_epi32(base));
+    if (base + kAvx2Step <= length && _mm256_testz_si256(offsets, outsideGroup)) {
+      Store256(dst + i, _mm256_permutevar8x32_epi32(Load256(row + base), offsets));
+    } else {
+      GatherRowPortable(dst + i, row, index + i, kAvx2Step);
+    }
+  }
+  GatherRowPortable(dst + i, row, index + i, count - i);
+}
+
 bool HasAvx2() {
   return __builtin_cpu_supports("avx2");
 }
@@ -237,6 +257,15 @@ void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t
   }
 }
 
+void GatherRow(uint32_t* dst, const uint32_t* row, int length, const int* index, int count) {
+  static const bool kAvx2 = HasAvx2();
+  if (kAvx2) {
+    GatherRowAvx2(dst, row, length, index, count);
+  } else {
+    GatherRowPortable(dst, row, index, count);
+  }
+}
+
 void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, uint32_t weight) {
   static const bool kAvx2 = HasAvx2();
   if (kAvx2) {
@@ -255,6 +284,10 @@ void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights,
   }
 }
 #else
+void GatherRow(uint32_t* dst, const uint32_t* row, int, const int* index, int count) {
+  GatherRowPortable(dst, row, index, count);
+}
+
 void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t param) {
   BlendRowSourceAlphaPortable(dst, src, count, param);
 }
@@ -313,6 +346,17 @@ HOT_LOOP void FillRow(uint32_t* dst, int count, uint32_t colour) {
   int i = 0;
   for (; i + kStep <= count; i += kStep) Store(dst + i, value);
   for (; i < count; ++i) dst[i] = colour;
+}
+
+HOT_LOOP void FillFractions(uint16_t* dst, int count, uint16_t fraction) {
+  Lanes value = (Lanes){} + fraction;
+  int i = 0;
+  for (; i + 2 * kStep <= count; i += 2 * kStep) std::memcpy(dst + i, &value, sizeof value);
+  for (; i < count; ++i) dst[i] = fraction;
+}
+
+void GatherRowPortable(uint32_t* dst, const uint32_t* row, const int* index, int count) {
+  for (int i = 0; i < count; ++i) dst[i] = row[index[i]];
 }
 
 HOT_LOOP void ResampleRow(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* pixels,
@@ -442,10 +486,14 @@ AVX2_KERNEL inline __m256 FractionsOf(const uint16_t* f) {
                        _mm256_set1_ps(kFractionUnit));
 }
 
-// A byte of each pixel as a float; the byte fits a signed conversion, which AVX2 has.
-AVX2_KERNEL inline __m256 ByteOf(__m256i pixels, int shift) {
-  return _mm256_cvtepi32_ps(
-      _mm256_and_si256(_mm256_srli_epi32(pixels, shift), _mm256_set1_epi32(0xFF)));
+// A byte of each pixel as a float: picked into the low byte of its word by one shuffle (which
+// counts bytes within each 16-byte half; 0x80 clears the others), then converted as a signed
+// value, which AVX2 has.
+AVX2_KERNEL inline __m256 ByteOf(__m256i pixels, int byte) {
+  const int pick = static_cast<int>(0x80808000u) | byte;
+  return _mm256_cvtepi32_ps(_mm256_shuffle_epi8(
+      pixels,
+      _mm256_setr_epi32(pick, pick + 4, pick + 8, pick + 12, pick, pick + 4, pick + 8, pick + 12)));
 }
 
 AVX2_KERNEL inline __m256i LevelOf(__m256 value) {
@@ -453,43 +501,57 @@ AVX2_KERNEL inline __m256i LevelOf(__m256 value) {
 }
 
 // MixByAlpha for 8 pixels with the same operations in the same order, so every pixel comes out
-// as the portable kernel's; the portable vectors spend most of their time converting unsigned
-// words to floats, where these convert bytes as signed values.
+// as the portable kernel's (the first corner's sums start from it, as 0 + x is x). Where every
+// corner is opaque their alpha needs no reading, and the mix is opaque too: the weights are
+// exact and sum to 1, so the shares of 255 add up to within a thousandth of 255.
+template <bool kOpaque>
+AVX2_KERNEL inline __m256i MixGroup(const __m256i (&p)[4], __m256 x, __m256 y) {
+  const __m256 one = _mm256_set1_ps(1.0f);
+  __m256 gx = _mm256_sub_ps(one, x), gy = _mm256_sub_ps(one, y);
+  const __m256 weights[4] = {_mm256_mul_ps(gx, gy), _mm256_mul_ps(x, gy), _mm256_mul_ps(gx, y),
+                             _mm256_mul_ps(x, y)};
+  const __m256 opaque = _mm256_set1_ps(255.0f);
+  __m256 alpha = _mm256_mul_ps(weights[0], kOpaque ? opaque : ByteOf(p[0], 3));
+  __m256 blue = _mm256_mul_ps(alpha, ByteOf(p[0], 0));
+  __m256 green = _mm256_mul_ps(alpha, ByteOf(p[0], 1));
+  __m256 red = _mm256_mul_ps(alpha, ByteOf(p[0], 2));
+#pragma GCC unroll 3
+  for (int k = 1; k < 4; ++k) {
+    __m256 share = _mm256_mul_ps(weights[k], kOpaque ? opaque : ByteOf(p[k], 3));
+    alpha = _mm256_add_ps(alpha, share);
+    blue = _mm256_add_ps(blue, _mm256_mul_ps(share, ByteOf(p[k], 0)));
+    green = _mm256_add_ps(green, _mm256_mul_ps(share, ByteOf(p[k], 1)));
+    red = _mm256_add_ps(red, _mm256_mul_ps(share, ByteOf(p[k], 2)));
+  }
+  __m256 inverse = _mm256_div_ps(one, _mm256_add_ps(alpha, _mm256_set1_ps(1e-20f)));
+  __m256i colour =
+      _mm256_or_si256(_mm256_slli_epi32(LevelOf(_mm256_mul_ps(red, inverse)), 16),
+                      _mm256_or_si256(_mm256_slli_epi32(LevelOf(_mm256_mul_ps(green, inverse)), 8),
+                                      LevelOf(_mm256_mul_ps(blue, inverse))));
+  if (kOpaque) return _mm256_or_si256(colour, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+  __m256i seen = _mm256_castps_si256(_mm256_cmp_ps(alpha, _mm256_setzero_ps(), _CMP_GT_OQ));
+  return _mm256_and_si256(_mm256_or_si256(colour, _mm256_slli_epi32(LevelOf(alpha), 24)), seen);
+}
+
 AVX2_KERNEL void MixCornersByAlphaAvx2(uint32_t* dst, const uint32_t* const corners[4],
                                        const uint16_t* fx, const uint16_t* fy, int count) {
-  const __m256 one = _mm256_set1_ps(1.0f);
-  int i = 0;
   const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
   for (; i + kAvx2Step <= count; i += kAvx2Step) {
-    __m256i all =
-        _mm256_or_si256(_mm256_or_si256(Load256(corners[0] + i), Load256(corners[1] + i)),
-                        _mm256_or_si256(Load256(corners[2] + i), Load256(corners[3] + i)));
-    // Around a character most corners are transparent, and they mix to nothing.
-    if (_mm256_testz_si256(all, alphaBits)) {
+    const __m256i p[4] = {Load256(corners[0] + i), Load256(corners[1] + i), Load256(corners[2] + i),
+                          Load256(corners[3] + i)};
+    // Around a character most corners are transparent, and they mix to nothing; inside it most
+    // are opaque.
+    if (_mm256_testz_si256(
+            _mm256_or_si256(_mm256_or_si256(p[0], p[1]), _mm256_or_si256(p[2], p[3])), alphaBits)) {
       Store256(dst + i, _mm256_setzero_si256());
-      continue;
+    } else if (_mm256_testc_si256(
+                   _mm256_and_si256(_mm256_and_si256(p[0], p[1]), _mm256_and_si256(p[2], p[3])),
+                   alphaBits)) {
+      Store256(dst + i, MixGroup<true>(p, FractionsOf(fx + i), FractionsOf(fy + i)));
+    } else {
+      Store256(dst + i, MixGroup<false>(p, FractionsOf(fx + i), FractionsOf(fy + i)));
     }
-    __m256 x = FractionsOf(fx + i), y = FractionsOf(fy + i);
-    __m256 gx = _mm256_sub_ps(one, x), gy = _mm256_sub_ps(one, y);
-    const __m256 weights[4] = {_mm256_mul_ps(gx, gy), _mm256_mul_ps(x, gy), _mm256_mul_ps(gx, y),
-                               _mm256_mul_ps(x, y)};
-    __m256 alpha = _mm256_setzero_ps(), blue = alpha, green = alpha, red = alpha;
-    for (int k = 0; k < 4; ++k) {
-      __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(corners[k] + i));
-      __m256 share = _mm256_mul_ps(weights[k], ByteOf(p, 24));
-      alpha = _mm256_add_ps(alpha, share);
-      blue = _mm256_add_ps(blue, _mm256_mul_ps(share, ByteOf(p, 0)));
-      green = _mm256_add_ps(green, _mm256_mul_ps(share, ByteOf(p, 8)));
-      red = _mm256_add_ps(red, _mm256_mul_ps(share, ByteOf(p, 16)));
-    }
-    __m256 inverse = _mm256_div_ps(one, _mm256_add_ps(alpha, _mm256_set1_ps(1e-20f)));
-    __m256i result = _mm256_or_si256(
-        _mm256_or_si256(_mm256_slli_epi32(LevelOf(alpha), 24),
-                        _mm256_slli_epi32(LevelOf(_mm256_mul_ps(red, inverse)), 16)),
-        _mm256_or_si256(_mm256_slli_epi32(LevelOf(_mm256_mul_ps(green, inverse)), 8),
-                        LevelOf(_mm256_mul_ps(blue, inverse))));
-    __m256i seen = _mm256_castps_si256(_mm256_cmp_ps(alpha, _mm256_setzero_ps(), _CMP_GT_OQ));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(result, seen));
   }
   const uint32_t* const rest[4] = {corners[0] + i, corners[1] + i, corners[2] + i, corners[3] + i};
   MixCornersByAlphaPortable(dst + i, rest, fx + i, fy + i, count - i);

@@ -31,6 +31,12 @@ void FillRowBlend(uint32_t* dst, int count, uint32_t colour, uint32_t weight);
 // dst := colour, exactly as given.
 void FillRow(uint32_t* dst, int count, uint32_t colour);
 
+// dst[i] := row[index[i]], every index within [0, length). On processors with AVX2 a kernel of
+// its own moves the groups of eight that lie within eight neighbouring pixels; the portable one
+// gives the same words everywhere else.
+void GatherRow(uint32_t* dst, const uint32_t* row, int length, const int* index, int count);
+void GatherRowPortable(uint32_t* dst, const uint32_t* row, const int* index, int count);
+
 // The two passes of a bilinear stretch (see BilinearStretch). Resampled rows hold channels x 256
 // in 16-bit lanes: blue and red in one word, green and alpha in another.
 // Across: output i mixes pixels[left[i]] and pixels[right[i]], the right one weighted
@@ -51,3 +57,5 @@ void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const ui
                        const uint16_t* fy, int count);
 void MixCornersByAlphaPortable(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
                                const uint16_t* fy, int count);
+// dst := fraction, count times: a row of equal fractions for MixCornersByAlpha.
+void FillFractions(uint16_t* dst, int count, uint16_t fraction);

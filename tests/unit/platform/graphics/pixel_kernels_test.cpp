@@ -98,16 +98,19 @@ TEST(PixelKernels, FillWritesTheColourAndNothingPastTheCount) {
 }
 
 // The kernel chosen for this processor against the portable one, over many corners of every
-// kind and lengths that end inside and outside a vector group.
+// kind, in stretches of mixed, wholly opaque and wholly transparent corners as inside and around
+// a character, and lengths that end inside and outside a vector group.
 TEST(PixelKernels, CornersMixAsThePortableKernelMixesThem) {
   std::mt19937 random(45);
   for (int count : {7, 8, 9, 100003}) {
     std::vector<uint32_t> corners[4];
     std::vector<uint16_t> fx, fy;
     for (int i = 0; i < count; ++i) {
+      int stretch = i / 40 % 3;
       for (auto& corner : corners) {
         uint32_t pixel = random();
         uint32_t alpha = std::array<uint32_t, 4>{0, 1, 255, pixel >> 24}[random() % 4];
+        if (stretch > 0) alpha = stretch == 1 ? 255 : 0;
         corner.push_back(alpha << 24 | (pixel & 0xFFFFFFu));
       }
       uint32_t edges[3] = {0, 4095, static_cast<uint32_t>(random())};
@@ -159,5 +162,47 @@ TEST(PixelKernels, CornersMixByAlphaWithinOneLevel) {
       for (int c = 0; c < 3; ++c)
         EXPECT_NEAR((out[i] >> (8 * c)) & 0xFF, colour[c] / alpha, 1.0) << count << " at " << i;
     }
+  }
+}
+
+// Runs of indices as stretches make them, rising and falling, steady and in jumps, reaching the
+// row's last pixel, against the portable kernel.
+TEST(PixelKernels, GatherTakesTheIndexedWords) {
+  std::mt19937 random(8);
+  std::vector<uint32_t> row(40);
+  for (uint32_t& word : row) word = random();
+  const int length = static_cast<int>(row.size());
+  std::vector<std::vector<int>> runs;
+  for (int step : {0, 1, 2, 5}) {
+    std::vector<int> rising, falling;
+    for (int i = 0; i < 19; ++i) {
+      rising.push_back(std::min(length - 1, 3 + i * step / 3));
+      falling.push_back(std::max(0, length - 1 - i * step / 3));
+    }
+    runs.push_back(rising);
+    runs.push_back(falling);
+  }
+  std::vector<int> scattered;
+  for (int i = 0; i < 17; ++i) scattered.push_back(static_cast<int>(random() % row.size()));
+  runs.push_back(scattered);
+  for (const std::vector<int>& index : runs) {
+    const int count = static_cast<int>(index.size());
+    std::vector<uint32_t> chosen(count + 1, 7u), portable(count);
+    GatherRow(chosen.data(), row.data(), length, index.data(), count);
+    GatherRowPortable(portable.data(), row.data(), index.data(), count);
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(portable[i], row[index[i]]);
+      ASSERT_EQ(chosen[i], portable[i]) << "at " << i;
+    }
+    EXPECT_EQ(chosen[count], 7u);
+  }
+}
+
+TEST(PixelKernels, FillFractionsWritesCountWords) {
+  for (int count : {0, 5, 32, 45}) {
+    std::vector<uint16_t> row(count + 1, 9);
+    FillFractions(row.data(), count, 4095);
+    for (int i = 0; i < count; ++i) ASSERT_EQ(row[i], 4095) << count << " at " << i;
+    EXPECT_EQ(row[count], 9) << count;
   }
 }

@@ -8,33 +8,26 @@
 #include <thread>
 
 #include "core/archive/archive_image_encoder.h"
-#include "core/pictures/picture_loaders.h"
 #include "pack_files.h"
-#include "platform/soft_image.h"
+#include "platform/file_ops.h"
+#include "platform/image_file.h"
 #include "zlk_command.h"
 
 namespace {
 
-struct Picture {
-  std::vector<uint8_t> pixels;
-  int width = 0;
-  int height = 0;
-};
-
-// The soft images are one table for the whole process, so pictures are read one at a time.
-std::optional<Picture> ReadPicture(const char* path) {
-  static std::mutex reading;
-  std::lock_guard<std::mutex> lock(reading);
-  int image = LoadPngSoftImage(path);
-  if (image == -1) {
-    std::fprintf(stderr, "zlk: %s: not a picture that can be read\n", path);
-    return std::nullopt;
+// Files are read one at a time, as the file table is one for the whole process; decoding runs on
+// every core.
+std::optional<DecodedImage> ReadPicture(const char* path) {
+  std::vector<uint8_t> bytes;
+  bool read = false;
+  {
+    static std::mutex reading;
+    std::lock_guard<std::mutex> lock(reading);
+    read = ReadWholeFile(path, bytes);
   }
-  Picture picture;
-  GetSoftImageSize(image, &picture.width, &picture.height);
-  const auto* bytes = static_cast<const uint8_t*>(GetImageAddressSoftImage(image));
-  picture.pixels.assign(bytes, bytes + size_t(picture.width) * size_t(picture.height) * 4);
-  DeleteSoftImage(image);
+  std::optional<DecodedImage> picture;
+  if (read) picture = DecodeImageFile(bytes);
+  if (!picture) std::fprintf(stderr, "zlk: %s: not a picture that can be read\n", path);
   return picture;
 }
 
@@ -45,13 +38,16 @@ std::optional<std::vector<std::vector<uint8_t>>> EncodePictures(std::span<char* 
   std::atomic<bool> failed{false};
   auto work = [&] {
     for (size_t i = next++; i < paths.size() && !failed; i = next++) {
-      std::optional<Picture> picture = ReadPicture(paths[i]);
+      std::optional<DecodedImage> picture = ReadPicture(paths[i]);
       if (!picture) {
         failed = true;
         return;
       }
-      encoded[i] = EncodeSmallestArchiveImage(picture->pixels, uint16_t(picture->width),
-                                              uint16_t(picture->height));
+      // The 0xAARRGGBB words lie in memory as blue, green, red, alpha.
+      std::span<const uint8_t> bgra(reinterpret_cast<const uint8_t*>(picture->pixels.data()),
+                                    picture->pixels.size() * sizeof(uint32_t));
+      encoded[i] =
+          EncodeSmallestArchiveImage(bgra, uint16_t(picture->width), uint16_t(picture->height));
     }
   };
   size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, paths.size());

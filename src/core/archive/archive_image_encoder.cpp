@@ -124,6 +124,24 @@ size_t RepeatCount(std::span<const uint8_t> data, size_t at, size_t width, size_
 
 std::vector<uint8_t> CompressLzWithin(std::span<const uint8_t> data, int chain_limit);
 
+// Bands of rows spread over a large picture, a quarter of it, on which the stage sets are ranked:
+// the LZ window spans only a few rows, so a band packs much as the same rows do within the
+// picture. A small picture is ranked whole.
+std::vector<uint8_t> RankingSample(std::span<const uint8_t> bgra, uint16_t width, uint16_t height) {
+  constexpr size_t kBandRows = 16;
+  constexpr size_t kBandEvery = 4;
+  constexpr size_t kSampledHeight = 4 * kBandRows * kBandEvery;
+  if (height < kSampledHeight) return {bgra.begin(), bgra.end()};
+  size_t row_bytes = size_t{width} * kArchiveImageBytesPerPixel;
+  std::vector<uint8_t> sample;
+  for (size_t y = 0; y < height; y += kBandRows * kBandEvery) {
+    size_t rows = std::min<size_t>(kBandRows, height - y);
+    auto band = bgra.subspan(y * row_bytes, rows * row_bytes);
+    sample.insert(sample.end(), band.begin(), band.end());
+  }
+  return sample;
+}
+
 // The data the LZ stage takes after the other stages.
 std::vector<uint8_t> StagedData(std::span<const uint8_t> bgra, ArchiveImageStages stages) {
   std::vector<uint8_t> data(bgra.begin(), bgra.end());
@@ -288,18 +306,17 @@ std::vector<uint8_t> EncodeArchiveImage(std::span<const uint8_t> bgra, uint16_t 
 std::vector<uint8_t> EncodeSmallestArchiveImage(std::span<const uint8_t> bgra, uint16_t width,
                                                 uint16_t height) {
   CheckPixelBytes(bgra, width, height);
+  std::vector<uint8_t> sample = RankingSample(bgra, width, height);
   ArchiveImageStages best{};
-  std::vector<uint8_t> best_data;
   size_t best_size = 0;
   for (ArchiveImageStages stages :
        {ArchiveImageStages{false, false}, {true, false}, {false, true}, {true, true}}) {
-    std::vector<uint8_t> data = StagedData(bgra, stages);
-    size_t size = CompressLzWithin(data, kRankingChainLimit).size();
-    if (best_data.empty() || size < best_size) {
+    size_t size = CompressLzWithin(StagedData(sample, stages), kRankingChainLimit).size();
+    if (size < best_size || best_size == 0) {
       best = stages;
       best_size = size;
-      best_data = std::move(data);
     }
   }
-  return Picture(best_data, CompressLz(best_data), width, height, best);
+  std::vector<uint8_t> data = StagedData(bgra, best);
+  return Picture(data, CompressLz(data), width, height, best);
 }

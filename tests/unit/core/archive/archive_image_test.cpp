@@ -271,14 +271,17 @@ TEST(ArchiveImageRoundTrip, EveryStageCombinationOnEveryKindOfPicture) {
 }
 
 // The stage set chosen by the short search is the smallest of the four on pictures whose sets
-// differ clearly, and the picture decodes to its pixels.
+// differ clearly, small ones and large ones ranked on bands of their rows, and the picture decodes
+// to its pixels.
 TEST(ArchiveImageRoundTrip, TheSmallestStagesAreChosen) {
   struct Picture {
     uint16_t width, height;
     Bytes pixels;
   };
-  for (const Picture& picture :
-       {Picture{64, 128, SpriteLikePicture(64, 128, 2)}, {160, 90, PhotoLikePicture(160, 90, 1)}}) {
+  for (const Picture& picture : {Picture{64, 128, SpriteLikePicture(64, 128, 2)},
+                                 {160, 90, PhotoLikePicture(160, 90, 1)},
+                                 Picture{96, 300, SpriteLikePicture(96, 300, 3)},
+                                 {320, 270, PhotoLikePicture(320, 270, 4)}}) {
     Bytes file = EncodeSmallestArchiveImage(picture.pixels, picture.width, picture.height);
     size_t smallest = file.size();
     for (ArchiveImageStages stages :

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/graphics/texture_sampler.h"
+
 // The kernels work on 16 pixels at a time in GCC vector types, which each clone below compiles
 // for its instruction set (AVX-512, AVX2, or the baseline's SSE2), and finish a row's last few
 // pixels one at a time. The source-alpha blend also has kernels written for AVX-512BW and for
@@ -348,6 +350,22 @@ HOT_LOOP void FillRow(uint32_t* dst, int count, uint32_t colour) {
   for (; i < count; ++i) dst[i] = colour;
 }
 
+void GatherCornersPortable(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v,
+                           int64_t stepU, int64_t stepV, int count, uint32_t* const corners[4],
+                           uint16_t* fx, uint16_t* fy) {
+  constexpr int kDropped = kPositionBits - 12;
+  for (int i = 0; i < count; ++i, u += stepU, v += stepV) {
+    const uint32_t* top = pixels + static_cast<size_t>(v >> kPositionBits) * pitch +
+                          static_cast<size_t>(u >> kPositionBits);
+    corners[0][i] = top[0];
+    corners[1][i] = top[1];
+    corners[2][i] = top[pitch];
+    corners[3][i] = top[pitch + 1];
+    fx[i] = static_cast<uint16_t>((u >> kDropped) & 0xFFF);
+    fy[i] = static_cast<uint16_t>((v >> kDropped) & 0xFFF);
+  }
+}
+
 HOT_LOOP void FillFractions(uint16_t* dst, int count, uint16_t fraction) {
   Lanes value = (Lanes){} + fraction;
   int i = 0;
@@ -557,7 +575,67 @@ AVX2_KERNEL void MixCornersByAlphaAvx2(uint32_t* dst, const uint32_t* const corn
   MixCornersByAlphaPortable(dst + i, rest, fx + i, fy + i, count - i);
 }
 
+// Four samples at a time in 64-bit lanes: each corner pair side by side is one 8-byte read of a
+// gather, and the pairs are then split into their columns.
+AVX2_KERNEL void GatherCornersAvx2(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v,
+                                   int64_t stepU, int64_t stepV, int count,
+                                   uint32_t* const corners[4], uint16_t* fx, uint16_t* fy) {
+  constexpr int kLanes = 4;
+  constexpr int kDropped = kPositionBits - 12;
+  const __m256i pitches = _mm256_set1_epi64x(static_cast<int64_t>(pitch));
+  const __m256i fractionBits = _mm256_set1_epi64x(0xFFF);
+  const __m256i evensThenOdds = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  const auto* base = reinterpret_cast<const long long*>(pixels);
+  __m256i us =
+      _mm256_add_epi64(_mm256_set1_epi64x(u), _mm256_setr_epi64x(0, stepU, 2 * stepU, 3 * stepU));
+  __m256i vs =
+      _mm256_add_epi64(_mm256_set1_epi64x(v), _mm256_setr_epi64x(0, stepV, 2 * stepV, 3 * stepV));
+  const __m256i stepUs = _mm256_set1_epi64x(kLanes * stepU);
+  const __m256i stepVs = _mm256_set1_epi64x(kLanes * stepV);
+  int i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    __m256i index =
+        _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(vs, kPositionBits), pitches),
+                         _mm256_srli_epi64(us, kPositionBits));
+    __m256i top =
+        _mm256_permutevar8x32_epi32(_mm256_i64gather_epi64(base, index, 4), evensThenOdds);
+    __m256i bottom = _mm256_permutevar8x32_epi32(
+        _mm256_i64gather_epi64(base, _mm256_add_epi64(index, pitches), 4), evensThenOdds);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(corners[0] + i), _mm256_castsi256_si128(top));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(corners[1] + i), _mm256_extracti128_si256(top, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(corners[2] + i), _mm256_castsi256_si128(bottom));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(corners[3] + i),
+                     _mm256_extracti128_si256(bottom, 1));
+    // The fractions' 64-bit lanes hold them in their low words: gathered low, then narrowed.
+    __m256i fractions = _mm256_permutevar8x32_epi32(
+        _mm256_or_si256(
+            _mm256_and_si256(_mm256_srli_epi64(us, kDropped), fractionBits),
+            _mm256_slli_epi64(_mm256_and_si256(_mm256_srli_epi64(vs, kDropped), fractionBits), 32)),
+        evensThenOdds);
+    __m128i words =
+        _mm_packus_epi32(_mm256_castsi256_si128(fractions), _mm256_extracti128_si256(fractions, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(fx + i), words);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(fy + i), _mm_unpackhi_epi64(words, words));
+    us = _mm256_add_epi64(us, stepUs);
+    vs = _mm256_add_epi64(vs, stepVs);
+  }
+  uint32_t* const rest[4] = {corners[0] + i, corners[1] + i, corners[2] + i, corners[3] + i};
+  GatherCornersPortable(pixels, pitch, u + stepU * i, v + stepV * i, stepU, stepV, count - i, rest,
+                        fx + i, fy + i);
+}
+
 }  // namespace
+
+void GatherCorners(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v, int64_t stepU,
+                   int64_t stepV, int count, uint32_t* const corners[4], uint16_t* fx,
+                   uint16_t* fy) {
+  static const bool kAvx2 = HasAvx2();
+  if (kAvx2) {
+    GatherCornersAvx2(pixels, pitch, u, v, stepU, stepV, count, corners, fx, fy);
+  } else {
+    GatherCornersPortable(pixels, pitch, u, v, stepU, stepV, count, corners, fx, fy);
+  }
+}
 
 void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
                        const uint16_t* fy, int count) {
@@ -569,6 +647,12 @@ void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const ui
   }
 }
 #else
+void GatherCorners(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v, int64_t stepU,
+                   int64_t stepV, int count, uint32_t* const corners[4], uint16_t* fx,
+                   uint16_t* fy) {
+  GatherCornersPortable(pixels, pitch, u, v, stepU, stepV, count, corners, fx, fy);
+}
+
 void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
                        const uint16_t* fy, int count) {
   MixCornersByAlphaPortable(dst, corners, fx, fy, count);

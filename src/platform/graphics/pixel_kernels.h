@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Row kernels of the software renderer, over 0xAARRGGBB words. Every destination they write gets
@@ -47,6 +48,19 @@ void ResampleRow(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* pixels
 void MixResampledRows(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* topGreenAlpha,
                       const uint32_t* bottomBlueRed, const uint32_t* bottomGreenAlpha,
                       uint32_t fraction, int count);
+
+// The corners and fractions of count bilinear samples that lie wholly within a picture of rows
+// of pitch pixels, for MixCornersByAlpha: sample i is at u + i x stepU, v + i x stepV, positions
+// of texture_sampler.h already moved back by half a pixel; its top-left corner is
+// pixels[(v >> kPositionBits) x pitch + (u >> kPositionBits)], and its fractions the 12 bits
+// below the whole pixel. On processors with AVX2 a kernel of its own gathers them; the portable
+// one gives the same words everywhere else.
+void GatherCorners(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v, int64_t stepU,
+                   int64_t stepV, int count, uint32_t* const corners[4], uint16_t* fx,
+                   uint16_t* fy);
+void GatherCornersPortable(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v,
+                           int64_t stepU, int64_t stepV, int count, uint32_t* const corners[4],
+                           uint16_t* fx, uint16_t* fy);
 
 // Bilinear samples of pictures with alpha: output i mixes its four corners (top left, top right,
 // bottom left, bottom right), the right ones weighted fx[i] / 4096 and the bottom ones

@@ -92,17 +92,13 @@ class GatheredRow {
 
   void FillInside(const PixelSurface& texture, TexturePosition start, TexturePosition step,
                   int from, int to) {
-    const uint32_t* pixels = texture.Row(0);
-    size_t pitch = static_cast<size_t>(texture.width);
-    int64_t su = start.u - kPositionOne / 2 + step.u * from;
-    int64_t sv = start.v - kPositionOne / 2 + step.v * from;
-    for (int i = from; i < to; ++i, su += step.u, sv += step.v) {
-      const uint32_t* top = pixels + static_cast<size_t>(sv >> kPositionBits) * pitch +
-                            static_cast<size_t>(su >> kPositionBits);
-      Store(i, top[0], top[1], top[pitch], top[pitch + 1],
-            static_cast<uint32_t>(su >> (kPositionBits - kFractionBits)) & (kOne - 1),
-            static_cast<uint32_t>(sv >> (kPositionBits - kFractionBits)) & (kOne - 1));
-    }
+    if (from >= to) return;
+    uint32_t* const rows[4] = {&corners[0][from], &corners[1][from], &corners[2][from],
+                               &corners[3][from]};
+    GatherCorners(texture.Row(0), static_cast<size_t>(texture.width),
+                  start.u - kPositionOne / 2 + step.u * from,
+                  start.v - kPositionOne / 2 + step.v * from, step.u, step.v, to - from, rows,
+                  &fx[from], &fy[from]);
   }
 
   void Store(int i, uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t x,

@@ -206,3 +206,43 @@ TEST(PixelKernels, FillFractionsWritesCountWords) {
     EXPECT_EQ(row[count], 9) << count;
   }
 }
+
+// Rows of samples across a picture as turned and zoomed draws step through it, every way and at
+// lengths that end inside and outside a group, against the portable kernel.
+TEST(PixelKernels, GatherCornersAsThePortableKernelGathersThem) {
+  constexpr int kWidth = 50, kHeight = 40;
+  constexpr int64_t kOne = int64_t{1} << 24;
+  std::mt19937 random(33);
+  std::vector<uint32_t> picture(kWidth * kHeight);
+  for (uint32_t& word : picture) word = random();
+  for (int run = 0; run < 200; ++run) {
+    const int count = static_cast<int>(random() % 14);
+    // Start in the picture's inner part, with steps below 0.7 pixel that keep 13 of them there.
+    int64_t u = static_cast<int64_t>(12 + random() % 25) * kOne + random() % kOne;
+    int64_t v = static_cast<int64_t>(12 + random() % 15) * kOne + random() % kOne;
+    const int64_t reach = kOne * 7 / 10;
+    int64_t stepU = static_cast<int64_t>(random() % (2 * reach)) - reach;
+    int64_t stepV = static_cast<int64_t>(random() % (2 * reach)) - reach;
+    std::vector<uint32_t> chosen[4], portable[4];
+    std::vector<uint16_t> chosenX(count), chosenY(count), portableX(count), portableY(count);
+    for (int k = 0; k < 4; ++k) {
+      chosen[k].resize(count);
+      portable[k].resize(count);
+    }
+    uint32_t* const chosenRows[4] = {chosen[0].data(), chosen[1].data(), chosen[2].data(),
+                                     chosen[3].data()};
+    uint32_t* const portableRows[4] = {portable[0].data(), portable[1].data(), portable[2].data(),
+                                       portable[3].data()};
+    GatherCorners(picture.data(), kWidth, u, v, stepU, stepV, count, chosenRows, chosenX.data(),
+                  chosenY.data());
+    GatherCornersPortable(picture.data(), kWidth, u, v, stepU, stepV, count, portableRows,
+                          portableX.data(), portableY.data());
+    for (int k = 0; k < 4; ++k) ASSERT_EQ(chosen[k], portable[k]) << "run " << run;
+    ASSERT_EQ(chosenX, portableX) << "run " << run;
+    ASSERT_EQ(chosenY, portableY) << "run " << run;
+    if (count > 0) {
+      ASSERT_EQ(portable[3][0], picture[(v / kOne + 1) * kWidth + u / kOne + 1]);
+      ASSERT_EQ(portableX[0], (u >> 12) & 0xFFF);
+    }
+  }
+}

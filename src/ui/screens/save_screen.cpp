@@ -69,16 +69,6 @@ int RenderOpaqueScene() {
   return scene;
 }
 
-// A copy of a soft image, -1 when there is none.
-int Duplicate(int image) {
-  int width = 0;
-  int height = 0;
-  if (GetSoftImageSize(image, &width, &height) != 0) return -1;
-  const int copy = MakeARGB8ColorSoftImage(width, height);
-  CopySoftImage(copy, 0, 0, image);
-  return copy;
-}
-
 // The picture laid over the scene, which shows through its transparent parts; the scene image
 // becomes the picture.
 void PutSceneBehind(ImagePair& pair, int scene) {
@@ -160,7 +150,7 @@ void OpenSaveLoadScreen(int mode, int no_transition) {
   for (ImagePair* pair : AllPictures(screen)) FreeImagePair(*pair);
   LoadSaveScreenImages(mode);
   const int scene = RenderOpaqueScene();
-  PutSceneBehind(screen.lit, Duplicate(scene));
+  PutSceneBehind(screen.lit, DuplicateSoftImage(scene));
   PutSceneBehind(screen.base, scene);
   gSlotPreview.image =
       MakeARGB8ColorSoftImage(gConfig[CfgThumbnailWidth], gConfig[CfgThumbnailHeight]);

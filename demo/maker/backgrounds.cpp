@@ -27,12 +27,11 @@ Canvas TitleScreen() {
 }
 
 // The title screen with its menu, at rest or lit: the click map shows the lit look of the area
-// under the pointer. The items stand 70 pixels apart from y 410; the place below the last one
-// (y 620) is kept for one more.
+// under the pointer. The items stand 70 pixels apart from y 410.
 Canvas TitleMenu(bool lit) {
   Canvas c = TitleScreen();
-  const char* labels[] = {"はじめから", "つづきから", "なまえ"};
-  for (int i = 0; i < 3; ++i) {
+  const char* labels[] = {"はじめから", "つづきから", "なまえ", "おまけ"};
+  for (int i = 0; i < 4; ++i) {
     int y = 410 + i * 70;
     c.FillRoundRect(490, y, 300, 60, 14, WithAlpha(0xA0C0FF, lit ? 240 : 160));
     c.FillRoundRect(493, y + 3, 294, 54, 12,

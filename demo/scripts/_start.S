@@ -1,6 +1,6 @@
-// The sample title's start: the title screen and its menu, then the story, the quick save or the
+// The sample title's start: the title screen and its menu, then the story, the quick save, the
 // player's name, which the story's text shows where it says ＄０ (UTF-8 here; demo/build.sh
-// stores it as Shift-JIS).
+// stores it as Shift-JIS), or the extras.
 // No game is in play on the title screen.
 !S1=0
 @MUSIC 1
@@ -14,6 +14,8 @@
 <なまえ
 @SETNAME あなたの名前は？,0
 @JMP _start
+<おまけ
+@JMP omake
 }
 // Nothing quick-saved yet: the story starts.
 @JMP room

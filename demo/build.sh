@@ -43,6 +43,7 @@ ffmpeg -v error -y -i "$work/pictures/frames/LUNCH_%02d.png" -threads 1 -flags +
 bash "$demo/make_sounds.sh" "$work/sounds"
 "$build_dir/zlk" pack-folder "$work/sounds/voices" "$title_dir/zt_cv.zlk"
 "$build_dir/zlk" pack-folder "$work/sounds/effects" "$title_dir/zt_se.zlk"
-# Track 1 loops whole; track 2 plays its first bar once and loops the rest (22050 frames a second).
+# Track 1 loops whole; track 2 plays its first bar once and loops the rest (22050 frames a second);
+# track 3, the staff roll's, loops whole, though the roll plays it once.
 "$build_dir/zlk" pack-music "$title_dir/zt_bgm.zlk" "$work/sounds/music/bgm01.wav" \
-  --loop 44100:0 "$work/sounds/music/bgm02.wav"
+  --loop 44100:0 "$work/sounds/music/bgm02.wav" "$work/sounds/music/bgm03.wav"

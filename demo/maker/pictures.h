@@ -11,3 +11,8 @@ bool MakeSymbols(const std::string& folder);
 bool MakeBattleParts(const std::string& folder);
 // Also the frames the movie and the frame animation are encoded from, in `folder`/frames.
 bool MakeMovieFrames(const std::string& folder);
+// The tree of choices; after MakeBackgrounds and MakeMovieFrames, whose scenes its thumbnails
+// shrink.
+bool MakeTreeParts(const std::string& folder);
+// The staff roll's night sky.
+bool MakeRollParts(const std::string& folder);

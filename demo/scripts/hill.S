@@ -5,6 +5,9 @@
 >アキ
 @CV V_AKI04
 「町が[S 40]ちいさく[S 0]見えるよ！」
+// The tree of choices shows the hill and the battle from now on.
+@FLAGSET E,21,21,1
+@FLAGSET E,11,11,1
 !V100=0
 @MAP CROW
 @IF V100=1 @JMP hill_won

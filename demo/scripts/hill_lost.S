@@ -1,4 +1,6 @@
 // The crow won: it carries the lunch away (the JPEG frame animation), and the lunch is gone.
+// The tree of choices shows this way on from now on.
+@FLAGSET E,23,23,1
 @CLRS 0
 @ANIM LUNCH
 @BG BG_HILL,2

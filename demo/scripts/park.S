@@ -16,6 +16,10 @@
 「本当だ。ひなたぼっこしているね。」
 @DEL_CHAR 0
 @SPR #AKI1N,#BEN1N,#CHI1S,17
+// The tree of choices (seltree) shows its first chapter and this choice from now on; E flags
+// stay in the system data across games.
+@FLAGSET E,1,1,1
+@FLAGSET E,10,10,1
 >チイ
 @CV V_CHI02
 「＄０さん、どちらへ行くかの？」

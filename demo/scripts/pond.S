@@ -1,4 +1,5 @@
-// The pond: a circle opens on the water.
+// The pond: a circle opens on the water. The tree of choices shows its leaf from now on.
+@FLAGSET E,20,20,1
 @BG BG_POND,17
 @SPR #AKI1S,#BEN1N,#CHI1S,2
 >ベン

@@ -259,8 +259,9 @@ TEST(SampleTitleRoute, ThePondRouteQuickSavesAndSoundsAreWhereTheScriptPutsThem)
   SampleTitle title;
   ProcessRun run = title.Play("pond", "pond.txt", kPondFrames, kPondShots);
   ASSERT_EQ(run.status, 0) << run.output;
+  // The route ends in the staff roll, before the title screen comes back.
   EXPECT_EQ(title->LogLines("_LOG_SEQ.TXT"),
-            (std::vector<std::string>{"_start", "ROOM", "PARK", "POND", "ENDING", "_START"}));
+            (std::vector<std::string>{"_start", "ROOM", "PARK", "POND", "ENDING"}));
   EXPECT_EQ(title->LogLines("_LOG_ERR.TXT"), std::vector<std::string>{});
   title.ExpectGoldens("pond", kPondShots);
   EXPECT_TRUE(fs::exists(SaveFile(title, kQuickSaveSlot))) << "the quick save";

@@ -83,12 +83,13 @@ TEST(ZoltPlay, SampleTitlePlaysAndEnds) {
   CopyBuiltSampleTitle(title.Folder());
   title.SwitchLogsOn();
   // A click on the menu's first item, then one for each page of the story and one on the
-  // choice's second option; the battle on the hill is lost, and the story ends on the title.
+  // choice's second option; the battle on the hill is lost, and the story ends with the staff
+  // roll on the title.
   std::ofstream pages(title.Folder() / "../pages.txt");
   pages << "88 move 640 450\n90 click left 640 450\n";
   for (int frame = 230; frame <= 2380; frame += 150) pages << frame << " click left 640 300\n";
   pages.close();
-  ProcessRun run = title.Play({"--headless", "--frames", "2500", "--input", "pages.txt"});
+  ProcessRun run = title.Play({"--headless", "--frames", "5000", "--input", "pages.txt"});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(title.LogLines("_LOG_SEQ.TXT"),
             (std::vector<std::string>{"_start", "ROOM", "PARK", "HILL", "HILL_LOST", "ENDING",

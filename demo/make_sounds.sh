@@ -56,8 +56,8 @@ arpeggio() {
 }
 arpeggio "$out/music/bgm01.wav" A3 C#4 E4 A4 F#3 A3 C#4 F#4 D3 F#3 A3 D4 E3 G#3 B3 E4
 arpeggio "$out/music/bgm02.wav" D4 F#4 A4 D5 B3 D4 G4 B4 G3 B3 D4 G4 A3 C#4 E4 A4
-# Track 3, the staff roll's: a slower arpeggio in F, its eight seconds five times over, longer
+# Track 3, the staff roll's: a slower arpeggio in F, its eight seconds six times over, longer
 # than the roll.
 arpeggio "$out/music/roll.wav" F3 A3 C4 F4 D3 F3 A3 D4 A#2 D3 F3 A#3 C3 E3 G3 C4
-sox -R "$out/music/roll.wav" "$out/music/bgm03.wav" repeat 4
+sox -R "$out/music/roll.wav" "$out/music/bgm03.wav" repeat 5
 rm "$out/music/roll.wav"

@@ -17,8 +17,10 @@
 // evening, which cross-fades into the night half-way. ROLLMODE 1 takes the lines' centre x, the
 // time between two lines in milliseconds and the lines' height; each text line below is one
 // credit ("\" at its end: no click waited for), each empty line a gap, @BG a background that fades
-// in over the one before. Track 3 plays once under it and fades out when ROLLMODE 0 ends the
-// roll, whose lines and background fade out before the title screen comes back.
+// in over the one before (a comment line in between counts as an empty line). SLEEP holds the
+// lines where they are: the last one stops half-way up. Track 3 plays once under the roll and
+// fades out when ROLLMODE 0 ends it; the lines and the background fade out with it before the
+// title screen comes back.
 @BG S000,1000
 @ROLLMODE 1,640,1500,40
 @MUSIC 3
@@ -45,8 +47,6 @@ ZOLT\
 遊んでくれてありがとう！\
 
 
-
-// The last line stops half-way up (SLEEP holds the lines where they are) and fades with the rest.
 @SLEEP 3000
 @ROLLMODE 0
 @JMP _start

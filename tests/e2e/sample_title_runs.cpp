@@ -1,0 +1,90 @@
+#include "sample_title_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string At(int frame, const std::string& what, int x, int y) {
+  return std::to_string(frame) + " " + what + " " + std::to_string(x) + " " + std::to_string(y) +
+         "\n";
+}
+
+// The title menu's first item, then the pages of the room and the park up to the choice.
+std::string ToTheChoice() {
+  std::string input = Move(80, 640, 450) + Click(90, 640, 450);
+  for (int frame = 230; frame <= 1130; frame += 150) input += Click(frame, 640, 300);
+  return input;
+}
+
+std::string ReadRunFile(const E2eTitle& title, const std::string& name) {
+  std::ifstream in(title.Work() / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+std::string Click(int frame, int x, int y) {
+  return At(frame, "click left", x, y);
+}
+
+std::string RightClick(int frame, int x, int y) {
+  return At(frame, "click right", x, y);
+}
+
+std::string Move(int frame, int x, int y) {
+  return At(frame, "move", x, y);
+}
+
+std::string PondRouteInput() {
+  return ToTheChoice() + Click(1280, 640, 204) + Click(kPondPageFrame, 640, 300) +
+         Click(kEveningClickFrame, 640, 300);
+}
+
+std::string HillWonRouteInput() {
+  return ToTheChoice() + Click(1280, 640, 280) + Click(1430, 640, 300) +
+         "1470 press left 30 300\n1545 release left 30 300\n" + Click(1550, 810, 200) +
+         Click(1554, 810, 200) + Click(1558, 810, 200) + Click(1562, 810, 200) +
+         Move(1566, 550, 670) + Click(1570, 550, 670);
+}
+
+std::string RunShotName(const std::string& run, const GoldenShot& shot) {
+  return run + "/" + shot.golden + ".png";
+}
+
+ProcessRun PlaySampleRun(const E2eTitle& title, const std::string& run, const std::string& input,
+                         int frames, const std::vector<GoldenShot>& shots) {
+  fs::create_directories(title.Work() / run);
+  std::ofstream(title.Work() / run / "input.txt") << input;
+  std::vector<std::string> args = {"--headless",    "--frames",         std::to_string(frames),
+                                   "--input",       run + "/input.txt", "--audio-out",
+                                   run + "/mix.wav"};
+  for (const GoldenShot& shot : shots) {
+    args.insert(args.end(), {"--shot", std::to_string(shot.frame) + ":" + RunShotName(run, shot)});
+  }
+  return title.Play(args);
+}
+
+void ExpectRunGoldens(const E2eTitle& title, const std::string& run,
+                      const std::vector<GoldenShot>& shots) {
+  for (const GoldenShot& shot : shots) {
+    EXPECT_EQ(title.CompareShot(RunShotName(run, shot), shot.golden), "") << shot.golden;
+  }
+}
+
+void ExpectSameRuns(const E2eTitle& title, const std::string& run, const std::string& again,
+                    const std::vector<GoldenShot>& shots) {
+  for (const GoldenShot& shot : shots) {
+    EXPECT_TRUE(ReadRunFile(title, RunShotName(run, shot)) ==
+                ReadRunFile(title, RunShotName(again, shot)))
+        << shot.golden;
+  }
+  const std::string mix = ReadRunFile(title, run + "/mix.wav");
+  EXPECT_GT(mix.size(), 44u * 1000);
+  EXPECT_TRUE(mix == ReadRunFile(title, again + "/mix.wav")) << "the mixes differ";
+}

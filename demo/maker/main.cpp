@@ -10,11 +10,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::filesystem::create_directories(argv[1]);
-  if (!MakeBackgrounds(argv[1]) || !MakeCharacters(argv[1]) || !MakeSystemParts(argv[1]) ||
-      !MakeSystemScreens(argv[1]) || !MakeSymbols(argv[1]) || !MakeBattleParts(argv[1]) ||
-      !MakeMovieFrames(argv[1]) || !MakeTreeParts(argv[1]) || !MakeRollParts(argv[1])) {
-    std::fprintf(stderr, "demo_pictures: cannot write into %s\n", argv[1]);
-    return 1;
+  // In this order: a maker may shrink pictures an earlier one wrote.
+  const auto makers = {
+      MakeBackgrounds, MakeCharacters,    MakeSystemParts, MakeSystemScreens, MakeSymbols,
+      MakeBattleParts, MakeSettingsParts, MakeMovieFrames, MakeTreeParts,     MakeRollParts,
+  };
+  for (auto make : makers) {
+    if (!make(argv[1])) {
+      std::fprintf(stderr, "demo_pictures: cannot write into %s\n", argv[1]);
+      return 1;
+    }
   }
   return 0;
 }

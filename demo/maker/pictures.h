@@ -9,6 +9,7 @@ bool MakeSystemParts(const std::string& folder);
 bool MakeSystemScreens(const std::string& folder);
 bool MakeSymbols(const std::string& folder);
 bool MakeBattleParts(const std::string& folder);
+bool MakeSettingsParts(const std::string& folder);
 // Also the frames the movie and the frame animation are encoded from, in `folder`/frames.
 bool MakeMovieFrames(const std::string& folder);
 // The tree of choices; after MakeBackgrounds and MakeMovieFrames, whose scenes its thumbnails

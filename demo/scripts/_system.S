@@ -23,3 +23,13 @@ VOL_SE,3
 VOL_LPSE,3
 VOL_SYS,4
 VOL_BGCV,4
+// The settings screen's sliders are a knob (sys_cfg3) sliding over the track the base picture
+// draws; its window sample is the one the lit picture (sys_cfg2) holds, drawn at the window's
+// opacity.
+VOLUME_KNOB,0
+TW_SAMPLE_TYPE,1
+// Buttons that let the voices and the sound effects be heard at their volume: size, then x, y
+// and the sound.
+VOL_TEST_SIZE,48,28
+VOL_TEST_CV,820,300,V_AKI01
+VOL_TEST_SE,820,370,SE_CHIME

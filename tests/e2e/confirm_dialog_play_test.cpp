@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/sjis.h"
+#include "input_lines.h"
 #include "message_title.h"
 
 namespace {
@@ -44,11 +45,6 @@ void AddDialogPictures(E2eTitle& title) {
   }
   title.AddFlatPicture("BG_NEXT", 640, 480, kAfterNo);
   title.PackPictures();
-}
-
-std::string Click(int frame, int x, int y) {
-  return std::to_string(frame) + " click left " + std::to_string(x) + " " + std::to_string(y) +
-         "\n";
 }
 
 // EXITGAME over the first background; the script goes on to another one.

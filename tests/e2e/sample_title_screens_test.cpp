@@ -21,6 +21,7 @@
 
 #include "common/sjis.h"
 #include "e2e_title.h"
+#include "input_lines.h"
 #include "platform/sound_file.h"
 #include "sample_title_folder.h"
 
@@ -32,11 +33,6 @@ struct Shot {
   int frame;
   const char* golden;
 };
-
-std::string Click(int frame, int x, int y) {
-  return std::to_string(frame) + " click left " + std::to_string(x) + " " + std::to_string(y) +
-         "\n";
-}
 
 // The menu's first item at frame 90, then the room's pages clicked on: frame 590 shows Ben's
 // page, the fourth.

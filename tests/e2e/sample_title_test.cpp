@@ -16,6 +16,7 @@
 
 #include "e2e_title.h"
 #include "golden_frame.h"
+#include "input_lines.h"
 #include "platform/image_file.h"
 #include "platform/sound_file.h"
 #include "sample_title_folder.h"
@@ -64,11 +65,6 @@ std::string ShakeShot(int frame) {
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string Click(int frame, int x, int y) {
-  return std::to_string(frame) + " click left " + std::to_string(x) + " " + std::to_string(y) +
-         "\n";
 }
 
 std::string PondInput() {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// Lines of a run's scripted input (`--input`): a left click at (x, y) on `frame`, released on
+// the next, and the pointer moved there.
+inline std::string Click(int frame, int x, int y) {
+  return std::to_string(frame) + " click left " + std::to_string(x) + " " + std::to_string(y) +
+         "\n";
+}
+
+inline std::string Move(int frame, int x, int y) {
+  return std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}

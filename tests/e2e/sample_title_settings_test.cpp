@@ -70,10 +70,11 @@ std::string Route(bool slow_text) {
          Click(kNextPageFrame, 640, 300);
 }
 
+constexpr int kChangedFrame = 740;
 const std::vector<Shot> kRouteShots = {
-    {210, "sample_settings_screen"},        // the settings over the first page, as they start
-    {715, "sample_settings_font_picker"},   // the picker's five faces, the second under the pointer
-    {740, "sample_settings_changed"},       // every change made, the face applied
+    {210, "sample_settings_screen"},       // the settings over the first page, as they start
+    {715, "sample_settings_font_picker"},  // the picker's five faces, the second under the pointer
+    {kChangedFrame, "sample_settings_changed"},  // every change made, the face applied
     {760, "sample_settings_font_applied"},  // the first page in that face, the window see-through
 };
 // The second page: whole at the usual speed, begun at the slow one.
@@ -199,16 +200,19 @@ TEST_F(SampleTitleSettings, EveryChangeShowsOrIsHeardAndTheNextRunStartsWithIt) 
   const std::string registry = ReadBytes(title_, "config/zolt/registry.ini");
   EXPECT_NE(registry.find("CFG_SCR=1\n"), std::string::npos) << registry;
   EXPECT_NE(registry.find("FONT_NAME=" + Sjis("IPA P明朝") + "\n"), std::string::npos);
+  // The first page is revealed whole by a click; the pointer at the top edge drops the menu
+  // bar, whose fifth item is 设定.
+  constexpr int kPageFrame = 200, kSettingsFrame = 290;
   run = Play(title_, "next",
              Move(80, 640, 450) + Click(90, 640, 450) + Click(180, 640, 300) + Move(220, 640, 5) +
                  Move(230, 550, 10) + Click(235, 550, 10),
-             300, {200, 290});
+             300, {kPageFrame, kSettingsFrame});
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(title_.CompareShot(ShotName("next", 200), "sample_settings_next_run"), "");
-  // Above the message window, where the first page's text (now in the read colour) does not
-  // show through.
-  EXPECT_EQ(DifferencesIn(title_.Shot(ShotName("route", 740)), title_.Shot(ShotName("next", 290)),
-                          340, 90, 1280, 505),
+  EXPECT_EQ(title_.CompareShot(ShotName("next", kPageFrame), "sample_settings_next_run"), "");
+  // Compared above the message window and right of the name plate, where the first page's text
+  // (now in the read colour) does not show through.
+  EXPECT_EQ(DifferencesIn(title_.Shot(ShotName("route", kChangedFrame)),
+                          title_.Shot(ShotName("next", kSettingsFrame)), 340, 90, 1280, 505),
             0);
 }
 

@@ -23,6 +23,9 @@ iconv -f UTF-8 -t CP932 "$demo/_DEF.S" > "$work/_DEF.S"
   "$work/scripts"
 "$build_dir/zlk" pack-scripts "$title_dir/zt_scr.zlk" "$work"/compiled/*.CMP
 
+# The character viewer's text window shows the lines of this file, in the title's folder.
+iconv -f UTF-8 -t CP932 "$demo/message.txt" > "$title_dir/メッセージ.txt"
+
 "$build_dir/demo_pictures" "$work/pictures"
 "$build_dir/zlk" pack-pictures "$title_dir/zt_gra.zlk" "$work"/pictures/*.png
 

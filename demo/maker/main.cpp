@@ -12,8 +12,9 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(argv[1]);
   // In this order: a maker may shrink pictures an earlier one wrote.
   const auto makers = {
-      MakeBackgrounds, MakeCharacters,    MakeSystemParts, MakeSystemScreens, MakeSymbols,
-      MakeBattleParts, MakeSettingsParts, MakeMovieFrames, MakeTreeParts,     MakeRollParts,
+      MakeBackgrounds, MakeCharacters,  MakeSystemParts,   MakeSystemScreens,
+      MakeSymbols,     MakeBattleParts, MakeSettingsParts, MakeMovieFrames,
+      MakeTreeParts,   MakeRollParts,   MakeEventPictures, MakeExtrasParts,
   };
   for (auto make : makers) {
     if (!make(argv[1])) {

@@ -10,6 +10,8 @@ bool MakeSystemScreens(const std::string& folder);
 bool MakeSymbols(const std::string& folder);
 bool MakeBattleParts(const std::string& folder);
 bool MakeSettingsParts(const std::string& folder);
+bool MakeEventPictures(const std::string& folder);
+bool MakeExtrasParts(const std::string& folder);
 // Also the frames the movie and the frame animation are encoded from, in `folder`/frames.
 bool MakeMovieFrames(const std::string& folder);
 // The tree of choices; after MakeBackgrounds and MakeMovieFrames, whose scenes its thumbnails

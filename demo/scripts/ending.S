@@ -9,10 +9,13 @@
 >アキ
 @CV V_AKI03
 「今日は楽しかったね。また明日！」
+@GRA_ENTRY EV_EVENING_1
+@GRA_ENTRY EV_EVENING_2
 @MANPU ,0
 @MANPU ,1
 @CLRS 2
 @WIN_CLOSE 500
+@FLAGSET E,204,204,1
 // The staff roll: the scene goes dark, then credits rise from the screen's lower part over the
 // evening, which cross-fades into the night half-way. ROLLMODE 1 takes the lines' centre x, the
 // time between two lines in milliseconds and the lines' height; each text line below is one

@@ -8,6 +8,7 @@
 // The tree of choices shows the hill and the battle from now on.
 @FLAGSET E,21,21,1
 @FLAGSET E,11,11,1
+@GRA_ENTRY EV_LUNCH_1
 !V100=0
 @MAP CROW
 @IF V100=1 @JMP hill_won

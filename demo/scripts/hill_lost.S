@@ -8,4 +8,6 @@
 >チイ
 @CV V_CHI03
 「お弁当をとられてしもうたの……。」
+@GRA_ENTRY EV_LUNCH_2
+@FLAGSET E,203,203,1
 @JMP ending

@@ -8,4 +8,5 @@
 @CV V_BEN04
 「やった！　お弁当は無事だよ。」
 @SCROLL BG_SKY_TALL,0,0
+@FLAGSET E,202,202,1
 @JMP ending

@@ -8,12 +8,14 @@
 >アキ
 @CV V_AKI02
 「見て、猫がいるよ！」
+@GRA_ENTRY EV_CAT_1
 @FACE
 @MAKE_MASK 1
 @SPR #AKI1S,#BEN1S,#CHI1S,16
 >ベン
 @CV V_BEN02
 「本当だ。ひなたぼっこしているね。」
+@GRA_ENTRY EV_CAT_2
 @DEL_CHAR 0
 @SPR #AKI1N,#BEN1N,#CHI1S,17
 // The tree of choices (seltree) shows its first chapter and this choice from now on; E flags

@@ -5,4 +5,7 @@
 >ベン
 @CV V_BEN03
 「水が[C 8CF]きらきら[C FFF]光っているね。」
+@GRA_ENTRY EV_POND_1
+@GRA_ENTRY EV_POND_2
+@FLAGSET E,201,201,1
 @JMP ending

@@ -178,7 +178,7 @@ void DrawCharacterViewer() {
   v.controls_fade = gViewScreen.controls_hidden != 0 ? std::min(v.controls_fade + kFadeStep, 100)
                                                      : std::max(v.controls_fade - kFadeStep, 0);
   Alpha(255);
-  DrawGraph(gScreenOriginX, gScreenOriginY, gBackgroundImages.still.graph, 0);
+  DrawStillBackgroundAt(gScreenOriginX, gScreenOriginY);
   DrawCharacters();
   if (v.text_window_shown) DrawTextWindow();
   DrawControls();

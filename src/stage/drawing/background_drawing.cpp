@@ -36,19 +36,8 @@ void Advance(int32_t& value, int32_t step) {
 }
 
 void DrawStillBackground() {
-  int64_t x = int64_t{gScreenOriginX} + gShakeOffset.x + gBackgroundShakeOffset.x;
-  int64_t y = int64_t{gScreenOriginY} + gShakeOffset.y + gBackgroundShakeOffset.y;
-  if (gBackgroundImages.still.graph != -1 &&
-      DrawGraph(DrawPosition(x), DrawPosition(y), gBackgroundImages.still.graph, 0) == -1) {
-    ReportScriptError(1, Sjis("描画エラー:") + gBackgroundName);
-  }
-  int32_t count = std::clamp(gBackgroundPartList.count, 0, kBackgroundParts);
-  for (int i = 0; i < count; ++i) {
-    int32_t index = gBackgroundPartList.parts[i];
-    if (index < 0 || index >= kBackgroundPartEntries) continue;
-    LayerPicture& part = gSpriteCaches.background_parts[index];
-    DrawLayerPart(part, DrawPosition(x + part.offset_x), DrawPosition(y + part.offset_y));
-  }
+  DrawStillBackgroundAt(int64_t{gScreenOriginX} + gShakeOffset.x + gBackgroundShakeOffset.x,
+                        int64_t{gScreenOriginY} + gShakeOffset.y + gBackgroundShakeOffset.y);
 }
 
 // One frame of the pan and zoom; the centre lands on its target with the last frame, the zoom
@@ -91,6 +80,20 @@ void DrawMovieBackground() {
 }
 
 }  // namespace
+
+void DrawStillBackgroundAt(int64_t x, int64_t y) {
+  if (gBackgroundImages.still.graph != -1 &&
+      DrawGraph(DrawPosition(x), DrawPosition(y), gBackgroundImages.still.graph, 0) == -1) {
+    ReportScriptError(1, Sjis("描画エラー:") + gBackgroundName);
+  }
+  int32_t count = std::clamp(gBackgroundPartList.count, 0, kBackgroundParts);
+  for (int i = 0; i < count; ++i) {
+    int32_t index = gBackgroundPartList.parts[i];
+    if (index < 0 || index >= kBackgroundPartEntries) continue;
+    LayerPicture& part = gSpriteCaches.background_parts[index];
+    DrawLayerPart(part, DrawPosition(x + part.offset_x), DrawPosition(y + part.offset_y));
+  }
+}
 
 void DrawBackground() {
   switch (Cell(SysBackgroundMode)) {

@@ -9,6 +9,9 @@
 // zoom step, movie), then the overlay when it lies with the background (SysOverlayLayer 1).
 void DrawBackground();
 
+// The still background picture and its parts with its top-left at (x, y), without the shake.
+void DrawStillBackgroundAt(int64_t x, int64_t y);
+
 // The standing characters in the draw order of SysSpriteOrder, or the freely placed slots.
 void DrawSprites();
 

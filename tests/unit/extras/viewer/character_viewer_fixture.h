@@ -32,6 +32,7 @@ class CharacterViewerTest : public ViewScreenTest {
  protected:
   static constexpr uint32_t kBg1 = 0xFF203040u;
   static constexpr uint32_t kBg2 = 0xFF405060u;
+  static constexpr uint32_t kBgPart = 0xFF60A060u;
   static constexpr uint32_t kAlice = 0xFFE04040u;
   static constexpr uint32_t kAlice2 = 0xFFE0A040u;
   static constexpr uint32_t kCarl = 0xFF4040E0u;
@@ -85,6 +86,7 @@ class CharacterViewerTest : public ViewScreenTest {
   static std::vector<FlatPicture> Pictures() {
     std::vector<FlatPicture> pictures = {{"BG1", 800, 600, kBg1},
                                          {"BG2", 800, 600, kBg2},
+                                         {"BGPART", 100, 100, kBgPart},
                                          {"SPRA", 100, 300, kAlice},
                                          {"SPRA2", 100, 300, kAlice2},
                                          {"SPRC", 100, 300, kCarl},

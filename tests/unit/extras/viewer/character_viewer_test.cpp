@@ -167,6 +167,14 @@ TEST_F(CharacterViewerTest, TallPanelClicksDragAndWheel) {
   EXPECT_EQ(v.panel_offset, 0);
 }
 
+TEST_F(CharacterViewerTest, ACompositeBackgroundShowsWithItsParts) {
+  gBackgroundDefs = {"#BGWITHPART", "BG1", "BGPART,100,50"};
+  Open(5, {"GRA:PLACE,#BGWITHPART"});
+  DrawView();
+  EXPECT_EQ(ScreenPixel(150, 100), kBgPart);
+  EXPECT_EQ(ScreenPixel(50, 20), kBg1);
+}
+
 TEST_F(CharacterViewerTest, LeavingRestoresTheBackgroundAndRemovesTheCharacters) {
   LoadBackground("BG2", -1);
   Open(4);

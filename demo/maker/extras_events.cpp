@@ -41,8 +41,8 @@ void FaceFromBelow(Canvas& c, double x, double y, double r, const Friend& f, boo
   c.FillEllipse(x, y, r * 1.2, r * 1.25, f.hair);
   c.FillEllipse(x, y + r * 0.15, r, r * 1.05, kSkin);
   c.FillEllipse(x, y - r * 0.6, r * 1.08, r * 0.55, f.hair);
-  for (double side : {-0.38, 0.38}) c.FillEllipse(x + side * r, y + r * 0.2, r * 0.09, r * 0.14,
-                                                  Rgb(0x302020));
+  for (double side : {-0.38, 0.38})
+    c.FillEllipse(x + side * r, y + r * 0.2, r * 0.09, r * 0.14, Rgb(0x302020));
   c.FillEllipse(x, y + r * 0.62, r * (smile ? 0.22 : 0.12), r * 0.1, Rgb(0xC04040));
   if (f.hat) {
     c.FillEllipse(x, y - r * 0.75, r * 1.6, r * 0.25, Rgb(0x6040A0));
@@ -122,7 +122,7 @@ Canvas PondBank(int width, int height, bool ducks) {
                      Rgb(0xF0A020));
     }
   }
-  c.FillEllipse(640 * u, 820 * u, 1000 * u, 200 * u, Rgb(0x58A048));
+  c.FillEllipse(640 * u, 820 * u, 1200 * u, 220 * u, Rgb(0x58A048));
   FriendFromBehind(c, 460 * u, 720 * u, 250 * u, kAki);
   FriendFromBehind(c, 640 * u, 730 * u, 290 * u, kBen);
   FriendFromBehind(c, 820 * u, 720 * u, 240 * u, kChi);
@@ -172,7 +172,11 @@ Canvas Lunch(bool crow) {
 Canvas WayHome(int sky) {
   const int height = kHeight + sky;
   Canvas c(kWidth, height);
-  c.VerticalGradient(Rgb(0x0C0C30), Rgb(0x402050));
+  if (sky > 0) {
+    Canvas night(kWidth, sky);
+    night.VerticalGradient(Rgb(0x0C0C30), Rgb(0x402050));
+    c.Lay(night, 0, 0);
+  }
   Canvas evening(kWidth, kHeight);
   evening.VerticalGradient(sky > 0 ? Rgb(0x402050) : Rgb(0xF08050), Rgb(0xF8A060));
   c.Lay(evening, 0, sky);

@@ -64,8 +64,8 @@ Canvas EntryPage(const char* heading, const char* const titles[4], const char* s
     c.FillRect(kEntryX[i], kEntryY[i], kThumbW, kThumbH, Rgb(0x0C1020));
     c.DrawText(kEntryX[i], kEntryY[i] + kThumbH + 12, titles[i], 22, lit ? kText : kDimText);
   }
-  c.DrawText(80, 648, seen, 26, kText);
-  c.DrawText(260, 648, "%", 26, kText);
+  c.DrawText(186 - c.TextWidth(seen, 26), 648, seen, 26, kText);
+  c.DrawText(290, 648, "%", 26, kText);
   return c;
 }
 
@@ -130,7 +130,8 @@ void PlayerIcon(Canvas& c, int kind, double x, double y, Colour colour) {
 
 Canvas MusicRoom(bool lit) {
   Canvas c = Page("音楽室", lit);
-  const char* tracks[] = {"1　朝の部屋　（アルペジオ　イ長調）", "2　公園へ　（アルペジオ　ニ長調）"};
+  const char* tracks[] = {"1　朝の部屋　（アルペジオ　イ長調）",
+                          "2　公園へ　（アルペジオ　ニ長調）"};
   for (int i = 0; i < 2; ++i) {
     c.Lay(Framed(kTrackW, kTrackH, Fill(lit)), kTrackX, kTrackY[i]);
     c.DrawText(kTrackX + 30, kTrackY[i] + 24, tracks[i], 28, lit ? kText : kDimText);
@@ -160,7 +161,6 @@ Canvas Arrow(bool right, bool lit) {
 
 bool MakeCharacterViewerParts(const std::string& folder) {
   Canvas panel = Framed(340, 414, WithAlpha(0x101830, 215));
-  panel.DrawText(20, 2, "人物", 16, kDimText);
   const std::string at = folder + "/charview_";
   auto both = [&](const char* name, const char* label, int w, int h, int size) {
     return LabelledButton(w, h, label, size, false).SavePng(at + name + ".png") &&
@@ -186,7 +186,8 @@ bool MakeCharacterViewerParts(const std::string& folder) {
 bool MakeExtrasParts(const std::string& folder) {
   for (bool lit : {false, true}) {
     const std::string look = lit ? "_H.png" : ".png";
-    if (!EntryPage("ギャラリー", kGalleryTitles, "みた絵", lit).SavePng(folder + "/EX_GAL" + look) ||
+    if (!EntryPage("ギャラリー", kGalleryTitles, "みた絵", lit)
+             .SavePng(folder + "/EX_GAL" + look) ||
         !EntryPage("回想", kReplayTitles, "みた場面", lit).SavePng(folder + "/EX_REP" + look) ||
         !MusicRoom(lit).SavePng(folder + "/EX_MUS" + look)) {
       return false;

@@ -23,6 +23,7 @@
 #include "stage/layers/standing_sprites.h"
 #include "ui/font/text_drawing.h"
 #include "ui/message/message_layout.h"
+#include "ui/message/speaker_name.h"
 #include "ui/window/system_picture.h"
 
 namespace {
@@ -254,6 +255,8 @@ void OpenCharacterViewer() {
   ApplyViewerSelection(0);
   ApplyViewerSelection(1);
   v.message_lines.clear();
+  // The story's last speaker is not the viewer's: the message file's alone shows in its window.
+  ClearSpeakerName();
   PollMessageFile(0);
 }
 

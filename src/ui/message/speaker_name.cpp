@@ -26,6 +26,16 @@ void ShowSpeakerName(const std::string& name, uint32_t colour) {
   canvas.graph = CreateGraphFromSoftImage(canvas.image);
 }
 
+void ClearSpeakerName() {
+  ImagePair& canvas = gTextWindowImages.name_canvas;
+  gNamePlateState = 0;
+  gSpeakerName.clear();
+  if (canvas.image == -1) return;
+  FillSoftImage(canvas.image, 0, 0, 0, 0);
+  DeleteGraph(canvas.graph);
+  canvas.graph = CreateGraphFromSoftImage(canvas.image);
+}
+
 void ClearPendingNamePlate() {
   if (gNamePlateState != 2) return;
   gNamePlateState = 0;

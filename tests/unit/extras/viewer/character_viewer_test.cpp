@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <algorithm>
 
 #include "character_viewer_fixture.h"
+#include "common/message_state.h"
+#include "common/message_window.h"
 #include "stage/layers/background_layer.h"
 #include "stage/layers/layer_records.h"
 #include "stage/layers/sprite_caches.h"
@@ -253,6 +256,23 @@ TEST_F(CharacterViewerTest, EachFrameOfTheTextWindowShowsTheFileAsLastWritten) {
 }  // namespace
 
 namespace {
+
+// A name the story left in the message window's canvas stays out of the viewer's window.
+TEST_F(CharacterViewerTest, TheStorysLastSpeakerIsClearedWhenTheViewerOpens) {
+  std::string text = Sjis("ミナ\nア");
+  stage_.AddFile("メッセージ.txt", std::vector<uint8_t>(text.begin(), text.end()));
+  ImagePair& canvas = gTextWindowImages.name_canvas;
+  canvas.image = MakeARGB8ColorSoftImage(200, 40);
+  FillSoftImage(canvas.image, 255, 255, 255, 255);
+  gSpeakerName = Sjis("ベン");
+  Open(4);
+  int width = 0;
+  int height = 0;
+  const uint32_t* pixels = GetSoftImagePixels(canvas.image, &width, &height);
+  EXPECT_EQ(std::count_if(pixels, pixels + width * height, [](uint32_t p) { return p >> 24; }), 0);
+  EXPECT_EQ(gSpeakerName, "");
+  EXPECT_EQ(gCharacterViewer.message_lines, std::vector<std::string>{Sjis("ア")});
+}
 
 TEST_F(CharacterViewerTest, DrawingKeepsTheShownPicturesInUseAsTheStageDoes) {
   Open(6);

@@ -13,6 +13,7 @@
 #include "common/sjis.h"
 #include "e2e_title.h"
 #include "sound_fixtures.h"
+#include "system_data_bits.h"
 
 namespace {
 
@@ -277,20 +278,6 @@ void BuildFlagTitle(E2eTitle& title, const std::string& start) {
   title.AddSource("_view", kView);
   title.AddSource("_start", start);
   title.PackScripts();
-}
-
-constexpr size_t kSystemDataSize = 78629;
-constexpr size_t kSeenFlagsAt = 65540;
-constexpr size_t kGlobalFlagsAt = 68100;
-
-// The set bits of a flag block, up to `bits`.
-std::vector<int> SetBits(const std::string& file, size_t at, int bits) {
-  std::vector<int> set;
-  for (int i = 0; i < bits; ++i) {
-    if (static_cast<uint8_t>(file[at + static_cast<size_t>(i / 8)]) >> (i % 8) & 1)
-      set.push_back(i);
-  }
-  return set;
 }
 
 TEST(ExtrasViewPlay, SeenPicturesAndUnlockedReplaysReachTheSystemData) {

@@ -56,13 +56,13 @@ Canvas Page(const char* heading, bool lit) {
 }
 
 // A page of four framed entries with their titles below; the seen count's label at the bottom.
+// The engine lays the thumbnails into the frames, grey at rest and in colour lit.
 Canvas EntryPage(const char* heading, const char* const titles[4], const char* seen, bool lit) {
   Canvas c = Page(heading, lit);
   for (int i = 0; i < 4; ++i) {
-    c.FillRoundRect(kEntryX[i] - 6, kEntryY[i] - 6, kThumbW + 12, kThumbH + 12, 8,
-                    lit ? Rgb(0xF0D060) : kEdge);
+    c.FillRoundRect(kEntryX[i] - 6, kEntryY[i] - 6, kThumbW + 12, kThumbH + 12, 8, kEdge);
     c.FillRect(kEntryX[i], kEntryY[i], kThumbW, kThumbH, Rgb(0x0C1020));
-    c.DrawText(kEntryX[i], kEntryY[i] + kThumbH + 12, titles[i], 22, lit ? kText : kDimText);
+    c.DrawText(kEntryX[i], kEntryY[i] + kThumbH + 12, titles[i], 22, kDimText);
   }
   c.DrawText(186 - c.TextWidth(seen, 26), 648, seen, 26, kText);
   c.DrawText(290, 648, "%", 26, kText);

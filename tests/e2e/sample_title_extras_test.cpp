@@ -8,6 +8,7 @@
 // frame, and the same input giving the same frames and sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "canvas.h"
+#include "framed.h"
 #include "pictures.h"
 
 namespace {
@@ -25,13 +26,6 @@ constexpr int kThumbW = 320, kThumbH = 180;
 
 Colour Fill(bool lit) {
   return lit ? WithAlpha(0x4878C8, 245) : WithAlpha(0x203050, 235);
-}
-
-Canvas Framed(int width, int height, Colour fill) {
-  Canvas c(width, height);
-  c.FillRoundRect(0, 0, width, height, 10, kEdge);
-  c.FillRoundRect(2, 2, width - 4, height - 4, 9, fill);
-  return c;
 }
 
 Canvas LabelledButton(int width, int height, const char* label, int size, bool lit) {

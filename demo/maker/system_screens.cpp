@@ -4,21 +4,14 @@
 #include <string>
 
 #include "canvas.h"
+#include "framed.h"
 #include "pictures.h"
 
 namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr Colour kEdge = WithAlpha(0xA0C0FF, 230);
 constexpr Colour kText = Rgb(0xFFFFFF);
-
-Canvas Framed(int width, int height, Colour fill) {
-  Canvas c(width, height);
-  c.FillRoundRect(0, 0, width, height, 10, kEdge);
-  c.FillRoundRect(2, 2, width - 4, height - 4, 9, fill);
-  return c;
-}
 
 Canvas LabelledButton(int width, int height, const char* label, bool lit) {
   Canvas c = Framed(width, height, lit ? WithAlpha(0x4878C8, 245) : WithAlpha(0x203050, 235));

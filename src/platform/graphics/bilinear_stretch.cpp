@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kFractionBits = 12;  // of a mix down, and by alpha of a mix across
+constexpr int kFractionBits = 12;  // of a direct mix down
 
 int ClampIndex(int64_t value, int size) {
   return static_cast<int>(std::clamp<int64_t>(value, 0, size - 1));
@@ -31,8 +31,9 @@ BilinearStretch::BilinearStretch(const PixelSurface& texture, int64_t uFirst, in
     left_[i] = ClampIndex(column, texture.width);
     right_[i] = ClampIndex(column + 1, texture.width);
     if (weighByAlpha) {
-      across_[i] = static_cast<uint16_t>((s >> (kPositionBits - kFractionBits)) &
-                                         ((1 << kFractionBits) - 1));
+      across_[i] = static_cast<uint32_t>((s >> (kPositionBits - kMixFractionBits)) &
+                                         ((1 << kMixFractionBits) - 1)) *
+                   0x10001u;
     } else {
       fraction_[i] = static_cast<uint32_t>(
           ((s & (kPositionOne - 1)) + (int64_t{1} << (kDropped - 1))) >> kDropped);
@@ -54,8 +55,8 @@ BilinearStretch::ResampledRow* BilinearStretch::Load(int sourceRow, const Resamp
   row.sourceRow = sourceRow;
   const uint32_t* pixels = texture_.Row(sourceRow);
   if (weighByAlpha_) {
-    GatherRow(row.parts[0].data(), pixels, texture_.width, left_.data(), count_);
-    GatherRow(row.parts[1].data(), pixels, texture_.width, right_.data(), count_);
+    ResampleRowByAlpha(row.parts[0].data(), row.parts[1].data(), pixels, texture_.width,
+                       left_.data(), right_.data(), across_.data(), count_);
   } else {
     ResampleRow(row.parts[0].data(), row.parts[1].data(), pixels, left_.data(), right_.data(),
                 fraction_.data(), count_);
@@ -66,19 +67,18 @@ BilinearStretch::ResampledRow* BilinearStretch::Load(int sourceRow, const Resamp
 void BilinearStretch::SampleRow(int64_t v, uint32_t* out) {
   int64_t s = v - kPositionOne / 2;
   int64_t line = s >> kPositionBits;
-  uint32_t f = static_cast<uint32_t>((s & (kPositionOne - 1)) >> (kPositionBits - kFractionBits));
+  uint32_t fraction = static_cast<uint32_t>(s & (kPositionOne - 1));
   int topRow = ClampIndex(line, texture_.height), bottomRow = ClampIndex(line + 1, texture_.height);
   ResampledRow* top = Find(topRow);
   ResampledRow* bottom = Find(bottomRow);
   if (!top) top = Load(topRow, bottom);
   if (!bottom) bottom = Load(bottomRow, top);
   if (weighByAlpha_) {
-    FillFractions(down_.data(), count_, static_cast<uint16_t>(f));
-    const uint32_t* corners[4] = {top->parts[0].data(), top->parts[1].data(),
-                                  bottom->parts[0].data(), bottom->parts[1].data()};
-    MixCornersByAlpha(out, corners, across_.data(), down_.data(), count_);
+    FillFractions(down_.data(), count_, fraction >> (kPositionBits - kMixFractionBits));
+    MixDownByAlpha(out, top->parts[0].data(), top->parts[1].data(), bottom->parts[0].data(),
+                   bottom->parts[1].data(), down_.data(), count_);
   } else {
     MixResampledRows(out, top->parts[0].data(), top->parts[1].data(), bottom->parts[0].data(),
-                     bottom->parts[1].data(), f, count_);
+                     bottom->parts[1].data(), fraction >> (kPositionBits - kFractionBits), count_);
   }
 }

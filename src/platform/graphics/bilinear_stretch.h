@@ -8,8 +8,8 @@
 // Bilinear sampling of an axis-aligned stretch, done in two passes: each source row is resampled
 // across once (kept while consecutive output rows need it), then pairs of those rows are mixed
 // down. Channels mix directly (for opaque pictures or draws that ignore alpha), matching
-// SampleBilinear within one level; or by alpha, where the first pass gathers each column's left
-// and right corners and the second mixes them, giving exactly SampleBilinear's pixels.
+// SampleBilinear within one level; or by alpha, with the two passes of MixCornersByAlpha, giving
+// exactly SampleBilinear's pixels.
 class BilinearStretch {
  public:
   // Output column i samples the source at u = uFirst + i x uStep (positions of texture_sampler.h).
@@ -20,8 +20,8 @@ class BilinearStretch {
   void SampleRow(int64_t v, uint32_t* out);
 
  private:
-  // Mixing directly: blue-red and green-alpha in 16-bit lanes, channel x 256. By alpha: the left
-  // and right corner of each column.
+  // Blue-red and green-alpha in 16-bit lanes: mixing directly, channel x 256; by alpha, as
+  // MixAcrossByAlpha leaves them.
   struct ResampledRow {
     int sourceRow = -1;
     std::vector<uint32_t> parts[2];
@@ -36,7 +36,8 @@ class BilinearStretch {
   bool weighByAlpha_;
   std::vector<int> left_, right_;   // source columns per output column
   std::vector<uint32_t> fraction_;  // mixing directly: 0..256, weight of the right column
-  // By alpha: weights of the right column and of the bottom row, 0..4095.
-  std::vector<uint16_t> across_, down_;
+  // By alpha: fractions of the right column and of the bottom row, paired as MixDownByAlpha
+  // takes them.
+  std::vector<uint32_t> across_, down_;
   ResampledRow rows_[2];
 };

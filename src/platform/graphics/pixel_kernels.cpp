@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 
 #include "platform/graphics/texture_sampler.h"
 
 // The kernels work on 16 pixels at a time in GCC vector types, which each clone below compiles
 // for its instruction set (AVX-512, AVX2, or the baseline's SSE2), and finish a row's last few
 // pixels one at a time. The source-alpha blend also has kernels written for AVX-512BW and for
-// AVX2, and the alpha-weighted bilinear mix one for AVX2, chosen at run time where the processor
-// has them.
+// AVX2, and the alpha-weighted bilinear mixes theirs for AVX2, chosen at run time where the
+// processor has them.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define HOT_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
@@ -353,7 +352,8 @@ HOT_LOOP void FillRow(uint32_t* dst, int count, uint32_t colour) {
 void GatherCornersPortable(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v,
                            int64_t stepU, int64_t stepV, int count, uint32_t* const corners[4],
                            uint16_t* fx, uint16_t* fy) {
-  constexpr int kDropped = kPositionBits - 12;
+  constexpr int kDropped = kPositionBits - kMixFractionBits;
+  constexpr int64_t kFraction = (1 << kMixFractionBits) - 1;
   for (int i = 0; i < count; ++i, u += stepU, v += stepV) {
     const uint32_t* top = pixels + static_cast<size_t>(v >> kPositionBits) * pitch +
                           static_cast<size_t>(u >> kPositionBits);
@@ -361,16 +361,13 @@ void GatherCornersPortable(const uint32_t* pixels, size_t pitch, int64_t u, int6
     corners[1][i] = top[1];
     corners[2][i] = top[pitch];
     corners[3][i] = top[pitch + 1];
-    fx[i] = static_cast<uint16_t>((u >> kDropped) & 0xFFF);
-    fy[i] = static_cast<uint16_t>((v >> kDropped) & 0xFFF);
+    fx[i] = static_cast<uint16_t>((u >> kDropped) & kFraction);
+    fy[i] = static_cast<uint16_t>((v >> kDropped) & kFraction);
   }
 }
 
-HOT_LOOP void FillFractions(uint16_t* dst, int count, uint16_t fraction) {
-  Lanes value = (Lanes){} + fraction;
-  int i = 0;
-  for (; i + 2 * kStep <= count; i += 2 * kStep) std::memcpy(dst + i, &value, sizeof value);
-  for (; i < count; ++i) dst[i] = fraction;
+void FillFractions(uint32_t* dst, int count, uint32_t fraction) {
+  FillRow(dst, count, fraction * 0x10001u);
 }
 
 void GatherRowPortable(uint32_t* dst, const uint32_t* row, const int* index, int count) {
@@ -428,151 +425,249 @@ HOT_LOOP void MixResampledRows(uint32_t* dst, const uint32_t* topBlueRed,
 
 namespace {
 
-using Floats = float __attribute__((vector_size(64)));
-using Ints = int32_t __attribute__((vector_size(64)));
-using Fractions = uint16_t __attribute__((vector_size(32)));
-
-constexpr float kFractionUnit = 1.0f / 4096;
-
-template <typename Word, typename Real>
-VECTOR_HELPER Real ChannelOf(Word pixel, int shift) {
-  if constexpr (std::is_same_v<Real, float>)
-    return static_cast<float>((pixel >> shift) & 0xFFu);
-  else
-    return __builtin_convertvector((pixel >> shift) & 0xFFu, Real);
+// Colour premultiplied by alpha, each channel round(channel x alpha / 255), alpha kept: the mixes
+// below then weigh colour by alpha simply by adding.
+inline uint32_t Premultiply(uint32_t pixel) {
+  uint32_t alpha = pixel >> 24;
+  return alpha << 24 | Div255((pixel >> 16 & 0xFFu) * alpha) << 16 |
+         Div255((pixel >> 8 & 0xFFu) * alpha) << 8 | Div255((pixel & 0xFFu) * alpha);
 }
 
-// The alpha-weighted mix of one set of corners, in floating point, for 16 pixels or one: colour
-// is the sum of weight x alpha x colour over the sum of weight x alpha, alpha the sum of
-// weight x alpha, each rounded to the nearest level.
-template <typename Word, typename Real, typename Whole>
-VECTOR_HELPER Word MixByAlpha(const Word (&corners)[4], Real fx, Real fy) {
-  Real gx = 1.0f - fx, gy = 1.0f - fy;
-  const Real weights[4] = {gx * gy, fx * gy, gx * fy, fx * fy};
-  Real alpha = {}, blue = {}, green = {}, red = {};
-  for (int k = 0; k < 4; ++k) {
-    Real share = weights[k] * ChannelOf<Word, Real>(corners[k], 24);
-    alpha += share;
-    blue += share * ChannelOf<Word, Real>(corners[k], 0);
-    green += share * ChannelOf<Word, Real>(corners[k], 8);
-    red += share * ChannelOf<Word, Real>(corners[k], 16);
-  }
-  Real inverse = 1.0f / (alpha + 1e-20f);
-  auto level = [](Real value) {
-    if constexpr (std::is_same_v<Real, float>)
-      return static_cast<Word>(value + 0.5f);
-    else
-      return (Word) __builtin_convertvector(value + 0.5f, Whole);
-  };
-  Word result = level(alpha) << 24 | level(red * inverse) << 16 | level(green * inverse) << 8 |
-                level(blue * inverse);
-  // Corners with no alpha at all leave nothing, colour included.
-  if constexpr (std::is_same_v<Real, float>)
-    return alpha > 0.0f ? result : 0;
-  else
-    return result & (Word)(alpha > 0.0f);
+// Both 16-bit lanes of a word (channels under mask 0x00FF00FF) mixed across and halved; a lane's
+// sum stays below 2^16, so nothing carries into the other.
+inline uint32_t AcrossLanes(uint32_t left, uint32_t right, uint32_t x) {
+  return ((left * (256 - x) + right * x + 0x00010001u) >> 1) & 0x7FFF7FFFu;
+}
+
+inline void AcrossPixel(uint32_t left, uint32_t right, uint32_t fraction, uint32_t& blueRed,
+                        uint32_t& greenAlpha) {
+  uint32_t l = Premultiply(left), r = Premultiply(right), x = fraction & 0xFFFFu;
+  blueRed = AcrossLanes(l & 0x00FF00FFu, r & 0x00FF00FFu, x);
+  greenAlpha = AcrossLanes(l >> 8 & 0x00FF00FFu, r >> 8 & 0x00FF00FFu, x);
+}
+
+inline uint32_t DownLane(uint32_t top, uint32_t bottom, uint32_t y) {
+  return (top * (256 - y) + bottom * y + 128) >> 8;
+}
+
+// The straight channel of a premultiplied one, both in the same scale, to the nearest level.
+inline uint32_t Unpremultiply(uint32_t channel, uint32_t alpha) {
+  return (255 * channel + alpha / 2) / alpha;
 }
 
 }  // namespace
 
-HOT_LOOP void MixCornersByAlphaPortable(uint32_t* dst, const uint32_t* const corners[4],
-                                        const uint16_t* fx, const uint16_t* fy, int count) {
-  int i = 0;
-  for (; i + kStep <= count; i += kStep) {
-    const Pixels pixels[4] = {Load(corners[0] + i), Load(corners[1] + i), Load(corners[2] + i),
-                              Load(corners[3] + i)};
-    Fractions x, y;
-    std::memcpy(&x, fx + i, sizeof x);
-    std::memcpy(&y, fy + i, sizeof y);
-    Store(dst + i, MixByAlpha<Pixels, Floats, Ints>(
-                       pixels, __builtin_convertvector(x, Floats) * kFractionUnit,
-                       __builtin_convertvector(y, Floats) * kFractionUnit));
+void MixAcrossByAlphaPortable(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* left,
+                              const uint32_t* right, const uint32_t* x, int count) {
+  for (int i = 0; i < count; ++i) AcrossPixel(left[i], right[i], x[i], blueRed[i], greenAlpha[i]);
+}
+
+void ResampleRowByAlphaPortable(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row,
+                                const int* left, const int* right, const uint32_t* x, int count) {
+  for (int i = 0; i < count; ++i)
+    AcrossPixel(row[left[i]], row[right[i]], x[i], blueRed[i], greenAlpha[i]);
+}
+
+void MixDownByAlphaPortable(uint32_t* dst, const uint32_t* topBlueRed,
+                            const uint32_t* topGreenAlpha, const uint32_t* bottomBlueRed,
+                            const uint32_t* bottomGreenAlpha, const uint32_t* y, int count) {
+  for (int i = 0; i < count; ++i) {
+    uint32_t f = y[i] & 0xFFFFu;
+    uint32_t blue = DownLane(topBlueRed[i] & 0xFFFFu, bottomBlueRed[i] & 0xFFFFu, f);
+    uint32_t red = DownLane(topBlueRed[i] >> 16, bottomBlueRed[i] >> 16, f);
+    uint32_t green = DownLane(topGreenAlpha[i] & 0xFFFFu, bottomGreenAlpha[i] & 0xFFFFu, f);
+    uint32_t alpha = DownLane(topGreenAlpha[i] >> 16, bottomGreenAlpha[i] >> 16, f);
+    // Corners with no alpha at all leave nothing, colour included.
+    dst[i] = alpha == 0 ? 0
+                        : (alpha + 64) >> 7 << 24 | Unpremultiply(red, alpha) << 16 |
+                              Unpremultiply(green, alpha) << 8 | Unpremultiply(blue, alpha);
   }
-  for (; i < count; ++i) {
-    const uint32_t pixels[4] = {corners[0][i], corners[1][i], corners[2][i], corners[3][i]};
-    dst[i] =
-        MixByAlpha<uint32_t, float, int32_t>(pixels, fx[i] * kFractionUnit, fy[i] * kFractionUnit);
+}
+
+namespace {
+
+using AcrossKernel = void (*)(uint32_t*, uint32_t*, const uint32_t*, const uint32_t*,
+                              const uint32_t*, int);
+using DownKernel = void (*)(uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*,
+                            const uint32_t*, const uint32_t*, int);
+
+HOT_LOOP void SpreadFractions(uint32_t* dst, const uint16_t* fractions, int count) {
+  for (int i = 0; i < count; ++i) dst[i] = fractions[i] * 0x10001u;
+}
+
+// The top and the bottom corners mixed across, then down, a stretch of samples at a time.
+void MixCornersWith(AcrossKernel across, DownKernel down, uint32_t* dst,
+                    const uint32_t* const corners[4], const uint16_t* fx, const uint16_t* fy,
+                    int count) {
+  constexpr int kStretch = 256;
+  uint32_t top[2][kStretch], bottom[2][kStretch], x[kStretch], y[kStretch];
+  for (int i = 0; i < count; i += kStretch) {
+    int n = std::min(kStretch, count - i);
+    SpreadFractions(x, fx + i, n);
+    SpreadFractions(y, fy + i, n);
+    across(top[0], top[1], corners[0] + i, corners[1] + i, x, n);
+    across(bottom[0], bottom[1], corners[2] + i, corners[3] + i, x, n);
+    down(dst + i, top[0], top[1], bottom[0], bottom[1], y, n);
   }
+}
+
+}  // namespace
+
+void MixCornersByAlphaPortable(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
+                               const uint16_t* fy, int count) {
+  MixCornersWith(MixAcrossByAlphaPortable, MixDownByAlphaPortable, dst, corners, fx, fy, count);
+}
+
+void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
+                       const uint16_t* fy, int count) {
+  MixCornersWith(MixAcrossByAlpha, MixDownByAlpha, dst, corners, fx, fy, count);
 }
 
 #ifdef X86_KERNELS
 namespace {
+// A pixel's blue and red, and its green and alpha, each pair in the 16-bit lanes of a word, 8
+// pixels at a time, colour premultiplied as Premultiply does unless every pixel is opaque.
+struct SplitPixels {
+  __m256i blueRed, greenAlpha;
+};
 
-AVX2_KERNEL inline __m256 FractionsOf(const uint16_t* f) {
-  __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f));
-  return _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(words)),
-                       _mm256_set1_ps(kFractionUnit));
+AVX2_KERNEL inline SplitPixels PremultipliedLanes(__m256i p, bool opaque) {
+  SplitPixels split{_mm256_and_si256(p, _mm256_set1_epi32(0x00FF00FF)), _mm256_srli_epi16(p, 8)};
+  if (opaque) return split;
+  // Byte 3 of each pixel (its alpha) into both of its 16-bit lanes; 0x80 clears the high bytes.
+  const __m256i alphaToLanes = _mm256_setr_epi32(
+      static_cast<int>(0x80038003u), static_cast<int>(0x80078007u), static_cast<int>(0x800B800Bu),
+      static_cast<int>(0x800F800Fu), static_cast<int>(0x80038003u), static_cast<int>(0x80078007u),
+      static_cast<int>(0x800B800Bu), static_cast<int>(0x800F800Fu));
+  __m256i alpha = _mm256_shuffle_epi8(p, alphaToLanes);
+  // Alpha is multiplied by 255, which keeps it.
+  __m256i alphaKept = _mm256_blend_epi16(alpha, _mm256_set1_epi32(255 << 16), 0xAA);
+  split.blueRed = Div255Words256(_mm256_mullo_epi16(split.blueRed, alpha));
+  split.greenAlpha = Div255Words256(_mm256_mullo_epi16(split.greenAlpha, alphaKept));
+  return split;
 }
 
-// A byte of each pixel as a float: picked into the low byte of its word by one shuffle (which
-// counts bytes within each 16-byte half; 0x80 clears the others), then converted as a signed
-// value, which AVX2 has.
-AVX2_KERNEL inline __m256 ByteOf(__m256i pixels, int byte) {
-  const int pick = static_cast<int>(0x80808000u) | byte;
-  return _mm256_cvtepi32_ps(_mm256_shuffle_epi8(
-      pixels,
-      _mm256_setr_epi32(pick, pick + 4, pick + 8, pick + 12, pick, pick + 4, pick + 8, pick + 12)));
+// AcrossLanes on 16-bit lanes: the products and their sum stay below 2^16.
+AVX2_KERNEL inline __m256i AcrossWords256(__m256i left, __m256i right, __m256i x,
+                                          __m256i inverse) {
+  __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(left, inverse), _mm256_mullo_epi16(right, x));
+  return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(1)), 1);
 }
 
-AVX2_KERNEL inline __m256i LevelOf(__m256 value) {
-  return _mm256_cvttps_epi32(_mm256_add_ps(value, _mm256_set1_ps(0.5f)));
-}
-
-// MixByAlpha for 8 pixels with the same operations in the same order, so every pixel comes out
-// as the portable kernel's (the first corner's sums start from it, as 0 + x is x). Where every
-// corner is opaque their alpha needs no reading, and the mix is opaque too: the weights are
-// exact and sum to 1, so the shares of 255 add up to within a thousandth of 255.
-template <bool kOpaque>
-AVX2_KERNEL inline __m256i MixGroup(const __m256i (&p)[4], __m256 x, __m256 y) {
-  const __m256 one = _mm256_set1_ps(1.0f);
-  __m256 gx = _mm256_sub_ps(one, x), gy = _mm256_sub_ps(one, y);
-  const __m256 weights[4] = {_mm256_mul_ps(gx, gy), _mm256_mul_ps(x, gy), _mm256_mul_ps(gx, y),
-                             _mm256_mul_ps(x, y)};
-  const __m256 opaque = _mm256_set1_ps(255.0f);
-  __m256 alpha = _mm256_mul_ps(weights[0], kOpaque ? opaque : ByteOf(p[0], 3));
-  __m256 blue = _mm256_mul_ps(alpha, ByteOf(p[0], 0));
-  __m256 green = _mm256_mul_ps(alpha, ByteOf(p[0], 1));
-  __m256 red = _mm256_mul_ps(alpha, ByteOf(p[0], 2));
-#pragma GCC unroll 3
-  for (int k = 1; k < 4; ++k) {
-    __m256 share = _mm256_mul_ps(weights[k], kOpaque ? opaque : ByteOf(p[k], 3));
-    alpha = _mm256_add_ps(alpha, share);
-    blue = _mm256_add_ps(blue, _mm256_mul_ps(share, ByteOf(p[k], 0)));
-    green = _mm256_add_ps(green, _mm256_mul_ps(share, ByteOf(p[k], 1)));
-    red = _mm256_add_ps(red, _mm256_mul_ps(share, ByteOf(p[k], 2)));
-  }
-  __m256 inverse = _mm256_div_ps(one, _mm256_add_ps(alpha, _mm256_set1_ps(1e-20f)));
-  __m256i colour =
-      _mm256_or_si256(_mm256_slli_epi32(LevelOf(_mm256_mul_ps(red, inverse)), 16),
-                      _mm256_or_si256(_mm256_slli_epi32(LevelOf(_mm256_mul_ps(green, inverse)), 8),
-                                      LevelOf(_mm256_mul_ps(blue, inverse))));
-  if (kOpaque) return _mm256_or_si256(colour, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
-  __m256i seen = _mm256_castps_si256(_mm256_cmp_ps(alpha, _mm256_setzero_ps(), _CMP_GT_OQ));
-  return _mm256_and_si256(_mm256_or_si256(colour, _mm256_slli_epi32(LevelOf(alpha), 24)), seen);
-}
-
-AVX2_KERNEL void MixCornersByAlphaAvx2(uint32_t* dst, const uint32_t* const corners[4],
-                                       const uint16_t* fx, const uint16_t* fy, int count) {
+// MixAcrossByAlpha of 8 pixels, their fractions paired in x.
+AVX2_KERNEL inline void AcrossGroup(uint32_t* blueRed, uint32_t* greenAlpha, __m256i left,
+                                    __m256i right, __m256i x) {
   const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  // Around a character most pixels are transparent and mix to nothing; inside it most are
+  // opaque, and premultiplying leaves them as they are.
+  if (_mm256_testz_si256(_mm256_or_si256(left, right), alphaBits)) {
+    Store256(blueRed, _mm256_setzero_si256());
+    Store256(greenAlpha, _mm256_setzero_si256());
+    return;
+  }
+  bool opaque = _mm256_testc_si256(_mm256_and_si256(left, right), alphaBits);
+  SplitPixels a = PremultipliedLanes(left, opaque), b = PremultipliedLanes(right, opaque);
+  __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(256), x);
+  Store256(blueRed, AcrossWords256(a.blueRed, b.blueRed, x, inverse));
+  Store256(greenAlpha, AcrossWords256(a.greenAlpha, b.greenAlpha, x, inverse));
+}
+
+AVX2_KERNEL void MixAcrossByAlphaAvx2(uint32_t* blueRed, uint32_t* greenAlpha,
+                                      const uint32_t* left, const uint32_t* right,
+                                      const uint32_t* x, int count) {
+  int i = 0;
+  for (; i + kAvx2Step <= count; i += kAvx2Step)
+    AcrossGroup(blueRed + i, greenAlpha + i, Load256(left + i), Load256(right + i),
+                Load256(x + i));
+  MixAcrossByAlphaPortable(blueRed + i, greenAlpha + i, left + i, right + i, x + i, count - i);
+}
+
+// As GatherRowAvx2 gathers, both corners of eight columns from one load where they lie within
+// eight neighbouring pixels.
+AVX2_KERNEL void ResampleRowByAlphaAvx2(uint32_t* blueRed, uint32_t* greenAlpha,
+                                        const uint32_t* row, int length, const int* left,
+                                        const int* right, const uint32_t* x, int count) {
+  const __m256i outsideGroup = _mm256_set1_epi32(~(kAvx2Step - 1));
   int i = 0;
   for (; i + kAvx2Step <= count; i += kAvx2Step) {
-    const __m256i p[4] = {Load256(corners[0] + i), Load256(corners[1] + i), Load256(corners[2] + i),
-                          Load256(corners[3] + i)};
-    // Around a character most corners are transparent, and they mix to nothing; inside it most
-    // are opaque.
-    if (_mm256_testz_si256(
-            _mm256_or_si256(_mm256_or_si256(p[0], p[1]), _mm256_or_si256(p[2], p[3])), alphaBits)) {
-      Store256(dst + i, _mm256_setzero_si256());
-    } else if (_mm256_testc_si256(
-                   _mm256_and_si256(_mm256_and_si256(p[0], p[1]), _mm256_and_si256(p[2], p[3])),
-                   alphaBits)) {
-      Store256(dst + i, MixGroup<true>(p, FractionsOf(fx + i), FractionsOf(fy + i)));
+    int base = std::min(left[i], left[i + kAvx2Step - 1]);
+    __m256i bases = _mm256_set1_epi32(base);
+    __m256i leftOffsets = _mm256_sub_epi32(Load256(reinterpret_cast<const uint32_t*>(left + i)), bases);
+    __m256i rightOffsets =
+        _mm256_sub_epi32(Load256(reinterpret_cast<const uint32_t*>(right + i)), bases);
+    __m256i l, r;
+    if (base + kAvx2Step <= length &&
+        _mm256_testz_si256(_mm256_or_si256(leftOffsets, rightOffsets), outsideGroup)) {
+      __m256i pixels = Load256(row + base);
+      l = _mm256_permutevar8x32_epi32(pixels, leftOffsets);
+      r = _mm256_permutevar8x32_epi32(pixels, rightOffsets);
     } else {
-      Store256(dst + i, MixGroup<false>(p, FractionsOf(fx + i), FractionsOf(fy + i)));
+      alignas(32) uint32_t lefts[kAvx2Step], rights[kAvx2Step];
+      GatherRowPortable(lefts, row, left + i, kAvx2Step);
+      GatherRowPortable(rights, row, right + i, kAvx2Step);
+      l = Load256(lefts);
+      r = Load256(rights);
+    }
+    AcrossGroup(blueRed + i, greenAlpha + i, l, r, Load256(x + i));
+  }
+  ResampleRowByAlphaPortable(blueRed + i, greenAlpha + i, row, left + i, right + i, x + i,
+                             count - i);
+}
+
+// Unpremultiply of 8 channels in 32-bit lanes. The dividend and the alpha lie below 2^24, so
+// floats hold them exactly, and a quotient below 256 that is not whole lies at least 1/32640
+// below the next whole number, more than its rounding can move it: truncated, it is the integer
+// quotient. A zero alpha divides zero channels by one.
+AVX2_KERNEL inline __m256i Unpremultiply256(__m256i channel, __m256i half, __m256 alpha) {
+  __m256i dividend = _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(channel, 8), channel), half);
+  return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(dividend), alpha));
+}
+
+AVX2_KERNEL inline __m256i UnpremultipliedPixels(__m256i blueRed, __m256i greenAlpha) {
+  const __m256i lowLane = _mm256_set1_epi32(0xFFFF);
+  __m256i alpha = _mm256_srli_epi32(greenAlpha, 16);
+  __m256i half = _mm256_srli_epi32(alpha, 1);
+  __m256 divisor = _mm256_cvtepi32_ps(_mm256_max_epi32(alpha, _mm256_set1_epi32(1)));
+  __m256i blue = Unpremultiply256(_mm256_and_si256(blueRed, lowLane), half, divisor);
+  __m256i red = Unpremultiply256(_mm256_srli_epi32(blueRed, 16), half, divisor);
+  __m256i green = Unpremultiply256(_mm256_and_si256(greenAlpha, lowLane), half, divisor);
+  __m256i level = _mm256_srli_epi32(_mm256_add_epi32(alpha, _mm256_set1_epi32(64)), 7);
+  return _mm256_or_si256(_mm256_or_si256(blue, _mm256_slli_epi32(green, 8)),
+                         _mm256_or_si256(_mm256_slli_epi32(red, 16), _mm256_slli_epi32(level, 24)));
+}
+
+AVX2_KERNEL void MixDownByAlphaAvx2(uint32_t* dst, const uint32_t* topBlueRed,
+                                    const uint32_t* topGreenAlpha, const uint32_t* bottomBlueRed,
+                                    const uint32_t* bottomGreenAlpha, const uint32_t* y,
+                                    int count) {
+  const __m256i opaque = _mm256_set1_epi32(255 * 128);
+  const __m256i half = _mm256_set1_epi16(64);
+  int i = 0;
+  for (; i + kAvx2Step <= count; i += kAvx2Step) {
+    // DownLane as top + round((bottom - top) x y / 256): the rounded high half of a product by
+    // y x 128.
+    __m256i weight = _mm256_slli_epi32(Load256(y + i), 7);
+    __m256i top = Load256(topBlueRed + i);
+    __m256i blueRed = _mm256_add_epi16(
+        top, _mm256_mulhrs_epi16(_mm256_sub_epi16(Load256(bottomBlueRed + i), top), weight));
+    top = Load256(topGreenAlpha + i);
+    __m256i greenAlpha = _mm256_add_epi16(
+        top, _mm256_mulhrs_epi16(_mm256_sub_epi16(Load256(bottomGreenAlpha + i), top), weight));
+    __m256i alpha = _mm256_srli_epi32(greenAlpha, 16);
+    __m256i whole = _mm256_or_si256(_mm256_cmpeq_epi32(alpha, opaque),
+                                    _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()));
+    if (_mm256_testc_si256(whole, _mm256_set1_epi32(-1))) {
+      // Opaque or transparent throughout: Unpremultiply by alpha 255 x 128 is a rounded division
+      // by 128, and alpha 0 has channels 0.
+      __m256i low = _mm256_srli_epi16(_mm256_add_epi16(blueRed, half), 7);
+      __m256i high = _mm256_srli_epi16(_mm256_add_epi16(greenAlpha, half), 7);
+      Store256(dst + i, _mm256_or_si256(low, _mm256_slli_epi16(high, 8)));
+    } else {
+      Store256(dst + i, UnpremultipliedPixels(blueRed, greenAlpha));
     }
   }
-  const uint32_t* const rest[4] = {corners[0] + i, corners[1] + i, corners[2] + i, corners[3] + i};
-  MixCornersByAlphaPortable(dst + i, rest, fx + i, fy + i, count - i);
+  MixDownByAlphaPortable(dst + i, topBlueRed + i, topGreenAlpha + i, bottomBlueRed + i,
+                         bottomGreenAlpha + i, y + i, count - i);
 }
 
 // Four samples at a time in 64-bit lanes: each corner pair side by side is one 8-byte read of a
@@ -581,9 +676,9 @@ AVX2_KERNEL void GatherCornersAvx2(const uint32_t* pixels, size_t pitch, int64_t
                                    int64_t stepU, int64_t stepV, int count,
                                    uint32_t* const corners[4], uint16_t* fx, uint16_t* fy) {
   constexpr int kLanes = 4;
-  constexpr int kDropped = kPositionBits - 12;
+  constexpr int kDropped = kPositionBits - kMixFractionBits;
   const __m256i pitches = _mm256_set1_epi64x(static_cast<int64_t>(pitch));
-  const __m256i fractionBits = _mm256_set1_epi64x(0xFFF);
+  const __m256i fractionBits = _mm256_set1_epi64x((1 << kMixFractionBits) - 1);
   const __m256i evensThenOdds = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
   const auto* base = reinterpret_cast<const long long*>(pixels);
   __m256i us =
@@ -637,13 +732,35 @@ void GatherCorners(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v, i
   }
 }
 
-void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
-                       const uint16_t* fy, int count) {
+void MixAcrossByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* left,
+                      const uint32_t* right, const uint32_t* x, int count) {
   static const bool kAvx2 = HasAvx2();
   if (kAvx2) {
-    MixCornersByAlphaAvx2(dst, corners, fx, fy, count);
+    MixAcrossByAlphaAvx2(blueRed, greenAlpha, left, right, x, count);
   } else {
-    MixCornersByAlphaPortable(dst, corners, fx, fy, count);
+    MixAcrossByAlphaPortable(blueRed, greenAlpha, left, right, x, count);
+  }
+}
+
+void ResampleRowByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row, int length,
+                        const int* left, const int* right, const uint32_t* x, int count) {
+  static const bool kAvx2 = HasAvx2();
+  if (kAvx2) {
+    ResampleRowByAlphaAvx2(blueRed, greenAlpha, row, length, left, right, x, count);
+  } else {
+    ResampleRowByAlphaPortable(blueRed, greenAlpha, row, left, right, x, count);
+  }
+}
+
+void MixDownByAlpha(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* topGreenAlpha,
+                    const uint32_t* bottomBlueRed, const uint32_t* bottomGreenAlpha,
+                    const uint32_t* y, int count) {
+  static const bool kAvx2 = HasAvx2();
+  if (kAvx2) {
+    MixDownByAlphaAvx2(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, y, count);
+  } else {
+    MixDownByAlphaPortable(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, y,
+                           count);
   }
 }
 #else
@@ -653,8 +770,19 @@ void GatherCorners(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v, i
   GatherCornersPortable(pixels, pitch, u, v, stepU, stepV, count, corners, fx, fy);
 }
 
-void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
-                       const uint16_t* fy, int count) {
-  MixCornersByAlphaPortable(dst, corners, fx, fy, count);
+void MixAcrossByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* left,
+                      const uint32_t* right, const uint32_t* x, int count) {
+  MixAcrossByAlphaPortable(blueRed, greenAlpha, left, right, x, count);
+}
+
+void ResampleRowByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row, int,
+                        const int* left, const int* right, const uint32_t* x, int count) {
+  ResampleRowByAlphaPortable(blueRed, greenAlpha, row, left, right, x, count);
+}
+
+void MixDownByAlpha(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* topGreenAlpha,
+                    const uint32_t* bottomBlueRed, const uint32_t* bottomGreenAlpha,
+                    const uint32_t* y, int count) {
+  MixDownByAlphaPortable(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, y, count);
 }
 #endif

@@ -49,12 +49,16 @@ void MixResampledRows(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t*
                       const uint32_t* bottomBlueRed, const uint32_t* bottomGreenAlpha,
                       uint32_t fraction, int count);
 
+// Fractions of the bilinear mix by alpha: a position's bits just below the whole pixel, dropping
+// the rest.
+inline constexpr int kMixFractionBits = 8;
+
 // The corners and fractions of count bilinear samples that lie wholly within a picture of rows
 // of pitch pixels, for MixCornersByAlpha: sample i is at u + i x stepU, v + i x stepV, positions
 // of texture_sampler.h already moved back by half a pixel; its top-left corner is
-// pixels[(v >> kPositionBits) x pitch + (u >> kPositionBits)], and its fractions the 12 bits
-// below the whole pixel. On processors with AVX2 a kernel of its own gathers them; the portable
-// one gives the same words everywhere else.
+// pixels[(v >> kPositionBits) x pitch + (u >> kPositionBits)], and its fractions the
+// kMixFractionBits below the whole pixel. On processors with AVX2 a kernel of its own gathers
+// them; the portable one gives the same words everywhere else.
 void GatherCorners(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v, int64_t stepU,
                    int64_t stepV, int count, uint32_t* const corners[4], uint16_t* fx,
                    uint16_t* fy);
@@ -62,14 +66,38 @@ void GatherCornersPortable(const uint32_t* pixels, size_t pitch, int64_t u, int6
                            int64_t stepU, int64_t stepV, int count, uint32_t* const corners[4],
                            uint16_t* fx, uint16_t* fy);
 
-// Bilinear samples of pictures with alpha: output i mixes its four corners (top left, top right,
-// bottom left, bottom right), the right ones weighted fx[i] / 4096 and the bottom ones
-// fy[i] / 4096, colour in proportion to alpha so that transparent corners lend no colour. Within
-// one level of the exact rounding. On processors with AVX2 a kernel of its own does this; the
-// portable one gives the same pixels everywhere else.
+// Bilinear samples of pictures with alpha, in integers: colour is premultiplied by alpha (each
+// channel round(channel x alpha / 255)) so that transparent corners lend no colour, the corners
+// are mixed across and then down, and colour is divided by the mixed alpha again. Fractions x and
+// y are 0..255, weighing the right and the bottom corners by x / 256 and y / 256, each held in
+// both 16-bit lanes of a word (x x 0x10001). On processors with AVX2 kernels of their own do each
+// pass; the portable ones give the same words everywhere else.
+// Across: left and right pixels mixed into premultiplied channels at 128 a level, halved and
+// floored, (left x (256 - x) + right x x + 1) / 2, blue and red in the 16-bit lanes of one word,
+// green and alpha in another.
+void MixAcrossByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* left,
+                      const uint32_t* right, const uint32_t* x, int count);
+void MixAcrossByAlphaPortable(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* left,
+                              const uint32_t* right, const uint32_t* x, int count);
+// The same with output i mixing row[left[i]] and row[right[i]], indices within [0, length).
+void ResampleRowByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row, int length,
+                        const int* left, const int* right, const uint32_t* x, int count);
+void ResampleRowByAlphaPortable(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row,
+                                const int* left, const int* right, const uint32_t* x, int count);
+// Down: top and bottom rows mixed, (top x (256 - y) + bottom x y + 128) / 256 floored, then as
+// pixels: alpha the mixed one / 128 and colour 255 x colour / alpha, both to the nearest level; no
+// alpha at all gives 0.
+void MixDownByAlpha(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* topGreenAlpha,
+                    const uint32_t* bottomBlueRed, const uint32_t* bottomGreenAlpha,
+                    const uint32_t* y, int count);
+void MixDownByAlphaPortable(uint32_t* dst, const uint32_t* topBlueRed,
+                            const uint32_t* topGreenAlpha, const uint32_t* bottomBlueRed,
+                            const uint32_t* bottomGreenAlpha, const uint32_t* y, int count);
+// Both passes over four corners (top left, top right, bottom left, bottom right), with each
+// sample's fractions as single 16-bit words.
 void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
                        const uint16_t* fy, int count);
 void MixCornersByAlphaPortable(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
                                const uint16_t* fy, int count);
-// dst := fraction, count times: a row of equal fractions for MixCornersByAlpha.
-void FillFractions(uint16_t* dst, int count, uint16_t fraction);
+// dst := fraction x 0x10001, count times: a row of equal fractions for MixDownByAlpha.
+void FillFractions(uint32_t* dst, int count, uint32_t fraction);

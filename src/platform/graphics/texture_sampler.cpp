@@ -86,7 +86,8 @@ class GatheredRow {
                    int from, int to) {
     for (int i = from; i < to; ++i) {
       Corners c = FetchCorners(texture, {start.u + step.u * i, start.v + step.v * i});
-      Store(i, c.p00, c.p01, c.p10, c.p11, c.fx, c.fy);
+      constexpr int kDropped = kFractionBits - kMixFractionBits;
+      Store(i, c.p00, c.p01, c.p10, c.p11, c.fx >> kDropped, c.fy >> kDropped);
     }
   }
 

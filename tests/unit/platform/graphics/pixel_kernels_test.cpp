@@ -113,9 +113,9 @@ TEST(PixelKernels, CornersMixAsThePortableKernelMixesThem) {
         if (stretch > 0) alpha = stretch == 1 ? 255 : 0;
         corner.push_back(alpha << 24 | (pixel & 0xFFFFFFu));
       }
-      uint32_t edges[3] = {0, 4095, static_cast<uint32_t>(random())};
-      fx.push_back(static_cast<uint16_t>(edges[i % 3] % 4096));
-      fy.push_back(static_cast<uint16_t>(random() % 4096));
+      uint32_t edges[3] = {0, 255, static_cast<uint32_t>(random())};
+      fx.push_back(static_cast<uint16_t>(edges[i % 3] % 256));
+      fy.push_back(static_cast<uint16_t>(edges[i / 3 % 3] % 256));
     }
     const uint32_t* rows[4] = {corners[0].data(), corners[1].data(), corners[2].data(),
                                corners[3].data()};
@@ -126,41 +126,51 @@ TEST(PixelKernels, CornersMixAsThePortableKernelMixesThem) {
   }
 }
 
+// Against the mix in real numbers: alpha within one level, and colour within one level where it
+// is seen, that is as it adds to a blend (colour x alpha / 255), and where every corner is opaque.
+// Colour is premultiplied to whole levels, so a faint sample's own colour may be far off.
 TEST(PixelKernels, CornersMixByAlphaWithinOneLevel) {
-  for (int count : {1, 15, 16, 37}) {
+  for (int count : {1, 15, 16, 37, 2000}) {
     std::mt19937 random(count);
     std::vector<uint32_t> corners[4];
     std::vector<uint16_t> fx, fy;
     for (int i = 0; i < count; ++i) {
+      bool opaque = i % 3 == 2;
       for (auto& corner : corners) {
         uint32_t pixel = random();
         // Transparent, faint and opaque corners, and all four transparent at i = 1.
         uint32_t alpha = i == 1 ? 0 : std::array<uint32_t, 4>{0, 1, 255, pixel >> 24}[random() % 4];
-        corner.push_back(alpha << 24 | (pixel & 0xFFFFFFu));
+        corner.push_back((opaque ? 255 : alpha) << 24 | (pixel & 0xFFFFFFu));
       }
-      fx.push_back(static_cast<uint16_t>(i == 0 ? 0 : random() % 4096));
-      fy.push_back(static_cast<uint16_t>(i == 0 ? 4095 : random() % 4096));
+      fx.push_back(static_cast<uint16_t>(i == 0 ? 0 : random() % 256));
+      fy.push_back(static_cast<uint16_t>(i == 0 ? 255 : random() % 256));
     }
     std::vector<uint32_t> out(count);
     const uint32_t* rows[4] = {corners[0].data(), corners[1].data(), corners[2].data(),
                                corners[3].data()};
     MixCornersByAlpha(out.data(), rows, fx.data(), fy.data(), count);
     for (int i = 0; i < count; ++i) {
-      double x = fx[i] / 4096.0, y = fy[i] / 4096.0;
+      double x = fx[i] / 256.0, y = fy[i] / 256.0;
       double weights[4] = {(1 - x) * (1 - y), x * (1 - y), (1 - x) * y, x * y};
-      double alpha = 0, colour[3] = {0, 0, 0};
+      double alpha = 0, seen[3] = {0, 0, 0};
       for (int k = 0; k < 4; ++k) {
         double share = weights[k] * (corners[k][i] >> 24);
         alpha += share;
-        for (int c = 0; c < 3; ++c) colour[c] += share * ((corners[k][i] >> (8 * c)) & 0xFF);
+        for (int c = 0; c < 3; ++c) seen[c] += share * ((corners[k][i] >> (8 * c)) & 0xFF) / 255;
       }
       if (alpha == 0) {
         EXPECT_EQ(out[i], 0u) << count << " at " << i;
         continue;
       }
-      EXPECT_NEAR(out[i] >> 24, alpha, 1.0) << count << " at " << i;
-      for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR((out[i] >> (8 * c)) & 0xFF, colour[c] / alpha, 1.0) << count << " at " << i;
+      double outAlpha = out[i] >> 24;
+      EXPECT_NEAR(outAlpha, alpha, 1.0) << count << " at " << i;
+      for (int c = 0; c < 3; ++c) {
+        double colour = (out[i] >> (8 * c)) & 0xFF;
+        EXPECT_NEAR(colour * outAlpha / 255, seen[c], 1.0) << count << " at " << i;
+        if (alpha == 255) {
+          EXPECT_NEAR(colour, seen[c], 1.0) << count << " at " << i;
+        }
+      }
     }
   }
 }
@@ -200,10 +210,10 @@ TEST(PixelKernels, GatherTakesTheIndexedWords) {
 
 TEST(PixelKernels, FillFractionsWritesCountWords) {
   for (int count : {0, 5, 32, 45}) {
-    std::vector<uint16_t> row(count + 1, 9);
-    FillFractions(row.data(), count, 4095);
-    for (int i = 0; i < count; ++i) ASSERT_EQ(row[i], 4095) << count << " at " << i;
-    EXPECT_EQ(row[count], 9) << count;
+    std::vector<uint32_t> row(count + 1, 9);
+    FillFractions(row.data(), count, 255);
+    for (int i = 0; i < count; ++i) ASSERT_EQ(row[i], 0x00FF00FFu) << count << " at " << i;
+    EXPECT_EQ(row[count], 9u) << count;
   }
 }
 
@@ -242,7 +252,7 @@ TEST(PixelKernels, GatherCornersAsThePortableKernelGathersThem) {
     ASSERT_EQ(chosenY, portableY) << "run " << run;
     if (count > 0) {
       ASSERT_EQ(portable[3][0], picture[(v / kOne + 1) * kWidth + u / kOne + 1]);
-      ASSERT_EQ(portableX[0], (u >> 12) & 0xFFF);
+      ASSERT_EQ(portableX[0], (u >> 16) & 0xFF);
     }
   }
 }

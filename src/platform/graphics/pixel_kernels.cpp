@@ -351,7 +351,7 @@ HOT_LOOP void FillRow(uint32_t* dst, int count, uint32_t colour) {
 
 void GatherCornersPortable(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v,
                            int64_t stepU, int64_t stepV, int count, uint32_t* const corners[4],
-                           uint16_t* fx, uint16_t* fy) {
+                           uint32_t* fx, uint32_t* fy) {
   constexpr int kDropped = kPositionBits - kMixFractionBits;
   constexpr int64_t kFraction = (1 << kMixFractionBits) - 1;
   for (int i = 0; i < count; ++i, u += stepU, v += stepV) {
@@ -361,8 +361,8 @@ void GatherCornersPortable(const uint32_t* pixels, size_t pitch, int64_t u, int6
     corners[1][i] = top[1];
     corners[2][i] = top[pitch];
     corners[3][i] = top[pitch + 1];
-    fx[i] = static_cast<uint16_t>((u >> kDropped) & kFraction);
-    fy[i] = static_cast<uint16_t>((v >> kDropped) & kFraction);
+    fx[i] = static_cast<uint32_t>((u >> kDropped) & kFraction) * 0x10001u;
+    fy[i] = static_cast<uint32_t>((v >> kDropped) & kFraction) * 0x10001u;
   }
 }
 
@@ -491,35 +491,29 @@ using AcrossKernel = void (*)(uint32_t*, uint32_t*, const uint32_t*, const uint3
 using DownKernel = void (*)(uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*,
                             const uint32_t*, const uint32_t*, int);
 
-HOT_LOOP void SpreadFractions(uint32_t* dst, const uint16_t* fractions, int count) {
-  for (int i = 0; i < count; ++i) dst[i] = fractions[i] * 0x10001u;
-}
-
 // The top and the bottom corners mixed across, then down, a stretch of samples at a time.
 void MixCornersWith(AcrossKernel across, DownKernel down, uint32_t* dst,
-                    const uint32_t* const corners[4], const uint16_t* fx, const uint16_t* fy,
+                    const uint32_t* const corners[4], const uint32_t* fx, const uint32_t* fy,
                     int count) {
   constexpr int kStretch = 256;
-  uint32_t top[2][kStretch], bottom[2][kStretch], x[kStretch], y[kStretch];
+  uint32_t top[2][kStretch], bottom[2][kStretch];
   for (int i = 0; i < count; i += kStretch) {
     int n = std::min(kStretch, count - i);
-    SpreadFractions(x, fx + i, n);
-    SpreadFractions(y, fy + i, n);
-    across(top[0], top[1], corners[0] + i, corners[1] + i, x, n);
-    across(bottom[0], bottom[1], corners[2] + i, corners[3] + i, x, n);
-    down(dst + i, top[0], top[1], bottom[0], bottom[1], y, n);
+    across(top[0], top[1], corners[0] + i, corners[1] + i, fx + i, n);
+    across(bottom[0], bottom[1], corners[2] + i, corners[3] + i, fx + i, n);
+    down(dst + i, top[0], top[1], bottom[0], bottom[1], fy + i, n);
   }
 }
 
 }  // namespace
 
-void MixCornersByAlphaPortable(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
-                               const uint16_t* fy, int count) {
+void MixCornersByAlphaPortable(uint32_t* dst, const uint32_t* const corners[4], const uint32_t* fx,
+                               const uint32_t* fy, int count) {
   MixCornersWith(MixAcrossByAlphaPortable, MixDownByAlphaPortable, dst, corners, fx, fy, count);
 }
 
-void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
-                       const uint16_t* fy, int count) {
+void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint32_t* fx,
+                       const uint32_t* fy, int count) {
   MixCornersWith(MixAcrossByAlpha, MixDownByAlpha, dst, corners, fx, fy, count);
 }
 
@@ -674,7 +668,7 @@ AVX2_KERNEL void MixDownByAlphaAvx2(uint32_t* dst, const uint32_t* topBlueRed,
 // gather, and the pairs are then split into their columns.
 AVX2_KERNEL void GatherCornersAvx2(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v,
                                    int64_t stepU, int64_t stepV, int count,
-                                   uint32_t* const corners[4], uint16_t* fx, uint16_t* fy) {
+                                   uint32_t* const corners[4], uint32_t* fx, uint32_t* fy) {
   constexpr int kLanes = 4;
   constexpr int kDropped = kPositionBits - kMixFractionBits;
   const __m256i pitches = _mm256_set1_epi64x(static_cast<int64_t>(pitch));
@@ -701,16 +695,15 @@ AVX2_KERNEL void GatherCornersAvx2(const uint32_t* pixels, size_t pitch, int64_t
     _mm_storeu_si128(reinterpret_cast<__m128i*>(corners[2] + i), _mm256_castsi256_si128(bottom));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(corners[3] + i),
                      _mm256_extracti128_si256(bottom, 1));
-    // The fractions' 64-bit lanes hold them in their low words: gathered low, then narrowed.
+    // Each fraction paired in the low word of its 64-bit lane: x low, y high, then split.
+    __m256i x = _mm256_and_si256(_mm256_srli_epi64(us, kDropped), fractionBits);
+    __m256i y = _mm256_and_si256(_mm256_srli_epi64(vs, kDropped), fractionBits);
     __m256i fractions = _mm256_permutevar8x32_epi32(
-        _mm256_or_si256(
-            _mm256_and_si256(_mm256_srli_epi64(us, kDropped), fractionBits),
-            _mm256_slli_epi64(_mm256_and_si256(_mm256_srli_epi64(vs, kDropped), fractionBits), 32)),
+        _mm256_or_si256(_mm256_or_si256(x, _mm256_slli_epi64(x, 16)),
+                        _mm256_or_si256(_mm256_slli_epi64(y, 32), _mm256_slli_epi64(y, 48))),
         evensThenOdds);
-    __m128i words =
-        _mm_packus_epi32(_mm256_castsi256_si128(fractions), _mm256_extracti128_si256(fractions, 1));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(fx + i), words);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(fy + i), _mm_unpackhi_epi64(words, words));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(fx + i), _mm256_castsi256_si128(fractions));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(fy + i), _mm256_extracti128_si256(fractions, 1));
     us = _mm256_add_epi64(us, stepUs);
     vs = _mm256_add_epi64(vs, stepVs);
   }
@@ -722,8 +715,8 @@ AVX2_KERNEL void GatherCornersAvx2(const uint32_t* pixels, size_t pitch, int64_t
 }  // namespace
 
 void GatherCorners(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v, int64_t stepU,
-                   int64_t stepV, int count, uint32_t* const corners[4], uint16_t* fx,
-                   uint16_t* fy) {
+                   int64_t stepV, int count, uint32_t* const corners[4], uint32_t* fx,
+                   uint32_t* fy) {
   static const bool kAvx2 = HasAvx2();
   if (kAvx2) {
     GatherCornersAvx2(pixels, pitch, u, v, stepU, stepV, count, corners, fx, fy);
@@ -765,8 +758,8 @@ void MixDownByAlpha(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* t
 }
 #else
 void GatherCorners(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v, int64_t stepU,
-                   int64_t stepV, int count, uint32_t* const corners[4], uint16_t* fx,
-                   uint16_t* fy) {
+                   int64_t stepV, int count, uint32_t* const corners[4], uint32_t* fx,
+                   uint32_t* fy) {
   GatherCornersPortable(pixels, pitch, u, v, stepU, stepV, count, corners, fx, fy);
 }
 

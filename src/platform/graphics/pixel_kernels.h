@@ -57,14 +57,14 @@ inline constexpr int kMixFractionBits = 8;
 // of pitch pixels, for MixCornersByAlpha: sample i is at u + i x stepU, v + i x stepV, positions
 // of texture_sampler.h already moved back by half a pixel; its top-left corner is
 // pixels[(v >> kPositionBits) x pitch + (u >> kPositionBits)], and its fractions the
-// kMixFractionBits below the whole pixel. On processors with AVX2 a kernel of its own gathers
+// kMixFractionBits below the whole pixel, paired as MixCornersByAlpha takes them. On processors with AVX2 a kernel of its own gathers
 // them; the portable one gives the same words everywhere else.
 void GatherCorners(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v, int64_t stepU,
-                   int64_t stepV, int count, uint32_t* const corners[4], uint16_t* fx,
-                   uint16_t* fy);
+                   int64_t stepV, int count, uint32_t* const corners[4], uint32_t* fx,
+                   uint32_t* fy);
 void GatherCornersPortable(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v,
                            int64_t stepU, int64_t stepV, int count, uint32_t* const corners[4],
-                           uint16_t* fx, uint16_t* fy);
+                           uint32_t* fx, uint32_t* fy);
 
 // Bilinear samples of pictures with alpha, in integers: colour is premultiplied by alpha (each
 // channel round(channel x alpha / 255)) so that transparent corners lend no colour, the corners
@@ -93,11 +93,11 @@ void MixDownByAlpha(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* t
 void MixDownByAlphaPortable(uint32_t* dst, const uint32_t* topBlueRed,
                             const uint32_t* topGreenAlpha, const uint32_t* bottomBlueRed,
                             const uint32_t* bottomGreenAlpha, const uint32_t* y, int count);
-// Both passes over four corners (top left, top right, bottom left, bottom right), with each
-// sample's fractions as single 16-bit words.
-void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
-                       const uint16_t* fy, int count);
-void MixCornersByAlphaPortable(uint32_t* dst, const uint32_t* const corners[4], const uint16_t* fx,
-                               const uint16_t* fy, int count);
+// Both passes over four corners (top left, top right, bottom left, bottom right) with each
+// sample's own fractions.
+void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint32_t* fx,
+                       const uint32_t* fy, int count);
+void MixCornersByAlphaPortable(uint32_t* dst, const uint32_t* const corners[4], const uint32_t* fx,
+                               const uint32_t* fy, int count);
 // dst := fraction x 0x10001, count times: a row of equal fractions for MixDownByAlpha.
 void FillFractions(uint32_t* dst, int count, uint32_t fraction);

@@ -58,7 +58,7 @@ uint32_t MixDirect(const Corners& c) {
 class GatheredRow {
  public:
   std::vector<uint32_t> corners[4];
-  std::vector<uint16_t> fx, fy;
+  std::vector<uint32_t> fx, fy;  // paired, as MixCornersByAlpha takes them
 
   void Fill(const PixelSurface& texture, TexturePosition start, TexturePosition step, int count) {
     for (auto* part : {&corners[0], &corners[1], &corners[2], &corners[3]})
@@ -87,7 +87,8 @@ class GatheredRow {
     for (int i = from; i < to; ++i) {
       Corners c = FetchCorners(texture, {start.u + step.u * i, start.v + step.v * i});
       constexpr int kDropped = kFractionBits - kMixFractionBits;
-      Store(i, c.p00, c.p01, c.p10, c.p11, c.fx >> kDropped, c.fy >> kDropped);
+      Store(i, c.p00, c.p01, c.p10, c.p11, (c.fx >> kDropped) * 0x10001u,
+            (c.fy >> kDropped) * 0x10001u);
     }
   }
 
@@ -108,8 +109,8 @@ class GatheredRow {
     corners[1][i] = p01;
     corners[2][i] = p10;
     corners[3][i] = p11;
-    fx[i] = static_cast<uint16_t>(x);
-    fy[i] = static_cast<uint16_t>(y);
+    fx[i] = x;
+    fy[i] = y;
   }
 };
 

@@ -104,7 +104,7 @@ TEST(PixelKernels, CornersMixAsThePortableKernelMixesThem) {
   std::mt19937 random(45);
   for (int count : {7, 8, 9, 100003}) {
     std::vector<uint32_t> corners[4];
-    std::vector<uint16_t> fx, fy;
+    std::vector<uint32_t> fx, fy;
     for (int i = 0; i < count; ++i) {
       int stretch = i / 40 % 3;
       for (auto& corner : corners) {
@@ -114,8 +114,8 @@ TEST(PixelKernels, CornersMixAsThePortableKernelMixesThem) {
         corner.push_back(alpha << 24 | (pixel & 0xFFFFFFu));
       }
       uint32_t edges[3] = {0, 255, static_cast<uint32_t>(random())};
-      fx.push_back(static_cast<uint16_t>(edges[i % 3] % 256));
-      fy.push_back(static_cast<uint16_t>(edges[i / 3 % 3] % 256));
+      fx.push_back(edges[i % 3] % 256 * 0x10001u);
+      fy.push_back(edges[i / 3 % 3] % 256 * 0x10001u);
     }
     const uint32_t* rows[4] = {corners[0].data(), corners[1].data(), corners[2].data(),
                                corners[3].data()};
@@ -133,7 +133,7 @@ TEST(PixelKernels, CornersMixByAlphaWithinOneLevel) {
   for (int count : {1, 15, 16, 37, 2000}) {
     std::mt19937 random(count);
     std::vector<uint32_t> corners[4];
-    std::vector<uint16_t> fx, fy;
+    std::vector<uint32_t> fx, fy;
     for (int i = 0; i < count; ++i) {
       bool opaque = i % 3 == 2;
       for (auto& corner : corners) {
@@ -142,15 +142,15 @@ TEST(PixelKernels, CornersMixByAlphaWithinOneLevel) {
         uint32_t alpha = i == 1 ? 0 : std::array<uint32_t, 4>{0, 1, 255, pixel >> 24}[random() % 4];
         corner.push_back((opaque ? 255 : alpha) << 24 | (pixel & 0xFFFFFFu));
       }
-      fx.push_back(static_cast<uint16_t>(i == 0 ? 0 : random() % 256));
-      fy.push_back(static_cast<uint16_t>(i == 0 ? 255 : random() % 256));
+      fx.push_back((i == 0 ? 0 : random() % 256) * 0x10001u);
+      fy.push_back((i == 0 ? 255 : random() % 256) * 0x10001u);
     }
     std::vector<uint32_t> out(count);
     const uint32_t* rows[4] = {corners[0].data(), corners[1].data(), corners[2].data(),
                                corners[3].data()};
     MixCornersByAlpha(out.data(), rows, fx.data(), fy.data(), count);
     for (int i = 0; i < count; ++i) {
-      double x = fx[i] / 256.0, y = fy[i] / 256.0;
+      double x = (fx[i] & 0xFFFF) / 256.0, y = (fy[i] & 0xFFFF) / 256.0;
       double weights[4] = {(1 - x) * (1 - y), x * (1 - y), (1 - x) * y, x * y};
       double alpha = 0, seen[3] = {0, 0, 0};
       for (int k = 0; k < 4; ++k) {
@@ -234,7 +234,7 @@ TEST(PixelKernels, GatherCornersAsThePortableKernelGathersThem) {
     int64_t stepU = static_cast<int64_t>(random() % (2 * reach)) - reach;
     int64_t stepV = static_cast<int64_t>(random() % (2 * reach)) - reach;
     std::vector<uint32_t> chosen[4], portable[4];
-    std::vector<uint16_t> chosenX(count), chosenY(count), portableX(count), portableY(count);
+    std::vector<uint32_t> chosenX(count), chosenY(count), portableX(count), portableY(count);
     for (int k = 0; k < 4; ++k) {
       chosen[k].resize(count);
       portable[k].resize(count);
@@ -252,7 +252,7 @@ TEST(PixelKernels, GatherCornersAsThePortableKernelGathersThem) {
     ASSERT_EQ(chosenY, portableY) << "run " << run;
     if (count > 0) {
       ASSERT_EQ(portable[3][0], picture[(v / kOne + 1) * kWidth + u / kOne + 1]);
-      ASSERT_EQ(portableX[0], (u >> 16) & 0xFF);
+      ASSERT_EQ(portableX[0], ((u >> 16) & 0xFF) * 0x10001u);
     }
   }
 }

@@ -542,8 +542,7 @@ AVX2_KERNEL inline SplitPixels PremultipliedLanes(__m256i p, bool opaque) {
 }
 
 // AcrossLanes on 16-bit lanes: the products and their sum stay below 2^16.
-AVX2_KERNEL inline __m256i AcrossWords256(__m256i left, __m256i right, __m256i x,
-                                          __m256i inverse) {
+AVX2_KERNEL inline __m256i AcrossWords256(__m256i left, __m256i right, __m256i x, __m256i inverse) {
   __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(left, inverse), _mm256_mullo_epi16(right, x));
   return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(1)), 1);
 }
@@ -566,13 +565,11 @@ AVX2_KERNEL inline void AcrossGroup(uint32_t* blueRed, uint32_t* greenAlpha, __m
   Store256(greenAlpha, AcrossWords256(a.greenAlpha, b.greenAlpha, x, inverse));
 }
 
-AVX2_KERNEL void MixAcrossByAlphaAvx2(uint32_t* blueRed, uint32_t* greenAlpha,
-                                      const uint32_t* left, const uint32_t* right,
-                                      const uint32_t* x, int count) {
+AVX2_KERNEL void MixAcrossByAlphaAvx2(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* left,
+                                      const uint32_t* right, const uint32_t* x, int count) {
   int i = 0;
   for (; i + kAvx2Step <= count; i += kAvx2Step)
-    AcrossGroup(blueRed + i, greenAlpha + i, Load256(left + i), Load256(right + i),
-                Load256(x + i));
+    AcrossGroup(blueRed + i, greenAlpha + i, Load256(left + i), Load256(right + i), Load256(x + i));
   MixAcrossByAlphaPortable(blueRed + i, greenAlpha + i, left + i, right + i, x + i, count - i);
 }
 
@@ -586,7 +583,8 @@ AVX2_KERNEL void ResampleRowByAlphaAvx2(uint32_t* blueRed, uint32_t* greenAlpha,
   for (; i + kAvx2Step <= count; i += kAvx2Step) {
     int base = std::min(left[i], left[i + kAvx2Step - 1]);
     __m256i bases = _mm256_set1_epi32(base);
-    __m256i leftOffsets = _mm256_sub_epi32(Load256(reinterpret_cast<const uint32_t*>(left + i)), bases);
+    __m256i leftOffsets =
+        _mm256_sub_epi32(Load256(reinterpret_cast<const uint32_t*>(left + i)), bases);
     __m256i rightOffsets =
         _mm256_sub_epi32(Load256(reinterpret_cast<const uint32_t*>(right + i)), bases);
     __m256i l, r;
@@ -613,7 +611,8 @@ AVX2_KERNEL void ResampleRowByAlphaAvx2(uint32_t* blueRed, uint32_t* greenAlpha,
 // below the next whole number, more than its rounding can move it: truncated, it is the integer
 // quotient. A zero alpha divides zero channels by one.
 AVX2_KERNEL inline __m256i Unpremultiply256(__m256i channel, __m256i half, __m256 alpha) {
-  __m256i dividend = _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(channel, 8), channel), half);
+  __m256i dividend =
+      _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(channel, 8), channel), half);
   return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(dividend), alpha));
 }
 

@@ -57,8 +57,9 @@ inline constexpr int kMixFractionBits = 8;
 // of pitch pixels, for MixCornersByAlpha: sample i is at u + i x stepU, v + i x stepV, positions
 // of texture_sampler.h already moved back by half a pixel; its top-left corner is
 // pixels[(v >> kPositionBits) x pitch + (u >> kPositionBits)], and its fractions the
-// kMixFractionBits below the whole pixel, paired as MixCornersByAlpha takes them. On processors with AVX2 a kernel of its own gathers
-// them; the portable one gives the same words everywhere else.
+// kMixFractionBits below the whole pixel, paired as MixCornersByAlpha takes them. On processors
+// with AVX2 a kernel of its own gathers them; the portable one gives the same words everywhere
+// else.
 void GatherCorners(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v, int64_t stepU,
                    int64_t stepV, int count, uint32_t* const corners[4], uint32_t* fx,
                    uint32_t* fy);

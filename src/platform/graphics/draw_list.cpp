@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <vector>
 
 #include "platform/draw.h"
@@ -60,6 +61,18 @@ int Record(DrawKind kind, std::initializer_list<int> graphs,
   return 0;
 }
 
+// Whether the call replaces every pixel of the back buffer whatever lay there: a copy that
+// covers it with neither the source's alpha nor a blend.
+bool CoversTheScreen(const DrawCall& call) {
+  if (call.kind != DrawKind::kGraph || call.state.alpha != 255) return false;
+  const double x = call.numbers[0], y = call.numbers[1];
+  if (x > 0 || y > 0) return false;
+  const GraphRecord* record = FindGraph(call.graphs[0]);
+  if (!record || SourceAlphaOf(*record, call.numbers[2] != 0) == SourceAlpha::kUse) return false;
+  const PixelSurface& screen = RasterTarget();
+  return x + record->surface.width >= screen.width && y + record->surface.height >= screen.height;
+}
+
 void Rasterise(const DrawCall& call) {
   const std::array<double, 9>& n = call.numbers;
   auto i = [&n](size_t k) { return static_cast<int>(n[k]); };
@@ -95,7 +108,10 @@ void FlushDraws() {
     return;
   }
   const DrawState made = CurrentDrawState();
-  for (const DrawCall& call : gWaiting) Rasterise(call);
+  // Draws under one that covers the screen, such as the clear under a background, are never seen.
+  auto hidden = std::find_if(gWaiting.rbegin(), gWaiting.rend(), CoversTheScreen);
+  auto first = hidden == gWaiting.rend() ? gWaiting.begin() : std::prev(hidden.base());
+  std::for_each(first, gWaiting.end(), Rasterise);
   SetCurrentDrawState(made);
   gDrawn.swap(gWaiting);
   gWaiting.clear();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "draw_test_support.h"
 #include "platform/draw.h"
 
@@ -90,6 +92,44 @@ TEST_F(DrawList, ADrawIsComposedAsItWasCalled) {
   EXPECT_EQ(ScreenPixel(0, 0), kRed);
   EXPECT_EQ(ScreenPixel(4, 4), 0xFF000000u);
   EXPECT_EQ(ScreenPixel(6, 6), 0xFF000000u);
+}
+
+// A draw that replaces the whole screen hides what was drawn before it; any other lets it show.
+// Each frame is drawn over a green screen after a clear, and again over a black screen painted
+// directly, which no draw can hide: the two must agree everywhere.
+TEST_F(DrawList, OnlyAnOpaqueCopyOverTheWholeScreenHidesTheDrawsBeforeIt) {
+  struct Case {
+    int x, y, size;
+    uint32_t pixel;
+    int trans, blend;
+  };
+  const Case cases[] = {{0, 0, 8, kBlue, 1, 255},       {-1, -1, 10, kBlue, 1, 255},
+                        {1, 0, 8, kBlue, 1, 255},       {0, 0, 7, kBlue, 1, 255},
+                        {0, 0, 8, 0x800000FFu, 1, 255}, {0, 0, 8, 0x800000FFu, 0, 255},
+                        {0, 0, 8, kBlue, 1, 128}};
+  auto screen = [] {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) pixels.push_back(ScreenPixel(x, y));
+    return pixels;
+  };
+  for (const Case& c : cases) {
+    const int cover = MakeGraphOfPixels(c.size, c.size, [&c](int, int) { return c.pixel; });
+    auto drawFrame = [&] {
+      DrawGraph(0, 0, red_, 1);
+      SetDrawBlendMode(DX_BLENDMODE_ALPHA, c.blend);
+      DrawGraph(c.x, c.y, cover, c.trans);
+      SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+      DrawGraph(6, 6, red_, 1);
+    };
+    PaintScreen(8, 8, 0xFF000000u);
+    drawFrame();
+    const std::vector<uint32_t> expected = screen();
+    PaintScreen(8, 8, 0xFF00FF00u);
+    ClearDrawScreen();
+    drawFrame();
+    EXPECT_EQ(screen(), expected) << c.x << " " << c.size << " " << c.pixel << " " << c.blend;
+  }
 }
 
 TEST_F(DrawList, RefusedCallsReturnAtOnceAndDrawNothing) {

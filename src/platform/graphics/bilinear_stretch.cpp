@@ -13,6 +13,26 @@ int ClampIndex(int64_t value, int size) {
   return static_cast<int>(std::clamp<int64_t>(value, 0, size - 1));
 }
 
+constexpr int kGroup = 8;  // columns the mixing kernels take at once
+
+bool GroupSeen(const uint32_t* greenAlpha) {
+  uint32_t any = 0;
+  for (int k = 0; k < kGroup; ++k) any |= greenAlpha[k];
+  return any >> 16 != 0;
+}
+
+// The columns from the first to the last whose mixed alpha (the high lane of greenAlpha) is not
+// zero, widened to whole groups from the row's start so that the kernels take them at once; empty
+// where there are none.
+BilinearStretch::Span SeenSpan(const uint32_t* greenAlpha, int count) {
+  int first = 0;
+  while (first + kGroup <= count && !GroupSeen(greenAlpha + first)) first += kGroup;
+  int end = count;
+  while (end - kGroup >= first && !GroupSeen(greenAlpha + end - kGroup)) end -= kGroup;
+  while (end > first && greenAlpha[end - 1] >> 16 == 0) --end;
+  return {first, std::min(count, first + (end - first + kGroup - 1) / kGroup * kGroup)};
+}
+
 }  // namespace
 
 BilinearStretch::BilinearStretch(const PixelSurface& texture, int64_t uFirst, int64_t uStep,
@@ -57,6 +77,7 @@ BilinearStretch::ResampledRow* BilinearStretch::Load(int sourceRow, const Resamp
   if (weighByAlpha_) {
     ResampleRowByAlpha(row.parts[0].data(), row.parts[1].data(), pixels, texture_.width,
                        left_.data(), right_.data(), across_.data(), count_);
+    row.seen = SeenSpan(row.parts[1].data(), count_);
   } else {
     ResampleRow(row.parts[0].data(), row.parts[1].data(), pixels, left_.data(), right_.data(),
                 fraction_.data(), count_);
@@ -64,7 +85,7 @@ BilinearStretch::ResampledRow* BilinearStretch::Load(int sourceRow, const Resamp
   return &row;
 }
 
-void BilinearStretch::SampleRow(int64_t v, uint32_t* out) {
+BilinearStretch::Span BilinearStretch::SampleRow(int64_t v, uint32_t* out) {
   int64_t s = v - kPositionOne / 2;
   int64_t line = s >> kPositionBits;
   uint32_t fraction = static_cast<uint32_t>(s & (kPositionOne - 1));
@@ -73,12 +94,21 @@ void BilinearStretch::SampleRow(int64_t v, uint32_t* out) {
   ResampledRow* bottom = Find(bottomRow);
   if (!top) top = Load(topRow, bottom);
   if (!bottom) bottom = Load(bottomRow, top);
-  if (weighByAlpha_) {
-    FillFractions(down_.data(), count_, fraction >> (kPositionBits - kMixFractionBits));
-    MixDownByAlpha(out, top->parts[0].data(), top->parts[1].data(), bottom->parts[0].data(),
-                   bottom->parts[1].data(), down_.data(), count_);
-  } else {
+  if (!weighByAlpha_) {
     MixResampledRows(out, top->parts[0].data(), top->parts[1].data(), bottom->parts[0].data(),
                      bottom->parts[1].data(), fraction >> (kPositionBits - kFractionBits), count_);
+    return {0, count_};
   }
+  // Columns without alpha in either row mix to nothing: around a character, most of the row.
+  Span span{std::min(top->seen.first, bottom->seen.first),
+            std::max(top->seen.end, bottom->seen.end)};
+  if (top->seen.first >= top->seen.end) span = bottom->seen;
+  if (bottom->seen.first >= bottom->seen.end) span = top->seen;
+  int n = span.end - span.first;
+  if (n <= 0) return {0, 0};
+  FillFractions(down_.data(), n, fraction >> (kPositionBits - kMixFractionBits));
+  const int f = span.first;
+  MixDownByAlpha(out + f, top->parts[0].data() + f, top->parts[1].data() + f,
+                 bottom->parts[0].data() + f, bottom->parts[1].data() + f, down_.data(), n);
+  return span;
 }

@@ -16,8 +16,14 @@ class BilinearStretch {
   BilinearStretch(const PixelSurface& texture, int64_t uFirst, int64_t uStep, int count,
                   bool weighByAlpha);
 
-  // The output row at source position v into out (count pixels).
-  void SampleRow(int64_t v, uint32_t* out);
+  // Output columns [first, end); by alpha, the columns outside it are wholly transparent.
+  struct Span {
+    int first, end;
+  };
+
+  // The output row at source position v into out, over the span it returns; the pixels outside
+  // the span are left as they were.
+  Span SampleRow(int64_t v, uint32_t* out);
 
  private:
   // Blue-red and green-alpha in 16-bit lanes: mixing directly, channel x 256; by alpha, as
@@ -25,6 +31,7 @@ class BilinearStretch {
   struct ResampledRow {
     int sourceRow = -1;
     std::vector<uint32_t> parts[2];
+    Span seen{0, 0};  // by alpha: where any alpha reaches the row
   };
 
   ResampledRow* Find(int sourceRow);

@@ -211,8 +211,10 @@ void RasterExtendGraph(int x1, int y1, int x2, int y2, int graph, bool trans) {
                           alpha == SourceAlpha::kUse);
   for (int64_t y = top; y < bottom; ++y) {
     uint32_t* samples = ScratchRow(0, count);
-    stretch.SampleRow(ToFixed(map.V(0, y + 0.5)), samples);
-    CompositeRow(RasterTarget().Row(static_cast<int>(y)) + left, samples, count, alpha);
+    // Outside the span every sample is transparent, and composing it would change nothing.
+    BilinearStretch::Span span = stretch.SampleRow(ToFixed(map.V(0, y + 0.5)), samples);
+    CompositeRow(RasterTarget().Row(static_cast<int>(y)) + left + span.first, samples + span.first,
+                 span.end - span.first, alpha);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -25,6 +26,7 @@ PixelSurface RandomPicture(int width, int height, unsigned seed) {
 
 // The stretch by alpha gives the general sampler's pixels exactly: zoomed in and out, mirrored,
 // starting outside the picture and running past its edges, over rows in order and out of order.
+// It leaves out only columns the sampler finds wholly transparent.
 TEST(BilinearStretch, ByAlphaGivesTheSamplersPixels) {
   struct Case {
     double uFirst, uStep, vFirst, vStep;
@@ -36,6 +38,13 @@ TEST(BilinearStretch, ByAlphaGivesTheSamplersPixels) {
                         {47.6, -0.8, 36.2, -0.7, 64, 55},
                         {3.0, 0.0, 0.75, 0.0, 19, 3}};
   PixelSurface picture = RandomPicture(48, 37, 45);
+  // A transparent border three pixels wide, as around a character.
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if (std::min({x, y, picture.width - 1 - x, picture.height - 1 - y}) < 3)
+        picture.pixels[y * picture.width + x] &= 0x00FFFFFFu;
+  constexpr uint32_t kUntouched = 0x12345678u;
+  int trimmed = 0;
   auto fixed = [](double value) { return static_cast<int64_t>(value * kPositionOne); };
   for (const Case& c : cases) {
     BilinearStretch stretch(picture, fixed(c.uFirst), fixed(c.uStep), c.count, true);
@@ -44,11 +53,20 @@ TEST(BilinearStretch, ByAlphaGivesTheSamplersPixels) {
       for (int r = 0; r < c.rows; ++r) {
         int y = pass == 0 ? r : (r * 7) % c.rows;
         int64_t v = fixed(c.vFirst + c.vStep * y);
-        stretch.SampleRow(v, stretched.data());
+        std::fill(stretched.begin(), stretched.end(), kUntouched);
+        BilinearStretch::Span span = stretch.SampleRow(v, stretched.data());
         SampleBilinear(picture, {fixed(c.uFirst), v}, {fixed(c.uStep), 0}, c.count, true,
                        sampled.data());
-        ASSERT_EQ(stretched, sampled) << c.uFirst << " row " << y;
+        for (int i = 0; i < c.count; ++i) {
+          bool inside = i >= span.first && i < span.end;
+          ASSERT_EQ(stretched[i], inside ? sampled[i] : kUntouched) << c.uFirst << " row " << y;
+          if (!inside) {
+            ASSERT_EQ(sampled[i], 0u) << c.uFirst << " row " << y << " at " << i;
+          }
+        }
+        trimmed += span.end - span.first < c.count;
       }
     }
   }
+  EXPECT_GT(trimmed, 0);
 }

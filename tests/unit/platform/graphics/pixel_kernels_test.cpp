@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -205,6 +207,49 @@ TEST(PixelKernels, GatherTakesTheIndexedWords) {
       ASSERT_EQ(chosen[i], portable[i]) << "at " << i;
     }
     EXPECT_EQ(chosen[count], 7u);
+  }
+}
+
+// A stretch's row mixed across as its columns step through it, zoomed in and out, mirrored and
+// clamped at both ends, over transparent, faint and opaque pixels, against the portable kernel
+// and against the corners' mix of the same pixels.
+TEST(PixelKernels, RowsResampleByAlphaAsThePortableKernelResamplesThem) {
+  std::mt19937 random(12);
+  std::vector<uint32_t> row(61);
+  for (size_t i = 0; i < row.size(); ++i) {
+    uint32_t alpha =
+        std::array<uint32_t, 4>{0, 1, 255, static_cast<uint32_t>(random()) >> 24}[i / 9 % 4];
+    row[i] = alpha << 24 | (random() & 0xFFFFFFu);
+  }
+  const int length = static_cast<int>(row.size());
+  for (double step : {0.8, 1.0 / 1.2, 1.7, -0.9}) {
+    std::vector<int> left, right;
+    std::vector<uint32_t> x, lefts, rights;
+    for (double u = step > 0 ? -1.3 : length + 0.6; u > -2 && u < length + 1; u += step) {
+      int column = static_cast<int>(std::floor(u));
+      left.push_back(std::clamp(column, 0, length - 1));
+      right.push_back(std::clamp(column + 1, 0, length - 1));
+      x.push_back(static_cast<uint32_t>((u - std::floor(u)) * 256) * 0x10001u);
+      lefts.push_back(row[left.back()]);
+      rights.push_back(row[right.back()]);
+    }
+    const int count = static_cast<int>(left.size());
+    std::vector<uint32_t> chosen[2], portable[2], mixed[2];
+    for (int part = 0; part < 2; ++part) {
+      chosen[part].assign(count, 0);
+      portable[part].assign(count, 0);
+      mixed[part].assign(count, 0);
+    }
+    ResampleRowByAlpha(chosen[0].data(), chosen[1].data(), row.data(), length, left.data(),
+                       right.data(), x.data(), count);
+    ResampleRowByAlphaPortable(portable[0].data(), portable[1].data(), row.data(), left.data(),
+                               right.data(), x.data(), count);
+    MixAcrossByAlphaPortable(mixed[0].data(), mixed[1].data(), lefts.data(), rights.data(),
+                             x.data(), count);
+    for (int part = 0; part < 2; ++part) {
+      ASSERT_EQ(chosen[part], portable[part]) << step << " part " << part;
+      ASSERT_EQ(portable[part], mixed[part]) << step << " part " << part;
+    }
   }
 }
 

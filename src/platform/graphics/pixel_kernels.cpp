@@ -178,22 +178,38 @@ AVX2_KERNEL inline void Store256(uint32_t* p, __m256i value) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), value);
 }
 
-AVX2_KERNEL void BlendRowSourceAlphaAvx2(uint32_t* dst, const uint32_t* src, int count,
-                                         uint32_t param) {
-  // Byte 3 of each pixel (its alpha) into both of its 16-bit lanes; 0x80 clears the high bytes.
+// Each pixel's alpha in both of its 16-bit lanes: byte 3 picked by a shuffle, whose 0x80 clears
+// the high bytes.
+AVX2_KERNEL inline __m256i AlphaLanes256(__m256i pixels) {
   const __m256i alphaToLanes = _mm256_setr_epi32(
       static_cast<int>(0x80038003u), static_cast<int>(0x80078007u), static_cast<int>(0x800B800Bu),
       static_cast<int>(0x800F800Fu), static_cast<int>(0x80038003u), static_cast<int>(0x80078007u),
       static_cast<int>(0x800B800Bu), static_cast<int>(0x800F800Fu));
-  const __m256i scale = _mm256_set1_epi16(static_cast<int16_t>(param));
+  return _mm256_shuffle_epi8(pixels, alphaToLanes);
+}
+
+AVX2_KERNEL inline __m256i BlendSourceAlpha256(__m256i s, __m256i d, uint32_t param) {
+  __m256i alpha = AlphaLanes256(s);
+  __m256i w = param == 255 ? alpha
+                           : Div255Words256(_mm256_mullo_epi16(
+                                 alpha, _mm256_set1_epi16(static_cast<int16_t>(param))));
+  return BlendWords256(s, d, w);
+}
+
+AVX2_KERNEL void BlendRowSourceAlphaAvx2(uint32_t* dst, const uint32_t* src, int count,
+                                         uint32_t param) {
   int i = 0;
-  for (; i + kAvx2Step <= count; i += kAvx2Step) {
-    __m256i s = Load256(src + i);
-    __m256i alpha = _mm256_shuffle_epi8(s, alphaToLanes);
-    __m256i w = param == 255 ? alpha : Div255Words256(_mm256_mullo_epi16(alpha, scale));
-    Store256(dst + i, BlendWords256(s, Load256(dst + i), w));
-  }
-  BlendRowSourceAlphaPortable(dst + i, src + i, count - i, param);
+  for (; i + kAvx2Step <= count; i += kAvx2Step)
+    Store256(dst + i, BlendSourceAlpha256(Load256(src + i), Load256(dst + i), param));
+  if (i == count) return;
+  // The last few pixels as one masked group: glyphs are rarely a multiple of 8 wide.
+  const __m256i mask =
+      _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  auto* source = reinterpret_cast<const int*>(src + i);
+  auto* target = reinterpret_cast<int*>(dst + i);
+  _mm256_maskstore_epi32(target, mask,
+                         BlendSourceAlpha256(_mm256_maskload_epi32(source, mask),
+                                             _mm256_maskload_epi32(target, mask), param));
 }
 
 AVX2_KERNEL void BlendRowConstantAvx2(uint32_t* dst, const uint32_t* src, int count,
@@ -528,12 +544,7 @@ struct SplitPixels {
 AVX2_KERNEL inline SplitPixels PremultipliedLanes(__m256i p, bool opaque) {
   SplitPixels split{_mm256_and_si256(p, _mm256_set1_epi32(0x00FF00FF)), _mm256_srli_epi16(p, 8)};
   if (opaque) return split;
-  // Byte 3 of each pixel (its alpha) into both of its 16-bit lanes; 0x80 clears the high bytes.
-  const __m256i alphaToLanes = _mm256_setr_epi32(
-      static_cast<int>(0x80038003u), static_cast<int>(0x80078007u), static_cast<int>(0x800B800Bu),
-      static_cast<int>(0x800F800Fu), static_cast<int>(0x80038003u), static_cast<int>(0x80078007u),
-      static_cast<int>(0x800B800Bu), static_cast<int>(0x800F800Fu));
-  __m256i alpha = _mm256_shuffle_epi8(p, alphaToLanes);
+  __m256i alpha = AlphaLanes256(p);
   // Alpha is multiplied by 255, which keeps it.
   __m256i alphaKept = _mm256_blend_epi16(alpha, _mm256_set1_epi32(255 << 16), 0xAA);
   split.blueRed = Div255Words256(_mm256_mullo_epi16(split.blueRed, alpha));

@@ -233,25 +233,6 @@ AVX2_KERNEL void BlendRowWeightsAvx2(uint32_t* dst, const uint32_t* src, const u
   BlendRowWeightsPortable(dst + i, src + i, weights + i, count - i);
 }
 
-// A stretch's columns step through the row in order, so eight of them mostly lie within eight
-// neighbouring pixels: one load and one permutation instead of eight scattered reads.
-AVX2_KERNEL void GatherRowAvx2(uint32_t* dst, const uint32_t* row, int length, const int* index,
-                               int count) {
-  const __m256i outsideGroup = _mm256_set1_epi32(~(kAvx2Step - 1));
-  int i = 0;
-  for (; i + kAvx2Step <= count; i += kAvx2Step) {
-    int base = std::min(index[i], index[i + kAvx2Step - 1]);
-    __m256i offsets = _mm256_sub_epi32(Load256(reinterpret_cast<const uint32_t*>(index + i)),
-                                       _mm256_set1_epi32(base));
-    if (base + kAvx2Step <= length && _mm256_testz_si256(offsets, outsideGroup)) {
-      Store256(dst + i, _mm256_permutevar8x32_epi32(Load256(row + base), offsets));
-    } else {
-      GatherRowPortable(dst + i, row, index + i, kAvx2Step);
-    }
-  }
-  GatherRowPortable(dst + i, row, index + i, count - i);
-}
-
 bool HasAvx2() {
   return __builtin_cpu_supports("avx2");
 }
@@ -274,15 +255,6 @@ void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t
   }
 }
 
-void GatherRow(uint32_t* dst, const uint32_t* row, int length, const int* index, int count) {
-  static const bool kAvx2 = HasAvx2();
-  if (kAvx2) {
-    GatherRowAvx2(dst, row, length, index, count);
-  } else {
-    GatherRowPortable(dst, row, index, count);
-  }
-}
-
 void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, uint32_t weight) {
   static const bool kAvx2 = HasAvx2();
   if (kAvx2) {
@@ -301,10 +273,6 @@ void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights,
   }
 }
 #else
-void GatherRow(uint32_t* dst, const uint32_t* row, int, const int* index, int count) {
-  GatherRowPortable(dst, row, index, count);
-}
-
 void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t param) {
   BlendRowSourceAlphaPortable(dst, src, count, param);
 }
@@ -384,10 +352,6 @@ void GatherCornersPortable(const uint32_t* pixels, size_t pitch, int64_t u, int6
 
 void FillFractions(uint32_t* dst, int count, uint32_t fraction) {
   FillRow(dst, count, fraction * 0x10001u);
-}
-
-void GatherRowPortable(uint32_t* dst, const uint32_t* row, const int* index, int count) {
-  for (int i = 0; i < count; ++i) dst[i] = row[index[i]];
 }
 
 HOT_LOOP void ResampleRow(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* pixels,
@@ -584,8 +548,9 @@ AVX2_KERNEL void MixAcrossByAlphaAvx2(uint32_t* blueRed, uint32_t* greenAlpha, c
   MixAcrossByAlphaPortable(blueRed + i, greenAlpha + i, left + i, right + i, x + i, count - i);
 }
 
-// As GatherRowAvx2 gathers, both corners of eight columns from one load where they lie within
-// eight neighbouring pixels.
+// A stretch's columns step through the row in order, so eight of them mostly lie within eight
+// neighbouring pixels: both corners of each come from one load and two permutations instead of
+// sixteen scattered reads.
 AVX2_KERNEL void ResampleRowByAlphaAvx2(uint32_t* blueRed, uint32_t* greenAlpha,
                                         const uint32_t* row, int length, const int* left,
                                         const int* right, const uint32_t* x, int count) {
@@ -605,11 +570,10 @@ AVX2_KERNEL void ResampleRowByAlphaAvx2(uint32_t* blueRed, uint32_t* greenAlpha,
       l = _mm256_permutevar8x32_epi32(pixels, leftOffsets);
       r = _mm256_permutevar8x32_epi32(pixels, rightOffsets);
     } else {
-      alignas(32) uint32_t lefts[kAvx2Step], rights[kAvx2Step];
-      GatherRowPortable(lefts, row, left + i, kAvx2Step);
-      GatherRowPortable(rights, row, right + i, kAvx2Step);
-      l = Load256(lefts);
-      r = Load256(rights);
+      l = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row),
+                                 Load256(reinterpret_cast<const uint32_t*>(left + i)), 4);
+      r = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row),
+                                 Load256(reinterpret_cast<const uint32_t*>(right + i)), 4);
     }
     AcrossGroup(blueRed + i, greenAlpha + i, l, r, Load256(x + i));
   }

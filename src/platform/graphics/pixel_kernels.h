@@ -32,12 +32,6 @@ void FillRowBlend(uint32_t* dst, int count, uint32_t colour, uint32_t weight);
 // dst := colour, exactly as given.
 void FillRow(uint32_t* dst, int count, uint32_t colour);
 
-// dst[i] := row[index[i]], every index within [0, length). On processors with AVX2 a kernel of
-// its own moves the groups of eight that lie within eight neighbouring pixels; the portable one
-// gives the same words everywhere else.
-void GatherRow(uint32_t* dst, const uint32_t* row, int length, const int* index, int count);
-void GatherRowPortable(uint32_t* dst, const uint32_t* row, const int* index, int count);
-
 // The two passes of a bilinear stretch (see BilinearStretch). Resampled rows hold channels x 256
 // in 16-bit lanes: blue and red in one word, green and alpha in another.
 // Across: output i mixes pixels[left[i]] and pixels[right[i]], the right one weighted

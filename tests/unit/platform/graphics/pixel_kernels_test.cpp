@@ -178,8 +178,8 @@ TEST(PixelKernels, CornersMixByAlphaWithinOneLevel) {
 }
 
 // Runs of indices as stretches make them, rising and falling, steady and in jumps, reaching the
-// row's last pixel, against the portable kernel.
-TEST(PixelKernels, GatherTakesTheIndexedWords) {
+// row's last pixel, resampled against the portable kernel, writing nothing past the count.
+TEST(PixelKernels, ResampleTakesTheIndexedWords) {
   std::mt19937 random(8);
   std::vector<uint32_t> row(40);
   for (uint32_t& word : row) word = random();
@@ -197,16 +197,28 @@ TEST(PixelKernels, GatherTakesTheIndexedWords) {
   std::vector<int> scattered;
   for (int i = 0; i < 17; ++i) scattered.push_back(static_cast<int>(random() % row.size()));
   runs.push_back(scattered);
-  for (const std::vector<int>& index : runs) {
-    const int count = static_cast<int>(index.size());
-    std::vector<uint32_t> chosen(count + 1, 7u), portable(count);
-    GatherRow(chosen.data(), row.data(), length, index.data(), count);
-    GatherRowPortable(portable.data(), row.data(), index.data(), count);
-    for (int i = 0; i < count; ++i) {
-      ASSERT_EQ(portable[i], row[index[i]]);
-      ASSERT_EQ(chosen[i], portable[i]) << "at " << i;
+  for (const std::vector<int>& left : runs) {
+    const int count = static_cast<int>(left.size());
+    std::vector<int> right;
+    std::vector<uint32_t> x;
+    for (int index : left) {
+      right.push_back(std::min(index + 1, length - 1));
+      x.push_back(random() % 256 * 0x10001u);
     }
-    EXPECT_EQ(chosen[count], 7u);
+    std::vector<uint32_t> chosen[2], portable[2];
+    for (int part = 0; part < 2; ++part) {
+      chosen[part].assign(count + 1, 7u);
+      portable[part].assign(count, 0);
+    }
+    ResampleRowByAlpha(chosen[0].data(), chosen[1].data(), row.data(), length, left.data(),
+                       right.data(), x.data(), count);
+    ResampleRowByAlphaPortable(portable[0].data(), portable[1].data(), row.data(), left.data(),
+                               right.data(), x.data(), count);
+    for (int part = 0; part < 2; ++part) {
+      EXPECT_EQ(chosen[part][count], 7u);
+      chosen[part].pop_back();
+      ASSERT_EQ(chosen[part], portable[part]) << "part " << part;
+    }
   }
 }
 

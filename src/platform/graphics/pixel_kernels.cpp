@@ -178,6 +178,20 @@ AVX2_KERNEL inline void Store256(uint32_t* p, __m256i value) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), value);
 }
 
+// The lanes of the last count < 8 words of a row, for masked loads and stores: rows are rarely a
+// multiple of 8 long.
+AVX2_KERNEL inline __m256i TailMask(int count) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+AVX2_KERNEL inline __m256i MaskLoad256(const uint32_t* p, __m256i mask) {
+  return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask);
+}
+
+AVX2_KERNEL inline void MaskStore256(uint32_t* p, __m256i mask, __m256i value) {
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, value);
+}
+
 // Each pixel's alpha in both of its 16-bit lanes: byte 3 picked by a shuffle, whose 0x80 clears
 // the high bytes.
 AVX2_KERNEL inline __m256i AlphaLanes256(__m256i pixels) {
@@ -203,13 +217,9 @@ AVX2_KERNEL void BlendRowSourceAlphaAvx2(uint32_t* dst, const uint32_t* src, int
     Store256(dst + i, BlendSourceAlpha256(Load256(src + i), Load256(dst + i), param));
   if (i == count) return;
   // The last few pixels as one masked group: glyphs are rarely a multiple of 8 wide.
-  const __m256i mask =
-      _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-  auto* source = reinterpret_cast<const int*>(src + i);
-  auto* target = reinterpret_cast<int*>(dst + i);
-  _mm256_maskstore_epi32(target, mask,
-                         BlendSourceAlpha256(_mm256_maskload_epi32(source, mask),
-                                             _mm256_maskload_epi32(target, mask), param));
+  const __m256i mask = TailMask(count - i);
+  MaskStore256(dst + i, mask,
+               BlendSourceAlpha256(MaskLoad256(src + i, mask), MaskLoad256(dst + i, mask), param));
 }
 
 AVX2_KERNEL void BlendRowConstantAvx2(uint32_t* dst, const uint32_t* src, int count,
@@ -523,29 +533,36 @@ AVX2_KERNEL inline __m256i AcrossWords256(__m256i left, __m256i right, __m256i x
 }
 
 // MixAcrossByAlpha of 8 pixels, their fractions paired in x.
-AVX2_KERNEL inline void AcrossGroup(uint32_t* blueRed, uint32_t* greenAlpha, __m256i left,
-                                    __m256i right, __m256i x) {
+AVX2_KERNEL inline SplitPixels AcrossGroup(__m256i left, __m256i right, __m256i x) {
   const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   // Around a character most pixels are transparent and mix to nothing; inside it most are
   // opaque, and premultiplying leaves them as they are.
-  if (_mm256_testz_si256(_mm256_or_si256(left, right), alphaBits)) {
-    Store256(blueRed, _mm256_setzero_si256());
-    Store256(greenAlpha, _mm256_setzero_si256());
-    return;
-  }
+  if (_mm256_testz_si256(_mm256_or_si256(left, right), alphaBits))
+    return {_mm256_setzero_si256(), _mm256_setzero_si256()};
   bool opaque = _mm256_testc_si256(_mm256_and_si256(left, right), alphaBits);
   SplitPixels a = PremultipliedLanes(left, opaque), b = PremultipliedLanes(right, opaque);
   __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(256), x);
-  Store256(blueRed, AcrossWords256(a.blueRed, b.blueRed, x, inverse));
-  Store256(greenAlpha, AcrossWords256(a.greenAlpha, b.greenAlpha, x, inverse));
+  return {AcrossWords256(a.blueRed, b.blueRed, x, inverse),
+          AcrossWords256(a.greenAlpha, b.greenAlpha, x, inverse)};
+}
+
+AVX2_KERNEL inline void StoreSplit(uint32_t* blueRed, uint32_t* greenAlpha, SplitPixels split) {
+  Store256(blueRed, split.blueRed);
+  Store256(greenAlpha, split.greenAlpha);
 }
 
 AVX2_KERNEL void MixAcrossByAlphaAvx2(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* left,
                                       const uint32_t* right, const uint32_t* x, int count) {
   int i = 0;
   for (; i + kAvx2Step <= count; i += kAvx2Step)
-    AcrossGroup(blueRed + i, greenAlpha + i, Load256(left + i), Load256(right + i), Load256(x + i));
-  MixAcrossByAlphaPortable(blueRed + i, greenAlpha + i, left + i, right + i, x + i, count - i);
+    StoreSplit(blueRed + i, greenAlpha + i,
+               AcrossGroup(Load256(left + i), Load256(right + i), Load256(x + i)));
+  if (i == count) return;
+  const __m256i mask = TailMask(count - i);
+  SplitPixels split = AcrossGroup(MaskLoad256(left + i, mask), MaskLoad256(right + i, mask),
+                                  MaskLoad256(x + i, mask));
+  MaskStore256(blueRed + i, mask, split.blueRed);
+  MaskStore256(greenAlpha + i, mask, split.greenAlpha);
 }
 
 // A stretch's columns step through the row in order, so eight of them mostly lie within eight
@@ -575,7 +592,7 @@ AVX2_KERNEL void ResampleRowByAlphaAvx2(uint32_t* blueRed, uint32_t* greenAlpha,
       r = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row),
                                  Load256(reinterpret_cast<const uint32_t*>(right + i)), 4);
     }
-    AcrossGroup(blueRed + i, greenAlpha + i, l, r, Load256(x + i));
+    StoreSplit(blueRed + i, greenAlpha + i, AcrossGroup(l, r, Load256(x + i)));
   }
   ResampleRowByAlphaPortable(blueRed + i, greenAlpha + i, row, left + i, right + i, x + i,
                              count - i);
@@ -604,38 +621,46 @@ AVX2_KERNEL inline __m256i UnpremultipliedPixels(__m256i blueRed, __m256i greenA
                          _mm256_or_si256(_mm256_slli_epi32(red, 16), _mm256_slli_epi32(level, 24)));
 }
 
+// MixDownByAlpha of 8 pixels, their fractions paired in y.
+AVX2_KERNEL inline __m256i DownGroup(__m256i topBlueRed, __m256i topGreenAlpha,
+                                     __m256i bottomBlueRed, __m256i bottomGreenAlpha, __m256i y) {
+  // DownLane as top + round((bottom - top) x y / 256): the rounded high half of a product by
+  // y x 128.
+  __m256i weight = _mm256_slli_epi32(y, 7);
+  __m256i blueRed = _mm256_add_epi16(
+      topBlueRed, _mm256_mulhrs_epi16(_mm256_sub_epi16(bottomBlueRed, topBlueRed), weight));
+  __m256i greenAlpha = _mm256_add_epi16(
+      topGreenAlpha,
+      _mm256_mulhrs_epi16(_mm256_sub_epi16(bottomGreenAlpha, topGreenAlpha), weight));
+  __m256i alpha = _mm256_srli_epi32(greenAlpha, 16);
+  __m256i whole = _mm256_or_si256(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255 * 128)),
+                                  _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()));
+  if (!_mm256_testc_si256(whole, _mm256_set1_epi32(-1)))
+    return UnpremultipliedPixels(blueRed, greenAlpha);
+  // Opaque or transparent throughout: Unpremultiply by alpha 255 x 128 is a rounded division by
+  // 128, and alpha 0 has channels 0.
+  const __m256i half = _mm256_set1_epi16(64);
+  __m256i low = _mm256_srli_epi16(_mm256_add_epi16(blueRed, half), 7);
+  __m256i high = _mm256_srli_epi16(_mm256_add_epi16(greenAlpha, half), 7);
+  return _mm256_or_si256(low, _mm256_slli_epi16(high, 8));
+}
+
 AVX2_KERNEL void MixDownByAlphaAvx2(uint32_t* dst, const uint32_t* topBlueRed,
                                     const uint32_t* topGreenAlpha, const uint32_t* bottomBlueRed,
                                     const uint32_t* bottomGreenAlpha, const uint32_t* y,
                                     int count) {
-  const __m256i opaque = _mm256_set1_epi32(255 * 128);
-  const __m256i half = _mm256_set1_epi16(64);
   int i = 0;
   for (; i + kAvx2Step <= count; i += kAvx2Step) {
-    // DownLane as top + round((bottom - top) x y / 256): the rounded high half of a product by
-    // y x 128.
-    __m256i weight = _mm256_slli_epi32(Load256(y + i), 7);
-    __m256i top = Load256(topBlueRed + i);
-    __m256i blueRed = _mm256_add_epi16(
-        top, _mm256_mulhrs_epi16(_mm256_sub_epi16(Load256(bottomBlueRed + i), top), weight));
-    top = Load256(topGreenAlpha + i);
-    __m256i greenAlpha = _mm256_add_epi16(
-        top, _mm256_mulhrs_epi16(_mm256_sub_epi16(Load256(bottomGreenAlpha + i), top), weight));
-    __m256i alpha = _mm256_srli_epi32(greenAlpha, 16);
-    __m256i whole = _mm256_or_si256(_mm256_cmpeq_epi32(alpha, opaque),
-                                    _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()));
-    if (_mm256_testc_si256(whole, _mm256_set1_epi32(-1))) {
-      // Opaque or transparent throughout: Unpremultiply by alpha 255 x 128 is a rounded division
-      // by 128, and alpha 0 has channels 0.
-      __m256i low = _mm256_srli_epi16(_mm256_add_epi16(blueRed, half), 7);
-      __m256i high = _mm256_srli_epi16(_mm256_add_epi16(greenAlpha, half), 7);
-      Store256(dst + i, _mm256_or_si256(low, _mm256_slli_epi16(high, 8)));
-    } else {
-      Store256(dst + i, UnpremultipliedPixels(blueRed, greenAlpha));
-    }
+    Store256(dst + i,
+             DownGroup(Load256(topBlueRed + i), Load256(topGreenAlpha + i),
+                       Load256(bottomBlueRed + i), Load256(bottomGreenAlpha + i), Load256(y + i)));
   }
-  MixDownByAlphaPortable(dst + i, topBlueRed + i, topGreenAlpha + i, bottomBlueRed + i,
-                         bottomGreenAlpha + i, y + i, count - i);
+  if (i == count) return;
+  const __m256i mask = TailMask(count - i);
+  MaskStore256(dst + i, mask,
+               DownGroup(MaskLoad256(topBlueRed + i, mask), MaskLoad256(topGreenAlpha + i, mask),
+                         MaskLoad256(bottomBlueRed + i, mask),
+                         MaskLoad256(bottomGreenAlpha + i, mask), MaskLoad256(y + i, mask)));
 }
 
 // Four samples at a time in 64-bit lanes: each corner pair side by side is one 8-byte read of a

@@ -95,7 +95,9 @@ int DebugGlyphSlot(uint16_t code) {
 
 void BuildDebugFontAtlas() {
   if (!gWorkBitmap) CreateWorkBitmap();
-  gDebugFontAtlas.assign(static_cast<size_t>(kDebugGlyphSlots) * kDebugGlyphBytes, 0);
+  // The grey cells are made at the first glyph asked for: a run that never writes debug text
+  // never holds them.
+  gDebugFontAtlas.clear();
   gSlotRendered.assign(kDebugGlyphSlots, false);
   gDebugFont.name = Sjis("ＭＳ ゴシック");
   gDebugFont.size = ScaleToScreenDpi(kDebugFontPixels);
@@ -106,7 +108,10 @@ void BuildDebugFontAtlas() {
 
 const uint8_t* DebugGlyphCell(uint16_t code) {
   int slot = DebugGlyphSlot(code);
-  if (slot < 0 || gDebugFontAtlas.empty()) return nullptr;
+  if (slot < 0 || gSlotRendered.empty()) return nullptr;
+  if (gDebugFontAtlas.empty()) {
+    gDebugFontAtlas.assign(static_cast<size_t>(kDebugGlyphSlots) * kDebugGlyphBytes, 0);
+  }
   if (!gSlotRendered[static_cast<size_t>(slot)] && IsRenderedCode(code) && gWorkBitmap) {
     RenderDebugGlyph(code, slot);
   }

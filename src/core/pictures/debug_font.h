@@ -15,7 +15,8 @@ inline constexpr int kDebugGlyphBytes = kDebugGlyphSize * kDebugGlyphSize;
 
 // One grey byte per pixel (0 transparent) for every slot a code can reach, which slots hold their
 // glyph yet, and the font they are rendered in: a glyph is rendered the first time it is drawn,
-// which gives the same pixels as rendering them all at start-up. Empty until the atlas is set up.
+// which gives the same pixels as rendering them all at start-up. The slots are empty until the
+// atlas is set up, the cells until a glyph is first asked for.
 inline std::vector<uint8_t> gDebugFontAtlas;
 inline std::vector<bool> gSlotRendered;
 inline TFont gDebugFont;

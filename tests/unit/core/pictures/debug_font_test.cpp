@@ -76,6 +76,15 @@ TEST(DebugFont, RendersTheCharactersOfItsRangesAndLeavesTheRestBlank) {
   EXPECT_EQ(gWorkBitmap->Canvas().font.name, Sjis("ＭＳ ゴシック"));
 }
 
+TEST(DebugFont, HoldsNoGlyphCellsUntilTheFirstIsAskedFor) {
+  BuildDebugFontAtlas();
+  EXPECT_TRUE(gDebugFontAtlas.empty());
+  EXPECT_EQ(DebugGlyphCell(0xF040), nullptr);
+  EXPECT_TRUE(gDebugFontAtlas.empty());
+  EXPECT_GT(InkedPixels('A'), 10);
+  EXPECT_FALSE(gDebugFontAtlas.empty());
+}
+
 TEST(DebugFont, GlyphGreyIsMaskedByTheColourAndBlankPixelsStay) {
   BuildDebugFontAtlas();
   int image = MakeARGB8ColorSoftImage(40, 40);

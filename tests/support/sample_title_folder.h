@@ -9,9 +9,9 @@
 // A click on the first item of the sample title's menu once the menu shows, as "click.txt" holds
 // it after the pointer's move there.
 constexpr int kSampleTitleClickFrame = 70;
-// The narrator's page that click leads to is revealed whole by this frame. (Later frames never
-// settle: the click-wait icon keeps moving.)
-constexpr int kSampleTitlePageFrame = 110;
+// The first frame that shows the narrator's page that click leads to whole: every character and
+// the click-wait icon. (Later frames never settle: the icon keeps moving.)
+constexpr int kSampleTitlePageFrame = 108;
 
 // The sample title the build made once with demo/build.sh (demo-title beside the running
 // program), copied into `folder`; throws std::runtime_error when the build has not made it.

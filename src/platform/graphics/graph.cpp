@@ -16,10 +16,22 @@ namespace {
 HandleTable<GraphRecord> gGraphs{HandleKind::kGraph};
 uint64_t gLastGraphVersion = 0;
 
-bool AllOpaque(const PixelSurface& surface) {
+bool AllOpaque(const uint32_t* pixels, size_t count) {
   uint32_t all = 0xFF000000u;
-  for (uint32_t pixel : surface.pixels) all &= pixel;
+  for (size_t i = 0; i < count; ++i) all &= pixels[i];
   return all == 0xFF000000u;
+}
+
+bool AllOpaque(const PixelSurface& surface) {
+  return AllOpaque(surface.Data(), static_cast<size_t>(surface.width) * surface.height);
+}
+
+// A graph of a 32-bit image can take its words as they are unless an XRGB image has alpha bytes
+// other than 255, which the graph must read as opaque.
+bool CanShareWords(const SoftImageRecord& image) {
+  if (image.format == SoftImageFormat::kArgb8) return true;
+  return image.format == SoftImageFormat::kXrgb8 &&
+         AllOpaque(image.Pixels().data(), image.Pixels().size());
 }
 
 PixelSurface SurfaceFromSoftImage(const SoftImageRecord& image) {
@@ -33,7 +45,8 @@ PixelSurface SurfaceFromSoftImage(const SoftImageRecord& image) {
     for (size_t i = 0; i < count; ++i) surface.pixels[i] = image.palette[image.indices[i]];
     return surface;
   }
-  surface.pixels.assign(image.pixels.begin(), image.pixels.begin() + static_cast<ptrdiff_t>(count));
+  const PixelWords& words = image.Pixels();
+  surface.pixels.assign(words.begin(), words.begin() + static_cast<ptrdiff_t>(count));
   if (image.format == SoftImageFormat::kXrgb8) {
     for (uint32_t& pixel : surface.pixels) pixel |= 0xFF000000u;
   }
@@ -57,6 +70,7 @@ GraphRecord* WritableGraph(int graph) {
   GraphRecord* record = gGraphs.Get(graph);
   if (!record) return nullptr;
   FlushDrawsOf(graph);
+  record->surface.Own();
   record->version = ++gLastGraphVersion;
   return record;
 }
@@ -69,6 +83,11 @@ int AddGraph(PixelSurface surface) {
   return gGraphs.Add(std::move(record));
 }
 
+void StopSharingWords(int graph, const PixelWords& words) {
+  GraphRecord* record = gGraphs.Get(graph);
+  if (record && record->surface.shared.get() == &words) record->surface.Own();
+}
+
 int MakeGraph(int width, int height, int) {
   if (!IsAcceptedImageSize(width, height)) return -1;
   PixelSurface surface;
@@ -79,9 +98,21 @@ int MakeGraph(int width, int height, int) {
 }
 
 int CreateGraphFromSoftImage(int image) {
-  const SoftImageRecord* record = FindSoftImage(image);
+  SoftImageRecord* record = FindSoftImage(image);
   if (!record) return -1;
-  return AddGraph(SurfaceFromSoftImage(*record));
+  if (!CanShareWords(*record)) return AddGraph(SurfaceFromSoftImage(*record));
+  PixelSurface surface;
+  surface.width = record->width;
+  surface.height = record->height;
+  surface.shared = record->words;
+  const int graph = AddGraph(std::move(surface));
+  // Graphs gone or remade since need no copy at the next write.
+  std::erase_if(record->sharing_graphs, [record](int other) {
+    const GraphRecord* shown = FindGraph(other);
+    return !shown || shown->surface.shared != record->words;
+  });
+  if (graph != -1) record->sharing_graphs.push_back(graph);
+  return graph;
 }
 
 int CreateBlendGraphFromSoftImage(int image) {

@@ -14,9 +14,19 @@ struct PixelSurface {
   int width = 0;
   int height = 0;
   PixelWords pixels;
+  // In place of pixels: the words of the soft image the surface was made from, read only.
+  std::shared_ptr<const PixelWords> shared = nullptr;
 
+  const uint32_t* Data() const { return shared ? shared->data() : pixels.data(); }
+  // Rows to write: only of a surface with pixels of its own (see Own).
   uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
-  const uint32_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
+  const uint32_t* Row(int y) const { return Data() + static_cast<size_t>(y) * width; }
+  // Takes a copy of shared words as the surface's own, before they are written.
+  void Own() {
+    if (!shared) return;
+    pixels.assign(shared->begin(), shared->end());
+    shared.reset();
+  }
 };
 
 // A graph: a drawable copy of a picture, or a movie's picture. opaque is set when every pixel has
@@ -39,6 +49,8 @@ GraphRecord* WritableGraph(int graph);
 void RefreshMovieGraph(int graph);
 // Takes a picture as a new graph and returns its handle (-1 when none can be made).
 int AddGraph(PixelSurface surface);
+// The graph, when it shares the words, takes a copy of its own (its picture stays the same).
+void StopSharingWords(int graph, const PixelWords& words);
 
 // The back buffer with every draw made so far rasterised, for reading or writing outside the
 // draw calls. Always opaque.

@@ -5,6 +5,7 @@
 
 #include "platform/blit_clip.h"
 #include "platform/file_ops.h"
+#include "platform/graphics/graph_store.h"
 #include "platform/graphics/soft_image_store.h"
 #include "platform/image_file.h"
 #include "platform/system/handle_table.h"
@@ -23,7 +24,7 @@ int MakeSoftImage(int width, int height, SoftImageFormat format) {
   if (format == SoftImageFormat::kPal8) {
     image.indices.assign(count, 0);
   } else {
-    image.pixels.assign(count, format == SoftImageFormat::kXrgb8 ? 0xFF000000u : 0u);
+    image.words->assign(count, format == SoftImageFormat::kXrgb8 ? 0xFF000000u : 0u);
   }
   return gSoftImages.Add(std::move(image));
 }
@@ -34,16 +35,17 @@ uint8_t ClampChannel(int value) {
 
 void CopyRows(const SoftImageRecord& src, int srcX, int srcY, SoftImageRecord& dest, int destX,
               int destY, int width, int height) {
+  PixelWords* to_words = dest.format == SoftImageFormat::kPal8 ? nullptr : &WritablePixels(dest);
   for (int row = 0; row < height; ++row) {
     size_t from = static_cast<size_t>(srcY + row) * src.width + srcX;
     size_t to = static_cast<size_t>(destY + row) * dest.width + destX;
     if (dest.format == SoftImageFormat::kPal8) {
       std::memmove(&dest.indices[to], &src.indices[from], static_cast<size_t>(width));
     } else if (src.format == dest.format) {
-      std::memmove(&dest.pixels[to], &src.pixels[from], static_cast<size_t>(width) * 4);
+      std::memmove(&(*to_words)[to], &src.Pixels()[from], static_cast<size_t>(width) * 4);
     } else {
       uint32_t alphaMask = dest.format == SoftImageFormat::kXrgb8 ? 0xFF000000u : 0u;
-      for (int i = 0; i < width; ++i) dest.pixels[to + i] = src.ColourAt(from + i) | alphaMask;
+      for (int i = 0; i < width; ++i) (*to_words)[to + i] = src.ColourAt(from + i) | alphaMask;
     }
   }
 }
@@ -52,6 +54,12 @@ void CopyRows(const SoftImageRecord& src, int srcX, int srcY, SoftImageRecord& d
 
 SoftImageRecord* FindSoftImage(int image) {
   return gSoftImages.Get(image);
+}
+
+PixelWords& WritablePixels(SoftImageRecord& image) {
+  for (int graph : image.sharing_graphs) StopSharingWords(graph, *image.words);
+  image.sharing_graphs.clear();
+  return *image.words;
 }
 
 bool IsAcceptedImageSize(int width, int height) {
@@ -85,7 +93,7 @@ void* GetImageAddressSoftImage(int image) {
   SoftImageRecord* record = FindSoftImage(image);
   if (!record) return nullptr;
   if (record->format == SoftImageFormat::kPal8) return record->indices.data();
-  return record->pixels.data();
+  return WritablePixels(*record).data();
 }
 
 int GetSoftImageSize(int image, int* width, int* height) {
@@ -101,7 +109,7 @@ uint32_t* GetSoftImagePixels(int image, int* width, int* height) {
   if (!record || record->format == SoftImageFormat::kPal8) return nullptr;
   if (width) *width = record->width;
   if (height) *height = record->height;
-  return record->pixels.data();
+  return WritablePixels(*record).data();
 }
 
 int FillSoftImage(int image, int red, int green, int blue, int alpha) {
@@ -110,7 +118,8 @@ int FillSoftImage(int image, int red, int green, int blue, int alpha) {
   if (record->format == SoftImageFormat::kXrgb8) alpha = 255;
   uint32_t colour = uint32_t{ClampChannel(alpha)} << 24 | uint32_t{ClampChannel(red)} << 16 |
                     uint32_t{ClampChannel(green)} << 8 | ClampChannel(blue);
-  std::fill(record->pixels.begin(), record->pixels.end(), colour);
+  PixelWords& words = WritablePixels(*record);
+  std::fill(words.begin(), words.end(), colour);
   return 0;
 }
 
@@ -127,6 +136,7 @@ int BltSoftImage(int srcX, int srcY, int srcWidth, int srcHeight, int src, int d
     // Overlapping rows inside one image: copy through a snapshot so no row is read after it
     // was overwritten.
     SoftImageRecord snapshot = *from;
+    snapshot.words = std::make_shared<PixelWords>(from->Pixels());
     CopyRows(snapshot, srcX, srcY, *to, destX, destY, srcWidth, srcHeight);
   } else {
     CopyRows(*from, srcX, srcY, *to, destX, destY, srcWidth, srcHeight);
@@ -156,6 +166,6 @@ int LoadSoftImage(const std::string& path) {
   image.width = decoded->width;
   image.height = decoded->height;
   image.format = decoded->hasAlpha ? SoftImageFormat::kArgb8 : SoftImageFormat::kXrgb8;
-  image.pixels.assign(decoded->pixels.begin(), decoded->pixels.end());
+  image.words->assign(decoded->pixels.begin(), decoded->pixels.end());
   return gSoftImages.Add(std::move(image));
 }

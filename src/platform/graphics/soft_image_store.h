@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/graphics/pixel_words.h"
@@ -14,17 +15,22 @@ struct SoftImageRecord {
   int width = 0;
   int height = 0;
   SoftImageFormat format = SoftImageFormat::kArgb8;
-  PixelWords pixels;   // 32-bit formats, 0xAARRGGBB words
+  // 32-bit formats, 0xAARRGGBB words. Graphs made from the image share them rather than copy
+  // them, as a graph in display memory would cost no main memory; sharing_graphs names them.
+  std::shared_ptr<PixelWords> words = std::make_shared<PixelWords>();
+  std::vector<int> sharing_graphs;
   PixelBytes indices;  // PAL8
   std::array<uint32_t, 256> palette{};
+
+  const PixelWords& Pixels() const { return *words; }
 
   // The colour of pixel i as an 0xAARRGGBB word, opaque for XRGB.
   uint32_t ColourAt(size_t i) const {
     switch (format) {
       case SoftImageFormat::kArgb8:
-        return pixels[i];
+        return Pixels()[i];
       case SoftImageFormat::kXrgb8:
-        return pixels[i] | 0xFF000000u;
+        return Pixels()[i] | 0xFF000000u;
       case SoftImageFormat::kPal8:
         return palette[indices[i]];
     }
@@ -33,6 +39,9 @@ struct SoftImageRecord {
 };
 
 SoftImageRecord* FindSoftImage(int image);
+// The words of an image for a write: the graphs that share them first take copies of their own,
+// and the words stay where they are, so that pixel pointers handed out before stay valid.
+PixelWords& WritablePixels(SoftImageRecord& image);
 
 // Largest picture the platform makes: a side of 16384 and 64 M pixels.
 bool IsAcceptedImageSize(int width, int height);

@@ -84,6 +84,53 @@ TEST(Graph, MadeAndCreatedGraphsKeepTheirPixels) {
   EXPECT_EQ(ScreenPixel(3, 0), 0xFF090807u);
 }
 
+// A graph made from a soft image shares its pixels until either is written; each keeps its own
+// picture, and pixel pointers of the image stay valid.
+TEST(Graph, GraphsAndTheirImagesKeepTheirOwnPicturesThroughLaterWrites) {
+  const int image = MakeARGB8ColorSoftImage(2, 1);
+  uint32_t* pixels = GetSoftImagePixels(image, nullptr, nullptr);
+  pixels[0] = 0xFF112233u;
+  pixels[1] = 0xFF445566u;
+  const int first = CreateGraphFromSoftImage(image);
+  const int second = CreateGraphFromSoftImage(image);
+  FillSoftImage(image, 1, 2, 3, 255);
+  EXPECT_EQ(pixels[0], 0xFF010203u);
+  const int filled = CreateGraphFromSoftImage(image);
+  GetSoftImagePixels(image, nullptr, nullptr)[1] = 0xFF778899u;
+  const int written = CreateGraphFromSoftImage(image);
+  const int other = MakeARGB8ColorSoftImage(1, 1);
+  FillSoftImage(other, 9, 9, 9, 255);
+  BltSoftImage(0, 0, 1, 1, other, 0, 0, image);
+  DeleteSoftImage(image);
+
+  struct Case {
+    int graph;
+    uint32_t left;
+    uint32_t right;
+  };
+  const Case cases[] = {{first, 0xFF112233u, 0xFF445566u},
+                        {second, 0xFF112233u, 0xFF445566u},
+                        {filled, 0xFF010203u, 0xFF010203u},
+                        {written, 0xFF010203u, 0xFF778899u}};
+  for (const Case& c : cases) {
+    PaintScreen(2, 1, 0);
+    DrawGraph(0, 0, c.graph, 1);
+    EXPECT_EQ(ScreenPixel(0, 0), c.left);
+    EXPECT_EQ(ScreenPixel(1, 0), c.right);
+  }
+
+  // A write of the graph leaves the image.
+  const int canvas = MakeARGB8ColorSoftImage(1, 1);
+  FillSoftImage(canvas, 7, 7, 7, 255);
+  const int captured = CreateGraphFromSoftImage(canvas);
+  PaintScreen(1, 1, 0x505050);
+  ASSERT_EQ(GetDrawScreenGraph(0, 0, 1, 1, captured), 0);
+  EXPECT_EQ(GetSoftImagePixels(canvas, nullptr, nullptr)[0], 0xFF070707u);
+  PaintScreen(1, 1, 0);
+  DrawGraph(0, 0, captured, 1);
+  EXPECT_EQ(ScreenPixel(0, 0), 0xFF505050u);
+}
+
 TEST(Graph, LoadGraphReadsPictureFiles) {
   TempDir dir;
   const uint32_t pixels[] = {0xFF010203u, 0xFF040506u};

@@ -91,6 +91,9 @@ bool SdlBackend::Start(const WindowSettings& settings) {
     End();
     return false;
   }
+  SDL_RendererInfo info;
+  software_ =
+      SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_StopTextInput();  // SDL starts with text input on; only a key-input field turns it on
   closed_ = false;
@@ -116,6 +119,7 @@ void SdlBackend::End() {
   renderer_ = nullptr;
   window_ = nullptr;
   picture_width_ = picture_height_ = 0;
+  software_ = false;
 }
 
 void SdlBackend::Sleep(int milliseconds) {
@@ -232,9 +236,42 @@ SDL_Rect SdlBackend::PictureRect() const {
           static_cast<int>(height)};
 }
 
+// SDL's software renderer draws into the window's surface: the back buffer goes there at once,
+// without a texture that holds a copy of it. Its pixels are opaque, so they can be read as XRGB,
+// the window's own format, which lets a scaled picture be stretched linearly.
+bool SdlBackend::DrawIntoWindowSurface(const PixelView& view) {
+  SDL_Surface* window = SDL_GetWindowSurface(window_);
+  if (!window) return false;
+  picture_width_ = view.width;
+  picture_height_ = view.height;
+  SDL_Rect target = PictureRect();
+  if (target.x > 0 || target.y > 0 || target.w < window->w || target.h < window->h)
+    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+  if (!view.pixels || view.width <= 0 || view.height <= 0) return true;
+  SDL_Surface* picture =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(view.pixels), view.width, view.height,
+                                         32, view.pitch, SDL_PIXELFORMAT_RGB888);
+  if (!picture) return false;
+  int drawn = 0;
+  if (target.w == view.width && target.h == view.height) {
+    drawn = SDL_BlitSurface(picture, nullptr, window, &target);
+  } else if (window->format->format == picture->format->format) {
+    drawn = SDL_SoftStretchLinear(picture, nullptr, window, &target);
+  } else {
+    drawn = SDL_BlitScaled(picture, nullptr, window, &target);
+  }
+  SDL_FreeSurface(picture);
+  return drawn == 0;
+}
+
 bool SdlBackend::DrawFrame() {
   if (!renderer_) return false;
   PixelView view = GetBackBufferView();
+  if (software_) {
+    if (!DrawIntoWindowSurface(view)) return false;
+    DrawMenu();
+    return true;
+  }
   if (view.width != picture_width_ || view.height != picture_height_ || !picture_) {
     if (picture_) SDL_DestroyTexture(picture_);
     picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,

@@ -59,6 +59,7 @@ class SdlBackend : public Backend {
   void Resize(const WindowSettings& settings);
   SDL_Rect PictureRect() const;
   bool DrawFrame();
+  bool DrawIntoWindowSurface(const PixelView& view);
   void DrawMenu();
   SDL_Texture* LabelTexture(const std::string& label, bool enabled, bool highlighted);
   void ClearLabels();
@@ -68,7 +69,9 @@ class SdlBackend : public Backend {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  // Only for GL renderers: SDL's software renderer gets the back buffer in its window surface.
   SDL_Texture* picture_ = nullptr;
+  bool software_ = false;
   int picture_width_ = 0;
   int picture_height_ = 0;
   WindowSettings settings_;

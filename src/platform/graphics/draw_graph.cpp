@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/draw.h"
 #include "platform/graphics/draw_internal.h"
@@ -6,15 +7,18 @@
 
 namespace {
 
+int64_t gTopRow = 0;
+int64_t gBottomRow = INT64_MAX;
+
 // Draws the w x h block at (sx, sy) of the graph at (dx, dy); the block is already inside the
 // graph, the back buffer clips here.
 void DrawBlock(const GraphRecord& graph, int64_t dx, int64_t dy, int64_t sx, int64_t sy, int64_t w,
                int64_t h, bool trans) {
   PixelSurface& screen = RasterTarget();
   if (dx < 0) sx -= dx, w += dx, dx = 0;
-  if (dy < 0) sy -= dy, h += dy, dy = 0;
+  if (dy < gTopRow) sy += gTopRow - dy, h -= gTopRow - dy, dy = gTopRow;
   w = std::min(w, screen.width - dx);
-  h = std::min(h, screen.height - dy);
+  h = std::min(h, std::min<int64_t>(screen.height, gBottomRow) - dy);
   if (w <= 0 || h <= 0) return;
   SourceAlpha alpha = SourceAlphaOf(graph, trans);
   for (int64_t row = 0; row < h; ++row) {
@@ -25,8 +29,9 @@ void DrawBlock(const GraphRecord& graph, int64_t dx, int64_t dy, int64_t sx, int
 
 void FillBlock(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour) {
   PixelSurface& screen = RasterTarget();
-  x1 = std::max<int64_t>(x1, 0), y1 = std::max<int64_t>(y1, 0);
-  x2 = std::min<int64_t>(x2, screen.width), y2 = std::min<int64_t>(y2, screen.height);
+  x1 = std::max<int64_t>(x1, 0), y1 = std::max<int64_t>(y1, gTopRow);
+  x2 = std::min<int64_t>(x2, screen.width);
+  y2 = std::min<int64_t>({y2, screen.height, gBottomRow});
   if (x2 <= x1 || y2 <= y1) return;
   uint32_t weight = CurrentDrawState().alpha;
   for (int64_t y = y1; y < y2; ++y)
@@ -39,9 +44,16 @@ int SetDrawScreen(int screen) {
   return screen == DX_SCREEN_BACK ? 0 : -1;
 }
 
+void LimitBlockRows(int top, int bottom) {
+  gTopRow = std::max(top, 0);
+  gBottomRow = bottom;
+}
+
 void RasterClear() {
   PixelSurface& screen = RasterTarget();
-  for (int y = 0; y < screen.height; ++y) FillRow(screen.Row(y), screen.width, 0xFF000000u);
+  const int64_t bottom = std::min<int64_t>(screen.height, gBottomRow);
+  for (int64_t y = gTopRow; y < bottom; ++y)
+    FillRow(screen.Row(static_cast<int>(y)), screen.width, 0xFF000000u);
 }
 
 void RasterGraph(int x, int y, int graph, bool trans) {

@@ -30,6 +30,9 @@ void RasterModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int
                      bool trans);
 void RasterBlendGraph(int x, int y, int graph, bool trans, int ruleGraph, int border, int range);
 void RasterBox(int x1, int y1, int x2, int y2, uint32_t colour, bool fill);
+// The rows [top, bottom) of the back buffer that the clear, DrawGraph, DrawRectGraph and DrawBox
+// write, so that only the rows a frame changes are composed again; every row unless set.
+void LimitBlockRows(int top, int bottom);
 // Whether DrawBlendGraph takes the range.
 bool IsRuleRange(int range);
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "platform/draw.h"
@@ -99,6 +102,68 @@ void Rasterise(const DrawCall& call) {
   }
 }
 
+// Draws that write each pixel from the same pixel of their source, row by row.
+bool DrawsByRows(const DrawCall& call) {
+  switch (call.kind) {
+    case DrawKind::kClear:
+    case DrawKind::kGraph:
+    case DrawKind::kRectGraph:
+    case DrawKind::kBox:
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct RowSpan {
+  int64_t top = INT64_MAX;
+  int64_t bottom = INT64_MIN;
+
+  void Add(const RowSpan& other) {
+    top = std::min(top, other.top);
+    bottom = std::max(bottom, other.bottom);
+  }
+};
+
+// The rows a draw by rows can write; none known for a clear or a graph gone since.
+std::optional<RowSpan> RowsOf(const DrawCall& call) {
+  const std::array<double, 9>& n = call.numbers;
+  switch (call.kind) {
+    case DrawKind::kGraph:
+      if (const GraphRecord* graph = FindGraph(call.graphs[0])) {
+        return RowSpan{static_cast<int64_t>(n[1]),
+                       static_cast<int64_t>(n[1]) + graph->surface.height};
+      }
+      return std::nullopt;
+    case DrawKind::kRectGraph:
+      return RowSpan{static_cast<int64_t>(n[1]), static_cast<int64_t>(n[1] + n[5])};
+    case DrawKind::kBox:
+      return RowSpan{static_cast<int64_t>(std::min(n[1], n[3])),
+                     static_cast<int64_t>(std::max(n[1], n[3]))};
+    default:
+      return std::nullopt;
+  }
+}
+
+// The rows in which two frames of draws by rows can differ: those the draws that differ write,
+// before and now. None when the frames differ in length or hold a draw of another kind; then the
+// whole frame is composed.
+std::optional<RowSpan> ChangedRows(const std::vector<DrawCall>& now,
+                                   const std::vector<DrawCall>& before) {
+  if (now.size() != before.size()) return std::nullopt;
+  RowSpan changed;
+  for (size_t i = 0; i < now.size(); ++i) {
+    if (!DrawsByRows(now[i]) || !DrawsByRows(before[i])) return std::nullopt;
+    if (now[i] == before[i]) continue;
+    for (const DrawCall* call : {&now[i], &before[i]}) {
+      std::optional<RowSpan> rows = RowsOf(*call);
+      if (!rows) return std::nullopt;
+      changed.Add(*rows);
+    }
+  }
+  return changed;
+}
+
 }  // namespace
 
 void FlushDraws() {
@@ -111,7 +176,16 @@ void FlushDraws() {
   // Draws under one that covers the screen, such as the clear under a background, are never seen.
   auto hidden = std::find_if(gWaiting.rbegin(), gWaiting.rend(), CoversTheScreen);
   auto first = hidden == gWaiting.rend() ? gWaiting.begin() : std::prev(hidden.base());
+  // A frame over a clear that changes only some draws by rows from the picture the back buffer
+  // holds is composed again in the rows they write, before and now.
+  std::optional<RowSpan> changed;
+  if (gDrawnHeld && ClearsFirst(gWaiting)) changed = ChangedRows(gWaiting, gDrawn);
+  if (changed) {
+    LimitBlockRows(static_cast<int>(std::clamp<int64_t>(changed->top, 0, INT_MAX)),
+                   static_cast<int>(std::clamp<int64_t>(changed->bottom, 0, INT_MAX)));
+  }
   std::for_each(first, gWaiting.end(), Rasterise);
+  LimitBlockRows(0, INT_MAX);
   SetCurrentDrawState(made);
   gDrawn.swap(gWaiting);
   gWaiting.clear();

@@ -132,6 +132,54 @@ TEST_F(DrawList, OnlyAnOpaqueCopyOverTheWholeScreenHidesTheDrawsBeforeIt) {
   }
 }
 
+// A frame that changes some draws of the last one is composed again only in the rows they write,
+// before and now; the picture is the one composing the whole frame gives.
+TEST_F(DrawList, AFrameThatChangesSomeDrawsGivesThePictureOfTheWholeFrame) {
+  ResizeBackBuffer(8, 12);
+  const int blue = MakeGraphOfPixels(8, 12, [](int x, int y) { return kBlue | (x * 20 + y) << 8; });
+  const int glyph = MakeGraphOfPixels(2, 2, [](int x, int y) { return (x + y + 1) * 0x40FF0000u; });
+  struct Frame {
+    int glyph_x;
+    int glyph_y;
+    int alpha;
+    int box_y;
+  };
+  const Frame first = {1, 1, 255, 8};
+  const Frame changes[] = {
+      {1, 1, 128, 8},   // a faded glyph
+      {3, 6, 255, 8},   // a glyph moved down: its old rows come back
+      {1, 1, 255, 10},  // a box moved
+      {-1, -1, 0, 0},   // both at the top edge
+  };
+  auto draw = [&](const Frame& frame) {
+    ClearDrawScreen();
+    DrawGraph(0, 0, blue, 1);
+    SetDrawBlendMode(DX_BLENDMODE_ALPHA, frame.alpha);
+    DrawGraph(frame.glyph_x, frame.glyph_y, glyph, 1);
+    SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+    DrawBox(2, frame.box_y, 6, frame.box_y + 1, 0x00FF00, 1);
+  };
+  auto picture = [] {
+    PixelView view = GetBackBufferView();
+    return std::vector<uint8_t>(view.pixels, view.pixels + view.pitch * view.height);
+  };
+  for (const Frame& change : changes) {
+    draw(first);
+    picture();
+    draw(change);
+    const std::vector<uint8_t> changed = picture();
+    BackBufferSurface();  // written outside the draws: the next frame is composed whole
+    draw(change);
+    EXPECT_EQ(changed, picture()) << change.glyph_x << "," << change.glyph_y << " " << change.alpha;
+  }
+  // The glyph's own pixels changing is a change of its draw as well.
+  draw(first);
+  picture();
+  ASSERT_EQ(GetDrawScreenGraph(4, 4, 6, 6, glyph), 0);
+  draw(first);
+  EXPECT_EQ(ScreenPixel(1, 1), kBlue | (4 * 20 + 4) << 8);
+}
+
 TEST_F(DrawList, RefusedCallsReturnAtOnceAndDrawNothing) {
   EXPECT_EQ(DrawGraph(0, 0, 12345, 1), -1);
   EXPECT_EQ(DrawRotaGraph(0, 0, 1.0, 0.0, 12345, 1), -1);

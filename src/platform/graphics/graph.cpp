@@ -93,7 +93,7 @@ int MakeGraph(int width, int height, int) {
   PixelSurface surface;
   surface.width = width;
   surface.height = height;
-  surface.pixels.assign(static_cast<size_t>(width) * height, 0);
+  surface.pixels.resize(static_cast<size_t>(width) * height);
   return AddGraph(std::move(surface));
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -17,15 +18,32 @@ size_t HugePagesFor(size_t bytes) {
   return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
+// Fresh zeroed pages starting on a huge-page boundary: a mapping one huge page longer, cut to it.
+void* MapHugePages(size_t size) {
+  void* mapped =
+      mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+  const uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+  if (aligned > start) munmap(mapped, aligned - start);
+  const uintptr_t end = start + size + kHugePage;
+  if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - aligned - size);
+  return reinterpret_cast<void*>(aligned);
+}
+
 }  // namespace
 
 template <typename T>
 T* PixelAllocator<T>::allocate(size_t count) {
   if (count > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
   size_t bytes = count * sizeof(T);
-  if (!IsLarge(bytes)) return static_cast<T*>(::operator new(bytes));
+  if (!IsLarge(bytes)) {
+    void* memory = std::calloc(count == 0 ? 1 : count, sizeof(T));
+    if (!memory) throw std::bad_alloc();
+    return static_cast<T*>(memory);
+  }
   size_t size = HugePagesFor(bytes);
-  void* memory = std::aligned_alloc(kHugePage, size);
+  void* memory = MapHugePages(size);
   if (!memory) throw std::bad_alloc();
   // Only advice: where the kernel declines, the buffer works the same with small pages.
   madvise(memory, size, MADV_HUGEPAGE);
@@ -34,10 +52,11 @@ T* PixelAllocator<T>::allocate(size_t count) {
 
 template <typename T>
 void PixelAllocator<T>::deallocate(T* pointer, size_t count) noexcept {
-  if (IsLarge(count * sizeof(T))) {
-    std::free(pointer);
+  size_t bytes = count * sizeof(T);
+  if (IsLarge(bytes)) {
+    munmap(pointer, HugePagesFor(bytes));
   } else {
-    ::operator delete(pointer);
+    std::free(pointer);
   }
 }
 

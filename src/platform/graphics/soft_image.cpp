@@ -22,9 +22,11 @@ int MakeSoftImage(int width, int height, SoftImageFormat format) {
   image.format = format;
   size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
   if (format == SoftImageFormat::kPal8) {
-    image.indices.assign(count, 0);
+    image.indices.resize(count);
+  } else if (format == SoftImageFormat::kXrgb8) {
+    image.words->assign(count, 0xFF000000u);
   } else {
-    image.words->assign(count, format == SoftImageFormat::kXrgb8 ? 0xFF000000u : 0u);
+    image.words->resize(count);
   }
   return gSoftImages.Add(std::move(image));
 }

@@ -16,10 +16,16 @@ namespace {
 HandleTable<GraphRecord> gGraphs{HandleKind::kGraph};
 uint64_t gLastGraphVersion = 0;
 
+// By chunks, so that a picture with transparency is told at its first ones.
 bool AllOpaque(const uint32_t* pixels, size_t count) {
-  uint32_t all = 0xFF000000u;
-  for (size_t i = 0; i < count; ++i) all &= pixels[i];
-  return all == 0xFF000000u;
+  constexpr size_t kChunk = 4096;
+  for (size_t start = 0; start < count; start += kChunk) {
+    uint32_t all = 0xFF000000u;
+    const size_t end = std::min(count, start + kChunk);
+    for (size_t i = start; i < end; ++i) all &= pixels[i];
+    if (all != 0xFF000000u) return false;
+  }
+  return true;
 }
 
 bool AllOpaque(const PixelSurface& surface) {
@@ -75,12 +81,21 @@ GraphRecord* WritableGraph(int graph) {
   return record;
 }
 
-int AddGraph(PixelSurface surface) {
+namespace {
+
+int AddGraphOf(PixelSurface surface, bool opaque) {
   GraphRecord record;
-  record.opaque = AllOpaque(surface);
+  record.opaque = opaque;
   record.version = ++gLastGraphVersion;
   record.surface = std::move(surface);
   return gGraphs.Add(std::move(record));
+}
+
+}  // namespace
+
+int AddGraph(PixelSurface surface) {
+  const bool opaque = AllOpaque(surface);
+  return AddGraphOf(std::move(surface), opaque);
 }
 
 void StopSharingWords(int graph, const PixelWords& words) {
@@ -94,7 +109,8 @@ int MakeGraph(int width, int height, int) {
   surface.width = width;
   surface.height = height;
   surface.pixels.resize(static_cast<size_t>(width) * height);
-  return AddGraph(std::move(surface));
+  // Transparent black: its fresh pages stay untouched until written.
+  return AddGraphOf(std::move(surface), false);
 }
 
 int CreateGraphFromSoftImage(int image) {
@@ -165,12 +181,19 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int graph, int) {
   int64_t right = std::min<int64_t>({x2, screen.width, int64_t{x1} + target.width});
   int64_t bottom = std::min<int64_t>({y2, screen.height, int64_t{y1} + target.height});
   if (right <= left || bottom <= top) return -1;
-  // The rectangle's own origin maps to the graph's (0, 0), even where it starts off screen.
+  // The rectangle's own origin maps to the graph's (0, 0), even where it starts off screen. The
+  // copy tells the opacity of what it copies on the way.
+  uint32_t all = 0xFF000000u;
   for (int64_t y = top; y < bottom; ++y) {
     const uint32_t* from = screen.Row(static_cast<int>(y)) + left;
     uint32_t* to = target.Row(static_cast<int>(y - y1)) + (left - x1);
-    std::copy(from, from + (right - left), to);
+    for (int64_t i = 0; i < right - left; ++i) {
+      to[i] = from[i];
+      all &= from[i];
+    }
   }
-  record->opaque = AllOpaque(target);
+  const bool whole =
+      left == x1 && top == y1 && right - left == target.width && bottom - top == target.height;
+  record->opaque = whole ? all == 0xFF000000u : AllOpaque(target);
   return 0;
 }

@@ -131,6 +131,25 @@ TEST(Graph, GraphsAndTheirImagesKeepTheirOwnPicturesThroughLaterWrites) {
   EXPECT_EQ(ScreenPixel(0, 0), 0xFF505050u);
 }
 
+// A capture that fills the whole graph makes it opaque; one that leaves part of a blank graph
+// keeps that part transparent.
+TEST(Graph, CapturesAreOpaqueOnlyWhereTheyFillTheGraph) {
+  struct Case {
+    int x1;
+    uint32_t left;
+  };
+  const Case cases[] = {{0, 0xFF405060u}, {-1, 0xFF102030u}};
+  for (const Case& c : cases) {
+    PaintScreen(2, 1, 0x405060);
+    const int graph = MakeGraph(2, 1);
+    ASSERT_EQ(GetDrawScreenGraph(c.x1, 0, 2, 1, graph), 0);
+    PaintScreen(2, 1, 0x102030);
+    DrawGraph(0, 0, graph, 1);
+    EXPECT_EQ(ScreenPixel(0, 0), c.left) << c.x1;
+    EXPECT_EQ(ScreenPixel(1, 0), 0xFF405060u) << c.x1;
+  }
+}
+
 TEST(Graph, LoadGraphReadsPictureFiles) {
   TempDir dir;
   const uint32_t pixels[] = {0xFF010203u, 0xFF040506u};

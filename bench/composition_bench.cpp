@@ -25,6 +25,7 @@
 #include "platform/draw.h"
 #include "platform/graph.h"
 #include "platform/graphics/graph_store.h"
+#include "platform/graphics/stretch_cache.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "stage/drawing/draw_screen.h"
@@ -121,10 +122,12 @@ void BM_AlphaLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_AlphaLayer);
 
+// Sampled afresh each time, as a changing picture is.
 void BM_BilinearStretch(benchmark::State& state) {
   ResetState();
   int picture = MakeGraphOfPixels(800, 600, Opaque);
   for (auto _ : state) {
+    ForgetStretches();
     DrawExtendGraph(0, 0, kWidth, kHeight, picture, 0);
     Compose();
   }
@@ -287,17 +290,23 @@ void BM_CharacterDrawZoomedArea(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterDrawZoomedArea)->Unit(benchmark::kMicrosecond);
 
-// The scene budget with two characters zoomed by 1.2 over the background, the window and a page.
-void BM_ZoomedScene(benchmark::State& state) {
+// The scene budget with two characters zoomed by 1.2 over the background, the window and a page;
+// the characters stand still, or move by a pixel every frame when moving is set, so that their
+// zoomed samples are never kept and are made afresh.
+void DrawZoomedScene(benchmark::State& state, bool moving) {
   ResetState();
   int background = MakeGraphOfPixels(kWidth, kHeight, Opaque);
   int character = MakeGraphOfPixels(400, 700, Character);
   int window = WindowGraph();
   int glyph = GlyphGraph(0);
+  int shift = 0;
   for (auto _ : state) {
+    // Entries last two frames: none of the eight places comes back before it goes.
+    if (moving) shift = (shift + 1) % 8;
     ClearDrawScreen();
     DrawGraph(0, 0, background, 0);
-    for (int i = 0; i < 2; ++i) DrawExtendGraph(60 + i * 640, 0, 540 + i * 640, 840, character, 1);
+    for (int i = 0; i < 2; ++i)
+      DrawExtendGraph(60 + shift + i * 640, 0, 540 + shift + i * 640, 840, character, 1);
     SetDrawBlendMode(DX_BLENDMODE_ALPHA, 200);
     DrawGraph(40, 490, window, 1);
     SetDrawBlendMode(DX_BLENDMODE_ALPHA, 255);
@@ -305,15 +314,28 @@ void BM_ZoomedScene(benchmark::State& state) {
     Compose();
   }
 }
+
+void BM_ZoomedScene(benchmark::State& state) {
+  DrawZoomedScene(state, false);
+}
 BENCHMARK(BM_ZoomedScene)->Unit(benchmark::kMicrosecond);
+
+void BM_ZoomedSceneMoving(benchmark::State& state) {
+  DrawZoomedScene(state, true);
+}
+BENCHMARK(BM_ZoomedSceneMoving)->Unit(benchmark::kMicrosecond);
 
 void BM_CharacterExtendOneToOne(benchmark::State& state) {
   DrawCharacter(state, [](int character) { DrawExtendGraph(100, 10, 500, 710, character, 1); });
 }
 BENCHMARK(BM_CharacterExtendOneToOne)->Unit(benchmark::kMicrosecond);
 
+// Sampled afresh each time, as a character that changes is: a kept zoom costs its blend only.
 void BM_CharacterExtend(benchmark::State& state) {
-  DrawCharacter(state, [](int character) { DrawExtendGraph(100, 0, 580, 840, character, 1); });
+  DrawCharacter(state, [](int character) {
+    ForgetStretches();
+    DrawExtendGraph(100, 0, 580, 840, character, 1);
+  });
 }
 BENCHMARK(BM_CharacterExtend)->Unit(benchmark::kMicrosecond);
 
@@ -524,6 +546,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
                   time("BM_CharacterExtend") / area);
     std::printf("  two zoomed characters, window and page %.3f ms (budget 2 ms)\n",
                 time("BM_ZoomedScene") / 1e6);
+    std::printf("  the same with both characters moving every frame %.3f ms\n",
+                time("BM_ZoomedSceneMoving") / 1e6);
   }
 
   // A frame's cost as the share of one core it takes at 60 frames a second.

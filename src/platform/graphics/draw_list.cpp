@@ -11,6 +11,7 @@
 #include "platform/draw.h"
 #include "platform/graph.h"
 #include "platform/graphics/draw_internal.h"
+#include "platform/graphics/stretch_cache.h"
 
 namespace {
 
@@ -186,6 +187,7 @@ void FlushDraws() {
   }
   std::for_each(first, gWaiting.end(), Rasterise);
   LimitBlockRows(0, INT_MAX);
+  EndStretchFrame();
   SetCurrentDrawState(made);
   gDrawn.swap(gWaiting);
   gWaiting.clear();

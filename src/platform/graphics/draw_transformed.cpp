@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/draw.h"
 #include "platform/graph.h"
 #include "platform/graphics/bilinear_stretch.h"
 #include "platform/graphics/draw_internal.h"
+#include "platform/graphics/stretch_cache.h"
 #include "platform/graphics/texture_sampler.h"
 
 namespace {
@@ -206,16 +208,23 @@ void RasterExtendGraph(int x1, int y1, int x2, int y2, int graph, bool trans) {
                     static_cast<int>(right), trans);
     return;
   }
-  int count = static_cast<int>(right - left);
-  BilinearStretch stretch(record->surface, ToFixed(map.U(left + 0.5, 0)), ToFixed(map.ux), count,
-                          alpha == SourceAlpha::kUse);
-  for (int64_t y = top; y < bottom; ++y) {
-    uint32_t* samples = ScratchRow(0, count);
+  const bool weighByAlpha = alpha == SourceAlpha::kUse;
+  StretchSamples& kept =
+      KeptStretch({graph, record->version, x1, y1, x2, y2, left, top, right, bottom, weighByAlpha});
+  std::optional<BilinearStretch> stretch;
+  if (!kept.sampled)
+    stretch.emplace(record->surface, ToFixed(map.U(left + 0.5, 0)), ToFixed(map.ux), kept.width,
+                    weighByAlpha);
+  for (int row = 0; row < bottom - top; ++row) {
+    const int64_t y = top + row;
+    uint32_t* samples = kept.pixels ? kept.Row(row) : ScratchRow(0, kept.width);
+    if (stretch) kept.spans[row] = stretch->SampleRow(ToFixed(map.V(0, y + 0.5)), samples);
     // Outside the span every sample is transparent, and composing it would change nothing.
-    BilinearStretch::Span span = stretch.SampleRow(ToFixed(map.V(0, y + 0.5)), samples);
+    const BilinearStretch::Span span = kept.spans[row];
     CompositeRow(RasterTarget().Row(static_cast<int>(y)) + left + span.first, samples + span.first,
                  span.end - span.first, alpha);
   }
+  kept.sampled = kept.pixels != nullptr;
 }
 
 void RasterModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int graph,

@@ -30,6 +30,11 @@ void RasterModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int
                      bool trans);
 void RasterBlendGraph(int x, int y, int graph, bool trans, int ruleGraph, int border, int range);
 void RasterBox(int x1, int y1, int x2, int y2, uint32_t colour, bool fill);
+// A copy of the graph under at (underX, underY) and then the graph over at (x, y) with the draw
+// state, in one pass over the rows [top, bottom): both must cover the screen, under untinted and
+// opaque or drawn without its alpha, over drawn without its alpha.
+void RasterGraphOverCopy(int underX, int underY, int under, int x, int y, int over, int top,
+                         int bottom);
 // The rows [top, bottom) of the back buffer that the clear, DrawGraph, DrawRectGraph and DrawBox
 // write, so that only the rows a frame changes are composed again; every row unless set.
 void LimitBlockRows(int top, int bottom);
@@ -48,6 +53,9 @@ SourceAlpha SourceAlphaOf(const GraphRecord& graph, bool trans);
 
 // Composes count source pixels onto a back-buffer row with the draw state.
 void CompositeRow(uint32_t* dst, const uint32_t* src, int count, SourceAlpha alpha);
+
+// As a copy of the under row followed by CompositeRow of a source without alpha, in one pass.
+void CompositeRowOverCopy(uint32_t* dst, const uint32_t* under, const uint32_t* src, int count);
 
 // As CompositeRow with a per-pixel weight that already holds every factor but the tint.
 void CompositeRowWeighted(uint32_t* dst, const uint32_t* src, const uint8_t* weights, int count);

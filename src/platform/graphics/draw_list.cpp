@@ -65,16 +65,21 @@ int Record(DrawKind kind, std::initializer_list<int> graphs,
   return 0;
 }
 
-// Whether the call replaces every pixel of the back buffer whatever lay there: a copy that
-// covers it with neither the source's alpha nor a blend.
-bool CoversTheScreen(const DrawCall& call) {
-  if (call.kind != DrawKind::kGraph || call.state.alpha != 255) return false;
+// Whether the call draws a graph over every pixel of the back buffer with one weight for all.
+bool BlendsOverTheScreen(const DrawCall& call) {
+  if (call.kind != DrawKind::kGraph) return false;
   const double x = call.numbers[0], y = call.numbers[1];
   if (x > 0 || y > 0) return false;
   const GraphRecord* record = FindGraph(call.graphs[0]);
   if (!record || SourceAlphaOf(*record, call.numbers[2] != 0) == SourceAlpha::kUse) return false;
   const PixelSurface& screen = RasterTarget();
   return x + record->surface.width >= screen.width && y + record->surface.height >= screen.height;
+}
+
+// Whether the call replaces every pixel of the back buffer whatever lay there: a copy that
+// covers it with neither the source's alpha nor a blend.
+bool CoversTheScreen(const DrawCall& call) {
+  return call.state.alpha == 255 && BlendsOverTheScreen(call);
 }
 
 void Rasterise(const DrawCall& call) {
@@ -101,6 +106,23 @@ void Rasterise(const DrawCall& call) {
     case DrawKind::kBox:
       return RasterBox(i(0), i(1), i(2), i(3), static_cast<uint32_t>(n[4]), b(5));
   }
+}
+
+// Rasterises the draws [first, end) in the rows [top, bottom). A fade's frame, a copy over the
+// screen and a blend over it, is composed in one pass instead of a copy and a blend.
+using CallIterator = std::vector<DrawCall>::const_iterator;
+
+void RasteriseDraws(CallIterator first, CallIterator end, int top, int bottom) {
+  if (first != end && std::next(first) != end && CoversTheScreen(*first) &&
+      !first->state.Tinted() && BlendsOverTheScreen(*std::next(first))) {
+    const DrawCall& over = *std::next(first);
+    SetCurrentDrawState(over.state);
+    RasterGraphOverCopy(static_cast<int>(first->numbers[0]), static_cast<int>(first->numbers[1]),
+                        first->graphs[0], static_cast<int>(over.numbers[0]),
+                        static_cast<int>(over.numbers[1]), over.graphs[0], top, bottom);
+    first += 2;
+  }
+  std::for_each(first, end, Rasterise);
 }
 
 // Draws that write each pixel from the same pixel of their source, row by row.
@@ -181,11 +203,13 @@ void FlushDraws() {
   // holds is composed again in the rows they write, before and now.
   std::optional<RowSpan> changed;
   if (gDrawnHeld && ClearsFirst(gWaiting)) changed = ChangedRows(gWaiting, gDrawn);
+  int top = 0, bottom = INT_MAX;
   if (changed) {
-    LimitBlockRows(static_cast<int>(std::clamp<int64_t>(changed->top, 0, INT_MAX)),
-                   static_cast<int>(std::clamp<int64_t>(changed->bottom, 0, INT_MAX)));
+    top = static_cast<int>(std::clamp<int64_t>(changed->top, 0, INT_MAX));
+    bottom = static_cast<int>(std::clamp<int64_t>(changed->bottom, 0, INT_MAX));
   }
-  std::for_each(first, gWaiting.end(), Rasterise);
+  LimitBlockRows(top, bottom);
+  RasteriseDraws(first, gWaiting.end(), top, bottom);
   LimitBlockRows(0, INT_MAX);
   EndStretchFrame();
   SetCurrentDrawState(made);

@@ -53,6 +53,11 @@ void CompositeRow(uint32_t* dst, const uint32_t* src, int count, SourceAlpha alp
   }
 }
 
+void CompositeRowOverCopy(uint32_t* dst, const uint32_t* under, const uint32_t* src, int count) {
+  if (count <= 0) return;
+  BlendRowsConstant(dst, under, TintedSource(src, count), count, gDrawState.alpha);
+}
+
 void CompositeRowWeighted(uint32_t* dst, const uint32_t* src, const uint8_t* weights, int count) {
   if (count <= 0) return;
   BlendRowWeights(dst, TintedSource(src, count), weights, count);

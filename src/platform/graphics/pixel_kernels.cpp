@@ -94,6 +94,17 @@ HOT_LOOP void BlendRowConstantPortable(uint32_t* dst, const uint32_t* src, int c
   for (; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], weight);
 }
 
+// A blend never reads the destination's alpha, so blending onto the under row itself gives the
+// pixels of a copy and a blend.
+HOT_LOOP void BlendRowsConstantPortable(uint32_t* dst, const uint32_t* under, const uint32_t* src,
+                                        int count, uint32_t weight) {
+  Lanes weights = (Lanes){} + static_cast<uint16_t>(weight);
+  int i = 0;
+  for (; i + kStep <= count; i += kStep)
+    Store(dst + i, BlendVector(Load(src + i), Load(under + i), weights));
+  for (; i < count; ++i) dst[i] = BlendPixel(src[i], under[i], weight);
+}
+
 HOT_LOOP void BlendRowSourceAlphaPortable(uint32_t* dst, const uint32_t* src, int count,
                                           uint32_t param) {
   // round(alpha x param / 255) in one multiply, since ((x + 128) x 257) >> 16 is Div255(x) for
@@ -231,6 +242,15 @@ AVX2_KERNEL void BlendRowConstantAvx2(uint32_t* dst, const uint32_t* src, int co
   BlendRowConstantPortable(dst + i, src + i, count - i, weight);
 }
 
+AVX2_KERNEL void BlendRowsConstantAvx2(uint32_t* dst, const uint32_t* under, const uint32_t* src,
+                                       int count, uint32_t weight) {
+  const __m256i w = _mm256_set1_epi16(static_cast<int16_t>(weight));
+  int i = 0;
+  for (; i + kAvx2Step <= count; i += kAvx2Step)
+    Store256(dst + i, BlendWords256(Load256(src + i), Load256(under + i), w));
+  BlendRowsConstantPortable(dst + i, under + i, src + i, count - i, weight);
+}
+
 AVX2_KERNEL void BlendRowWeightsAvx2(uint32_t* dst, const uint32_t* src, const uint8_t* weights,
                                      int count) {
   int i = 0;
@@ -274,6 +294,16 @@ void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, uint32_t we
   }
 }
 
+void BlendRowsConstant(uint32_t* dst, const uint32_t* under, const uint32_t* src, int count,
+                       uint32_t weight) {
+  static const bool kAvx2 = HasAvx2();
+  if (kAvx2) {
+    BlendRowsConstantAvx2(dst, under, src, count, weight);
+  } else {
+    BlendRowsConstantPortable(dst, under, src, count, weight);
+  }
+}
+
 void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights, int count) {
   static const bool kAvx2 = HasAvx2();
   if (kAvx2) {
@@ -285,6 +315,11 @@ void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights,
 #else
 void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t param) {
   BlendRowSourceAlphaPortable(dst, src, count, param);
+}
+
+void BlendRowsConstant(uint32_t* dst, const uint32_t* under, const uint32_t* src, int count,
+                       uint32_t weight) {
+  BlendRowsConstantPortable(dst, under, src, count, weight);
 }
 
 void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, uint32_t weight) {

@@ -19,6 +19,11 @@ void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int count);
 // pixels.
 void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, uint32_t weight);
 void BlendRowConstantPortable(uint32_t* dst, const uint32_t* src, int count, uint32_t weight);
+// dst := under copied opaque, then src blended over it at weight: one pass for both.
+void BlendRowsConstant(uint32_t* dst, const uint32_t* under, const uint32_t* src, int count,
+                       uint32_t weight);
+void BlendRowsConstantPortable(uint32_t* dst, const uint32_t* under, const uint32_t* src, int count,
+                               uint32_t weight);
 // Weight = source alpha x param / 255. On processors with AVX-512BW or AVX2 a kernel of their own
 // does this, the alpha layer's hot loop; the portable one gives the same pixels everywhere else.
 void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t param);

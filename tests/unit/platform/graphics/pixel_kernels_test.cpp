@@ -50,6 +50,26 @@ TEST(PixelKernels, Div255RoundsExactly) {
   for (uint32_t x = 0; x <= 255 * 255; ++x) ASSERT_EQ(Div255(x), (x + 127) / 255) << x;
 }
 
+// The one-pass copy and blend gives the pixels of CopyRowOpaque and then BlendRowConstant, on
+// any under alpha.
+TEST(PixelKernels, ACopyAndABlendInOnePassMatchTheTwoPasses) {
+  for (int count : {2, 15, 16, 37, 1280}) {
+    for (uint32_t weight : {0u, 1u, 77u, 128u, 254u, 255u}) {
+      Rows rows = RandomRows(count, count * 11 + weight);
+      std::vector<uint32_t> under(rows.weights.begin(), rows.weights.end());
+      for (size_t i = 0; i < under.size(); ++i) under[i] = rows.dst[i] ^ (rows.src[i] << 7);
+      std::vector<uint32_t> twoPasses(static_cast<size_t>(count));
+      CopyRowOpaque(twoPasses.data(), under.data(), count);
+      BlendRowConstant(twoPasses.data(), rows.src.data(), count, weight);
+      std::vector<uint32_t> fused = rows.dst, portable = rows.dst;
+      BlendRowsConstant(fused.data(), under.data(), rows.src.data(), count, weight);
+      BlendRowsConstantPortable(portable.data(), under.data(), rows.src.data(), count, weight);
+      ASSERT_EQ(fused, twoPasses) << count << " " << weight;
+      ASSERT_EQ(portable, twoPasses) << count << " " << weight;
+    }
+  }
+}
+
 TEST(PixelKernels, BlendsMatchTheExactRounding) {
   for (int count : {2, 15, 16, 37, 1280}) {
     for (uint32_t weight : {0u, 1u, 128u, 254u, 255u}) {

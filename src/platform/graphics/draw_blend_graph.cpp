@@ -49,7 +49,11 @@ bool IsRuleRange(int range) {
   return range <= 1 || range == 64 || range == 128 || range == 255;
 }
 
-void RasterBlendGraph(int x, int y, int graph, bool trans, int ruleGraph, int border, int range) {
+namespace {
+
+// DrawBlendGraph, onto the back buffer or in one pass with a copy under it.
+void BlendThroughRule(int x, int y, int graph, bool trans, int ruleGraph, int border, int range,
+                      const ScreenCopy* under) {
   const GraphRecord* record = FindGraph(graph);
   const GraphRecord* rule = FindGraph(ruleGraph);
   if (!record || !rule) return;
@@ -76,7 +80,23 @@ void RasterBlendGraph(int x, int y, int graph, bool trans, int ruleGraph, int bo
       uint32_t weight = table[(rules[i] >> 16) & 0xFFu];
       weights[i] = static_cast<uint8_t>(useAlpha ? Div255(weight * (source[i] >> 24)) : weight);
     }
-    CompositeRowWeighted(RasterTarget().Row(static_cast<int>(row)) + left, source, weights.data(),
-                         count);
+    uint32_t* dst = RasterTarget().Row(static_cast<int>(row)) + left;
+    if (under) {
+      CompositeRowWeightedOverCopy(dst, under->Row(static_cast<int>(row)) + left, source,
+                                   weights.data(), count);
+    } else {
+      CompositeRowWeighted(dst, source, weights.data(), count);
+    }
   }
+}
+
+}  // namespace
+
+void RasterBlendGraph(int x, int y, int graph, bool trans, int ruleGraph, int border, int range) {
+  BlendThroughRule(x, y, graph, trans, ruleGraph, border, range, nullptr);
+}
+
+void RasterBlendGraphOverCopy(const ScreenCopy& under, int x, int y, int graph, bool trans,
+                              int ruleGraph, int border, int range) {
+  BlendThroughRule(x, y, graph, trans, ruleGraph, border, range, &under);
 }

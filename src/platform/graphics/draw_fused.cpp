@@ -3,14 +3,12 @@
 
 #include "platform/graphics/draw_internal.h"
 
-void RasterGraphOverCopy(int underX, int underY, int under, int x, int y, int over, int top,
-                         int bottom) {
-  const GraphRecord* below = FindGraph(under);
+void RasterGraphOverCopy(const ScreenCopy& under, int x, int y, int over, int top, int bottom) {
   const GraphRecord* above = FindGraph(over);
-  if (!below || !above) return;
+  if (!above) return;
   PixelSurface& screen = RasterTarget();
   for (int row = std::max(top, 0); row < std::min(bottom, screen.height); ++row) {
-    CompositeRowOverCopy(screen.Row(row), below->surface.Row(row - underY) - underX,
-                         above->surface.Row(row - y) - x, screen.width);
+    CompositeRowOverCopy(screen.Row(row), under.Row(row), above->surface.Row(row - y) - x,
+                         screen.width);
   }
 }

@@ -30,11 +30,19 @@ void RasterModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int
                      bool trans);
 void RasterBlendGraph(int x, int y, int graph, bool trans, int ruleGraph, int border, int range);
 void RasterBox(int x1, int y1, int x2, int y2, uint32_t colour, bool fill);
-// A copy of the graph under at (underX, underY) and then the graph over at (x, y) with the draw
-// state, in one pass over the rows [top, bottom): both must cover the screen, under untinted and
-// opaque or drawn without its alpha, over drawn without its alpha.
-void RasterGraphOverCopy(int underX, int underY, int under, int x, int y, int over, int top,
-                         int bottom);
+// An untinted copy over the whole screen of a graph drawn without its alpha, which the next draw,
+// over the whole screen as well, blends onto in the same pass, writing each pixel once.
+struct ScreenCopy {
+  const GraphRecord* graph;
+  int x, y;
+
+  const uint32_t* Row(int row) const { return graph->surface.Row(row - y) - x; }
+};
+// The copy and then the graph over at (x, y) drawn without its alpha, in the rows [top, bottom).
+void RasterGraphOverCopy(const ScreenCopy& under, int x, int y, int over, int top, int bottom);
+// The copy and then DrawBlendGraph.
+void RasterBlendGraphOverCopy(const ScreenCopy& under, int x, int y, int graph, bool trans,
+                              int ruleGraph, int border, int range);
 // The rows [top, bottom) of the back buffer that the clear, DrawGraph, DrawRectGraph and DrawBox
 // write, so that only the rows a frame changes are composed again; every row unless set.
 void LimitBlockRows(int top, int bottom);
@@ -59,6 +67,9 @@ void CompositeRowOverCopy(uint32_t* dst, const uint32_t* under, const uint32_t* 
 
 // As CompositeRow with a per-pixel weight that already holds every factor but the tint.
 void CompositeRowWeighted(uint32_t* dst, const uint32_t* src, const uint8_t* weights, int count);
+// As a copy of the under row followed by CompositeRowWeighted, in one pass.
+void CompositeRowWeightedOverCopy(uint32_t* dst, const uint32_t* under, const uint32_t* src,
+                                  const uint8_t* weights, int count);
 
 // A scratch row of at least count pixels, one per slot (0: samples, 1: tint), reused by draws.
 uint32_t* ScratchRow(int slot, int count);

@@ -65,21 +65,29 @@ int Record(DrawKind kind, std::initializer_list<int> graphs,
   return 0;
 }
 
-// Whether the call draws a graph over every pixel of the back buffer with one weight for all.
+// Whether the call draws a graph (through a rule graph) over every pixel of the back buffer
+// without the graph's alpha.
 bool BlendsOverTheScreen(const DrawCall& call) {
-  if (call.kind != DrawKind::kGraph) return false;
+  if (call.kind != DrawKind::kGraph && call.kind != DrawKind::kBlend) return false;
   const double x = call.numbers[0], y = call.numbers[1];
   if (x > 0 || y > 0) return false;
   const GraphRecord* record = FindGraph(call.graphs[0]);
   if (!record || SourceAlphaOf(*record, call.numbers[2] != 0) == SourceAlpha::kUse) return false;
+  int64_t width = record->surface.width, height = record->surface.height;
+  if (call.kind == DrawKind::kBlend) {
+    const GraphRecord* rule = FindGraph(call.graphs[1]);
+    if (!rule) return false;
+    width = std::min<int64_t>(width, rule->surface.width);
+    height = std::min<int64_t>(height, rule->surface.height);
+  }
   const PixelSurface& screen = RasterTarget();
-  return x + record->surface.width >= screen.width && y + record->surface.height >= screen.height;
+  return x + width >= screen.width && y + height >= screen.height;
 }
 
 // Whether the call replaces every pixel of the back buffer whatever lay there: a copy that
 // covers it with neither the source's alpha nor a blend.
 bool CoversTheScreen(const DrawCall& call) {
-  return call.state.alpha == 255 && BlendsOverTheScreen(call);
+  return call.kind == DrawKind::kGraph && call.state.alpha == 255 && BlendsOverTheScreen(call);
 }
 
 void Rasterise(const DrawCall& call) {
@@ -115,11 +123,18 @@ using CallIterator = std::vector<DrawCall>::const_iterator;
 void RasteriseDraws(CallIterator first, CallIterator end, int top, int bottom) {
   if (first != end && std::next(first) != end && CoversTheScreen(*first) &&
       !first->state.Tinted() && BlendsOverTheScreen(*std::next(first))) {
+    const ScreenCopy under{FindGraph(first->graphs[0]), static_cast<int>(first->numbers[0]),
+                           static_cast<int>(first->numbers[1])};
     const DrawCall& over = *std::next(first);
+    const std::array<double, 9>& n = over.numbers;
+    auto i = [&n](size_t k) { return static_cast<int>(n[k]); };
     SetCurrentDrawState(over.state);
-    RasterGraphOverCopy(static_cast<int>(first->numbers[0]), static_cast<int>(first->numbers[1]),
-                        first->graphs[0], static_cast<int>(over.numbers[0]),
-                        static_cast<int>(over.numbers[1]), over.graphs[0], top, bottom);
+    if (over.kind == DrawKind::kGraph) {
+      RasterGraphOverCopy(under, i(0), i(1), over.graphs[0], top, bottom);
+    } else {
+      RasterBlendGraphOverCopy(under, i(0), i(1), over.graphs[0], n[2] != 0, over.graphs[1], i(3),
+                               i(4));
+    }
     first += 2;
   }
   std::for_each(first, end, Rasterise);

@@ -63,6 +63,12 @@ void CompositeRowWeighted(uint32_t* dst, const uint32_t* src, const uint8_t* wei
   BlendRowWeights(dst, TintedSource(src, count), weights, count);
 }
 
+void CompositeRowWeightedOverCopy(uint32_t* dst, const uint32_t* under, const uint32_t* src,
+                                  const uint8_t* weights, int count) {
+  if (count <= 0) return;
+  BlendRowsWeights(dst, under, TintedSource(src, count), weights, count);
+}
+
 int SetDrawBlendMode(int mode, int param) {
   if (mode == DX_BLENDMODE_NOBLEND) {
     gDrawState.alpha = 255;

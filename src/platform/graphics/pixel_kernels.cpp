@@ -263,6 +263,18 @@ AVX2_KERNEL void BlendRowWeightsAvx2(uint32_t* dst, const uint32_t* src, const u
   BlendRowWeightsPortable(dst + i, src + i, weights + i, count - i);
 }
 
+AVX2_KERNEL void BlendRowsWeightsAvx2(uint32_t* dst, const uint32_t* under, const uint32_t* src,
+                                      const uint8_t* weights, int count) {
+  int i = 0;
+  for (; i + kAvx2Step <= count; i += kAvx2Step) {
+    __m256i w =
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + i)));
+    w = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    Store256(dst + i, BlendWords256(Load256(src + i), Load256(under + i), w));
+  }
+  BlendRowsWeightsPortable(dst + i, under + i, src + i, weights + i, count - i);
+}
+
 bool HasAvx2() {
   return __builtin_cpu_supports("avx2");
 }
@@ -304,6 +316,16 @@ void BlendRowsConstant(uint32_t* dst, const uint32_t* under, const uint32_t* src
   }
 }
 
+void BlendRowsWeights(uint32_t* dst, const uint32_t* under, const uint32_t* src,
+                      const uint8_t* weights, int count) {
+  static const bool kAvx2 = HasAvx2();
+  if (kAvx2) {
+    BlendRowsWeightsAvx2(dst, under, src, weights, count);
+  } else {
+    BlendRowsWeightsPortable(dst, under, src, weights, count);
+  }
+}
+
 void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights, int count) {
   static const bool kAvx2 = HasAvx2();
   if (kAvx2) {
@@ -329,6 +351,11 @@ void BlendRowConstant(uint32_t* dst, const uint32_t* src, int count, uint32_t we
 void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights, int count) {
   BlendRowWeightsPortable(dst, src, weights, count);
 }
+
+void BlendRowsWeights(uint32_t* dst, const uint32_t* under, const uint32_t* src,
+                      const uint8_t* weights, int count) {
+  BlendRowsWeightsPortable(dst, under, src, weights, count);
+}
 #endif
 
 HOT_LOOP void BlendRowWeightsPortable(uint32_t* dst, const uint32_t* src, const uint8_t* weights,
@@ -341,6 +368,18 @@ HOT_LOOP void BlendRowWeightsPortable(uint32_t* dst, const uint32_t* src, const 
     Store(dst + i, BlendVector(Load(src + i), Load(dst + i), PairUp(spread)));
   }
   for (; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], weights[i]);
+}
+
+HOT_LOOP void BlendRowsWeightsPortable(uint32_t* dst, const uint32_t* under, const uint32_t* src,
+                                       const uint8_t* weights, int count) {
+  int i = 0;
+  for (; i + kStep <= count; i += kStep) {
+    Bytes bytes;
+    std::memcpy(&bytes, weights + i, sizeof bytes);
+    Pixels spread = __builtin_convertvector(bytes, Pixels);
+    Store(dst + i, BlendVector(Load(src + i), Load(under + i), PairUp(spread)));
+  }
+  for (; i < count; ++i) dst[i] = BlendPixel(src[i], under[i], weights[i]);
 }
 
 HOT_LOOP void TintRow(uint32_t* dst, const uint32_t* src, int count, uint32_t red, uint32_t green,

@@ -30,6 +30,11 @@ void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t
 void BlendRowSourceAlphaPortable(uint32_t* dst, const uint32_t* src, int count, uint32_t param);
 void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights, int count);
 void BlendRowWeightsPortable(uint32_t* dst, const uint32_t* src, const uint8_t* weights, int count);
+// dst := under copied opaque, then src blended over it with the weights: one pass for both.
+void BlendRowsWeights(uint32_t* dst, const uint32_t* under, const uint32_t* src,
+                      const uint8_t* weights, int count);
+void BlendRowsWeightsPortable(uint32_t* dst, const uint32_t* under, const uint32_t* src,
+                              const uint8_t* weights, int count);
 // dst := src with red, green and blue multiplied by their factor / 255; alpha kept.
 void TintRow(uint32_t* dst, const uint32_t* src, int count, uint32_t red, uint32_t green,
              uint32_t blue);

@@ -50,8 +50,8 @@ TEST(PixelKernels, Div255RoundsExactly) {
   for (uint32_t x = 0; x <= 255 * 255; ++x) ASSERT_EQ(Div255(x), (x + 127) / 255) << x;
 }
 
-// The one-pass copy and blend gives the pixels of CopyRowOpaque and then BlendRowConstant, on
-// any under alpha.
+// The one-pass copies and blends give the pixels of CopyRowOpaque and then BlendRowConstant or
+// BlendRowWeights, on any under alpha.
 TEST(PixelKernels, ACopyAndABlendInOnePassMatchTheTwoPasses) {
   for (int count : {2, 15, 16, 37, 1280}) {
     for (uint32_t weight : {0u, 1u, 77u, 128u, 254u, 255u}) {
@@ -64,6 +64,13 @@ TEST(PixelKernels, ACopyAndABlendInOnePassMatchTheTwoPasses) {
       std::vector<uint32_t> fused = rows.dst, portable = rows.dst;
       BlendRowsConstant(fused.data(), under.data(), rows.src.data(), count, weight);
       BlendRowsConstantPortable(portable.data(), under.data(), rows.src.data(), count, weight);
+      ASSERT_EQ(fused, twoPasses) << count << " " << weight;
+      ASSERT_EQ(portable, twoPasses) << count << " " << weight;
+      CopyRowOpaque(twoPasses.data(), under.data(), count);
+      BlendRowWeights(twoPasses.data(), rows.src.data(), rows.weights.data(), count);
+      BlendRowsWeights(fused.data(), under.data(), rows.src.data(), rows.weights.data(), count);
+      BlendRowsWeightsPortable(portable.data(), under.data(), rows.src.data(), rows.weights.data(),
+                               count);
       ASSERT_EQ(fused, twoPasses) << count << " " << weight;
       ASSERT_EQ(portable, twoPasses) << count << " " << weight;
     }

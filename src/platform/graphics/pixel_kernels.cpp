@@ -85,15 +85,6 @@ HOT_LOOP void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int count) {
   for (; i < count; ++i) dst[i] = src[i] | 0xFF000000u;
 }
 
-HOT_LOOP void BlendRowConstantPortable(uint32_t* dst, const uint32_t* src, int count,
-                                       uint32_t weight) {
-  Lanes weights = (Lanes){} + static_cast<uint16_t>(weight);
-  int i = 0;
-  for (; i + kStep <= count; i += kStep)
-    Store(dst + i, BlendVector(Load(src + i), Load(dst + i), weights));
-  for (; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], weight);
-}
-
 // A blend never reads the destination's alpha, so blending onto the under row itself gives the
 // pixels of a copy and a blend.
 HOT_LOOP void BlendRowsConstantPortable(uint32_t* dst, const uint32_t* under, const uint32_t* src,
@@ -103,6 +94,10 @@ HOT_LOOP void BlendRowsConstantPortable(uint32_t* dst, const uint32_t* under, co
   for (; i + kStep <= count; i += kStep)
     Store(dst + i, BlendVector(Load(src + i), Load(under + i), weights));
   for (; i < count; ++i) dst[i] = BlendPixel(src[i], under[i], weight);
+}
+
+void BlendRowConstantPortable(uint32_t* dst, const uint32_t* src, int count, uint32_t weight) {
+  BlendRowsConstantPortable(dst, dst, src, count, weight);
 }
 
 HOT_LOOP void BlendRowSourceAlphaPortable(uint32_t* dst, const uint32_t* src, int count,
@@ -233,15 +228,6 @@ AVX2_KERNEL void BlendRowSourceAlphaAvx2(uint32_t* dst, const uint32_t* src, int
                BlendSourceAlpha256(MaskLoad256(src + i, mask), MaskLoad256(dst + i, mask), param));
 }
 
-AVX2_KERNEL void BlendRowConstantAvx2(uint32_t* dst, const uint32_t* src, int count,
-                                      uint32_t weight) {
-  const __m256i w = _mm256_set1_epi16(static_cast<int16_t>(weight));
-  int i = 0;
-  for (; i + kAvx2Step <= count; i += kAvx2Step)
-    Store256(dst + i, BlendWords256(Load256(src + i), Load256(dst + i), w));
-  BlendRowConstantPortable(dst + i, src + i, count - i, weight);
-}
-
 AVX2_KERNEL void BlendRowsConstantAvx2(uint32_t* dst, const uint32_t* under, const uint32_t* src,
                                        int count, uint32_t weight) {
   const __m256i w = _mm256_set1_epi16(static_cast<int16_t>(weight));
@@ -249,18 +235,6 @@ AVX2_KERNEL void BlendRowsConstantAvx2(uint32_t* dst, const uint32_t* under, con
   for (; i + kAvx2Step <= count; i += kAvx2Step)
     Store256(dst + i, BlendWords256(Load256(src + i), Load256(under + i), w));
   BlendRowsConstantPortable(dst + i, under + i, src + i, count - i, weight);
-}
-
-AVX2_KERNEL void BlendRowWeightsAvx2(uint32_t* dst, const uint32_t* src, const uint8_t* weights,
-                                     int count) {
-  int i = 0;
-  for (; i + kAvx2Step <= count; i += kAvx2Step) {
-    __m256i w =
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights + i)));
-    w = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
-    Store256(dst + i, BlendWords256(Load256(src + i), Load256(dst + i), w));
-  }
-  BlendRowWeightsPortable(dst + i, src + i, weights + i, count - i);
 }
 
 AVX2_KERNEL void BlendRowsWeightsAvx2(uint32_t* dst, const uint32_t* under, const uint32_t* src,
@@ -273,6 +247,16 @@ AVX2_KERNEL void BlendRowsWeightsAvx2(uint32_t* dst, const uint32_t* under, cons
     Store256(dst + i, BlendWords256(Load256(src + i), Load256(under + i), w));
   }
   BlendRowsWeightsPortable(dst + i, under + i, src + i, weights + i, count - i);
+}
+
+AVX2_KERNEL void BlendRowConstantAvx2(uint32_t* dst, const uint32_t* src, int count,
+                                      uint32_t weight) {
+  BlendRowsConstantAvx2(dst, dst, src, count, weight);
+}
+
+AVX2_KERNEL void BlendRowWeightsAvx2(uint32_t* dst, const uint32_t* src, const uint8_t* weights,
+                                     int count) {
+  BlendRowsWeightsAvx2(dst, dst, src, weights, count);
 }
 
 bool HasAvx2() {
@@ -358,18 +342,6 @@ void BlendRowsWeights(uint32_t* dst, const uint32_t* under, const uint32_t* src,
 }
 #endif
 
-HOT_LOOP void BlendRowWeightsPortable(uint32_t* dst, const uint32_t* src, const uint8_t* weights,
-                                      int count) {
-  int i = 0;
-  for (; i + kStep <= count; i += kStep) {
-    Bytes bytes;
-    std::memcpy(&bytes, weights + i, sizeof bytes);
-    Pixels spread = __builtin_convertvector(bytes, Pixels);
-    Store(dst + i, BlendVector(Load(src + i), Load(dst + i), PairUp(spread)));
-  }
-  for (; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], weights[i]);
-}
-
 HOT_LOOP void BlendRowsWeightsPortable(uint32_t* dst, const uint32_t* under, const uint32_t* src,
                                        const uint8_t* weights, int count) {
   int i = 0;
@@ -380,6 +352,11 @@ HOT_LOOP void BlendRowsWeightsPortable(uint32_t* dst, const uint32_t* under, con
     Store(dst + i, BlendVector(Load(src + i), Load(under + i), PairUp(spread)));
   }
   for (; i < count; ++i) dst[i] = BlendPixel(src[i], under[i], weights[i]);
+}
+
+void BlendRowWeightsPortable(uint32_t* dst, const uint32_t* src, const uint8_t* weights,
+                             int count) {
+  BlendRowsWeightsPortable(dst, dst, src, weights, count);
 }
 
 HOT_LOOP void TintRow(uint32_t* dst, const uint32_t* src, int count, uint32_t red, uint32_t green,

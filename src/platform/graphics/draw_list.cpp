@@ -116,10 +116,10 @@ void Rasterise(const DrawCall& call) {
   }
 }
 
-// Rasterises the draws [first, end) in the rows [top, bottom). A fade's frame, a copy over the
-// screen and a blend over it, is composed in one pass instead of a copy and a blend.
 using CallIterator = std::vector<DrawCall>::const_iterator;
 
+// Rasterises the draws [first, end) in the rows [top, bottom). A fade's frame, a copy over the
+// screen and a blend over it, is composed in one pass instead of a copy and a blend.
 void RasteriseDraws(CallIterator first, CallIterator end, int top, int bottom) {
   if (first != end && std::next(first) != end && CoversTheScreen(*first) &&
       !first->state.Tinted() && BlendsOverTheScreen(*std::next(first))) {

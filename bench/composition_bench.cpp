@@ -192,7 +192,7 @@ void BM_ManpuSymbols(benchmark::State& state) {
   }
   for (auto _ : state) {
     DrawManpus(1);
-    benchmark::ClobberMemory();
+    Compose();
   }
 }
 BENCHMARK(BM_ManpuSymbols)->Unit(benchmark::kMicrosecond);

@@ -44,6 +44,12 @@ VECTOR_HELPER void Store(uint32_t* p, Pixels value) {
   std::memcpy(p, &value, sizeof value);
 }
 
+// Written out lane by lane: `(Pixels){} + value` went through the stack, which cost short rows
+// (a glyph's) more than their pixels.
+VECTOR_HELPER Pixels Splat(uint32_t v) {
+  return (Pixels){v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v};
+}
+
 VECTOR_HELPER Lanes Div255Lanes(Lanes x) {
   x += 128;
   return (x + (x >> 8)) >> 8;
@@ -259,6 +265,33 @@ AVX2_KERNEL void BlendRowWeightsAvx2(uint32_t* dst, const uint32_t* src, const u
   BlendRowsWeightsAvx2(dst, dst, src, weights, count);
 }
 
+AVX2_KERNEL inline __m256i Div255Words(__m256i x) {
+  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// The portable kernel's lanes: blue and red in the low bytes of each word, green and alpha
+// shifted down.
+AVX2_KERNEL inline __m256i Tint256(__m256i p, __m256i blueRed, __m256i greenAlpha) {
+  __m256i br =
+      Div255Words(_mm256_mullo_epi16(_mm256_and_si256(p, _mm256_set1_epi32(0x00FF00FF)), blueRed));
+  __m256i ga = Div255Words(_mm256_mullo_epi16(_mm256_srli_epi16(p, 8), greenAlpha));
+  return _mm256_or_si256(br, _mm256_slli_epi16(ga, 8));
+}
+
+// A glyph's row (often 36 wide) ends in one masked group.
+AVX2_KERNEL void TintRowAvx2(uint32_t* dst, const uint32_t* src, int count, uint32_t red,
+                             uint32_t green, uint32_t blue) {
+  const __m256i blueRed = _mm256_set1_epi32(static_cast<int>(blue | red << 16));
+  const __m256i greenAlpha = _mm256_set1_epi32(static_cast<int>(green | 255u << 16));
+  int i = 0;
+  for (; i + kAvx2Step <= count; i += kAvx2Step)
+    Store256(dst + i, Tint256(Load256(src + i), blueRed, greenAlpha));
+  if (i == count) return;
+  const __m256i mask = TailMask(count - i);
+  MaskStore256(dst + i, mask, Tint256(MaskLoad256(src + i, mask), blueRed, greenAlpha));
+}
+
 bool HasAvx2() {
   return __builtin_cpu_supports("avx2");
 }
@@ -310,6 +343,16 @@ void BlendRowsWeights(uint32_t* dst, const uint32_t* under, const uint32_t* src,
   }
 }
 
+void TintRow(uint32_t* dst, const uint32_t* src, int count, uint32_t red, uint32_t green,
+             uint32_t blue) {
+  static const bool kAvx2 = HasAvx2();
+  if (kAvx2) {
+    TintRowAvx2(dst, src, count, red, green, blue);
+  } else {
+    TintRowPortable(dst, src, count, red, green, blue);
+  }
+}
+
 void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights, int count) {
   static const bool kAvx2 = HasAvx2();
   if (kAvx2) {
@@ -321,6 +364,11 @@ void BlendRowWeights(uint32_t* dst, const uint32_t* src, const uint8_t* weights,
 #else
 void BlendRowSourceAlpha(uint32_t* dst, const uint32_t* src, int count, uint32_t param) {
   BlendRowSourceAlphaPortable(dst, src, count, param);
+}
+
+void TintRow(uint32_t* dst, const uint32_t* src, int count, uint32_t red, uint32_t green,
+             uint32_t blue) {
+  TintRowPortable(dst, src, count, red, green, blue);
 }
 
 void BlendRowsConstant(uint32_t* dst, const uint32_t* under, const uint32_t* src, int count,
@@ -359,11 +407,11 @@ void BlendRowWeightsPortable(uint32_t* dst, const uint32_t* src, const uint8_t* 
   BlendRowsWeightsPortable(dst, dst, src, weights, count);
 }
 
-HOT_LOOP void TintRow(uint32_t* dst, const uint32_t* src, int count, uint32_t red, uint32_t green,
-                      uint32_t blue) {
+HOT_LOOP void TintRowPortable(uint32_t* dst, const uint32_t* src, int count, uint32_t red,
+                              uint32_t green, uint32_t blue) {
   // Alpha rides along with factor 255, which keeps it exactly.
-  Lanes blueRed = (Lanes)((Pixels){} + (blue | red << 16));
-  Lanes greenAlpha = (Lanes)((Pixels){} + (green | 255u << 16));
+  Lanes blueRed = (Lanes)Splat(blue | red << 16);
+  Lanes greenAlpha = (Lanes)Splat(green | 255u << 16);
   int i = 0;
   for (; i + kStep <= count; i += kStep) {
     Pixels p = Load(src + i);

@@ -35,9 +35,12 @@ void BlendRowsWeights(uint32_t* dst, const uint32_t* under, const uint32_t* src,
                       const uint8_t* weights, int count);
 void BlendRowsWeightsPortable(uint32_t* dst, const uint32_t* under, const uint32_t* src,
                               const uint8_t* weights, int count);
-// dst := src with red, green and blue multiplied by their factor / 255; alpha kept.
+// dst := src with red, green and blue multiplied by their factor / 255, rounded; alpha kept. An
+// AVX2 kernel is chosen at run time; the portable one gives the same pixels.
 void TintRow(uint32_t* dst, const uint32_t* src, int count, uint32_t red, uint32_t green,
              uint32_t blue);
+void TintRowPortable(uint32_t* dst, const uint32_t* src, int count, uint32_t red, uint32_t green,
+                     uint32_t blue);
 void FillRowBlend(uint32_t* dst, int count, uint32_t colour, uint32_t weight);
 // dst := colour, exactly as given.
 void FillRow(uint32_t* dst, int count, uint32_t colour);

@@ -107,15 +107,36 @@ TEST(PixelKernels, BlendsMatchTheExactRounding) {
 
 TEST(PixelKernels, CopyAndTint) {
   Rows rows = RandomRows(37, 5);
-  std::vector<uint32_t> copy(37), tinted(37);
+  std::vector<uint32_t> copy(37);
   CopyRowOpaque(copy.data(), rows.src.data(), 37);
-  TintRow(tinted.data(), rows.src.data(), 37, 255, 128, 0);
-  for (int i = 0; i < 37; ++i) {
-    uint32_t s = rows.src[i];
-    EXPECT_EQ(copy[i], s | 0xFF000000u);
-    uint32_t expected =
-        (s & 0xFF000000u) | (s & 0xFF0000u) | ((((s >> 8) & 0xFF) * 128 + 127) / 255) << 8;
-    EXPECT_EQ(tinted[i], expected);
+  for (int i = 0; i < 37; ++i) EXPECT_EQ(copy[i], rows.src[i] | 0xFF000000u);
+}
+
+// The kernel chosen for this processor and the portable one against the rounded product, for
+// lengths that end inside and outside a vector group; nothing past the count is written.
+TEST(PixelKernels, TintMultipliesEachColourByItsFactorAndKeepsAlpha) {
+  auto scale = [](uint32_t s, int shift, uint32_t factor) {
+    return (((s >> shift) & 0xFFu) * factor + 127) / 255 << shift;
+  };
+  struct Factors {
+    uint32_t red, green, blue;
+  };
+  for (Factors f : {Factors{255, 128, 0}, Factors{1, 254, 77}, Factors{255, 240, 200}}) {
+    for (int count : {1, 7, 8, 36, 37, 1000}) {
+      Rows rows = RandomRows(count + 1, count);
+      std::vector<uint32_t> chosen(count + 1, 0xDEADBEEFu), portable(count + 1, 0xDEADBEEFu);
+      TintRow(chosen.data(), rows.src.data(), count, f.red, f.green, f.blue);
+      TintRowPortable(portable.data(), rows.src.data(), count, f.red, f.green, f.blue);
+      for (int i = 0; i < count; ++i) {
+        uint32_t s = rows.src[i];
+        uint32_t expected =
+            (s & 0xFF000000u) | scale(s, 16, f.red) | scale(s, 8, f.green) | scale(s, 0, f.blue);
+        ASSERT_EQ(chosen[i], expected) << count << " " << i;
+        ASSERT_EQ(portable[i], expected) << count << " " << i;
+      }
+      EXPECT_EQ(chosen[count], 0xDEADBEEFu) << count;
+      EXPECT_EQ(portable[count], 0xDEADBEEFu) << count;
+    }
   }
 }
 

@@ -194,6 +194,8 @@ void BM_ManpuSymbols(benchmark::State& state) {
     DrawManpus(1);
     Compose();
   }
+  // The scenes timed after this one show no symbols.
+  for (ManpuSlot& slot : gManpuSlots) slot = ManpuSlot{};
 }
 BENCHMARK(BM_ManpuSymbols)->Unit(benchmark::kMicrosecond);
 

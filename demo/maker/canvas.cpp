@@ -146,3 +146,22 @@ void Canvas::FillTriangle(double x0, double y0, double x1, double y1, double x2,
 bool Canvas::SavePng(const std::string& path) const {
   return WritePng(path, {bytes_.data(), width_, height_, width_ * 4}, true);
 }
+
+Canvas Shrunk(const Canvas& picture, int scale) {
+  Canvas c(picture.Width() / scale, picture.Height() / scale);
+  for (int y = 0; y < c.Height(); ++y) {
+    for (int x = 0; x < c.Width(); ++x) {
+      uint32_t sum[4] = {};
+      for (int dy = 0; dy < scale; ++dy) {
+        for (int dx = 0; dx < scale; ++dx) {
+          Colour p = picture.Pixel(x * scale + dx, y * scale + dy);
+          for (int k = 0; k < 4; ++k) sum[k] += p >> (k * 8) & 0xFF;
+        }
+      }
+      Colour mean = 0;
+      for (int k = 0; k < 4; ++k) mean |= sum[k] / (scale * scale) << (k * 8);
+      c.SetPixel(x, y, mean);
+    }
+  }
+  return c;
+}

@@ -53,3 +53,6 @@ class Canvas {
   int height_;
   std::vector<uint8_t> bytes_;
 };
+
+// A copy `scale` times smaller: each pixel the mean of a scale × scale block.
+Canvas Shrunk(const Canvas& picture, int scale);

@@ -209,30 +209,10 @@ Canvas WayHome(int sky) {
   return c;
 }
 
-// A quarter-size copy: each pixel the mean of a 4 × 4 block.
-Canvas Thumbnail(const Canvas& picture) {
-  Canvas c(picture.Width() / kThumbScale, picture.Height() / kThumbScale);
-  for (int y = 0; y < c.Height(); ++y) {
-    for (int x = 0; x < c.Width(); ++x) {
-      uint32_t sum[4] = {};
-      for (int dy = 0; dy < kThumbScale; ++dy) {
-        for (int dx = 0; dx < kThumbScale; ++dx) {
-          Colour p = picture.Pixel(x * kThumbScale + dx, y * kThumbScale + dy);
-          for (int k = 0; k < 4; ++k) sum[k] += p >> (k * 8) & 0xFF;
-        }
-      }
-      Colour mean = 0;
-      for (int k = 0; k < 4; ++k) mean |= sum[k] / (kThumbScale * kThumbScale) << (k * 8);
-      c.SetPixel(x, y, mean);
-    }
-  }
-  return c;
-}
-
 bool SaveWithThumbnail(const Canvas& picture, const std::string& folder, const std::string& name,
                        const std::string& thumbnail) {
   return picture.SavePng(folder + "/" + name + ".png") &&
-         Thumbnail(picture).SavePng(folder + "/" + thumbnail + ".png");
+         Shrunk(picture, kThumbScale).SavePng(folder + "/" + thumbnail + ".png");
 }
 
 }  // namespace

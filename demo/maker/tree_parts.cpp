@@ -135,24 +135,17 @@ std::optional<Canvas> Thumbnail(const std::string& path) {
   constexpr int kThumbWidth = 160;
   constexpr int kThumbHeight = 90;
   std::optional<DecodedImage> scene = ReadPicture(path);
-  if (!scene || scene->width % kThumbWidth != 0 || scene->height % kThumbHeight != 0) return {};
+  if (!scene) return {};
   const int step = scene->width / kThumbWidth;
-  Canvas c(kThumbWidth, kThumbHeight);
-  for (int y = 0; y < kThumbHeight; ++y) {
-    for (int x = 0; x < kThumbWidth; ++x) {
-      uint32_t sum[3] = {};
-      for (int dy = 0; dy < step; ++dy) {
-        for (int dx = 0; dx < step; ++dx) {
-          const uint32_t p =
-              scene->pixels[static_cast<size_t>((y * step + dy) * scene->width + x * step + dx)];
-          for (int k = 0; k < 3; ++k) sum[k] += (p >> (8 * k)) & 0xFF;
-        }
-      }
-      Colour colour = 0xFF000000u;
-      for (int k = 0; k < 3; ++k) colour |= sum[k] / (step * step) << (8 * k);
-      c.SetPixel(x, y, colour);
-    }
+  if (step == 0 || scene->width != kThumbWidth * step || scene->height != kThumbHeight * step)
+    return {};
+  Canvas picture(scene->width, scene->height);
+  for (int y = 0; y < scene->height; ++y) {
+    for (int x = 0; x < scene->width; ++x)
+      picture.SetPixel(x, y,
+                       scene->pixels[static_cast<size_t>(y) * scene->width + x] | 0xFF000000u);
   }
+  Canvas c = Shrunk(picture, step);
   const Colour frame = kEdge | 0xFF000000u;
   c.FillRect(0, 0, kThumbWidth, 2, frame);
   c.FillRect(0, kThumbHeight - 2, kThumbWidth, 2, frame);

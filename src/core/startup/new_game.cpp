@@ -70,8 +70,8 @@ void ResetTextWindowLayout() {
   for (const auto& entry : layout) gSystemVariables[entry.cell] = gConfig[entry.config];
 }
 
-// Copies each linked option setting into the script variable the record names for it; an option
-// without a variable (0) is not linked and writes nothing.
+}  // namespace
+
 void MirrorLinkedOptions() {
   for (int k = 0; k < 4; ++k) {
     if (gOptionVariables[k] != 0) {
@@ -79,8 +79,6 @@ void MirrorLinkedOptions() {
     }
   }
 }
-
-}  // namespace
 
 void ResetSpritePositions() {
   if (gResetSpritePositionsTestHook) {

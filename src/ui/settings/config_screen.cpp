@@ -10,6 +10,7 @@
 #include "core/config/text_speed.h"
 #include "core/loop/screen_mode.h"
 #include "core/pictures/graphic_lookup.h"
+#include "core/startup/new_game.h"
 #include "platform/registry.h"
 #include "platform/soft_image.h"
 #include "script/system_cells.h"
@@ -78,14 +79,6 @@ void ReadLinkedOptions() {
     if (gOptionVariables[i] == 0) continue;
     gSettings[SettingLinkedOptions + i] =
         GetVariableValue(static_cast<uint16_t>(gOptionVariables[i]));
-  }
-}
-
-void WriteLinkedOptions() {
-  for (size_t i = 0; i < gOptionVariables.size(); ++i) {
-    if (gOptionVariables[i] != 0) {
-      SetVariable(gOptionVariables[i], gSettings[SettingLinkedOptions + i]);
-    }
   }
 }
 
@@ -162,7 +155,7 @@ void CloseConfigScreen(int revert) {
     key.WriteInteger(gRegistrySection, "CFG_SCR", gScreenMode);
     key.WriteInteger(gRegistrySection, "MOVIE_TYPE", gSettings[SettingMovieType]);
   }
-  WriteLinkedOptions();
+  MirrorLinkedOptions();
   PlayBackgroundVoice(gBackgroundVoiceName);
   if (!gLoopSoundName.empty()) PlayLoopSound(gLoopSoundName, 0);
   UpdateTextSpeed();

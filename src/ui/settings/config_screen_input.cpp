@@ -64,8 +64,10 @@ int32_t* SliderSetting(int rect) {
 bool MoveSlider(int rect) {
   int32_t* setting = SliderSetting(rect);
   if (setting == nullptr) return false;
-  *setting = GetConfigSliderValue(rect, *setting);
-  if (rect >= 84 && rect <= 86) LoadTextWindowImage(true);
+  const int32_t before = *setting;
+  *setting = GetConfigSliderValue(rect, before);
+  // The tinted window picture is read from its file again: only for a colour that changed.
+  if (rect >= 84 && rect <= 86 && *setting != before) LoadTextWindowImage(true);
   if ((rect >= 23 && rect <= 27) || rect >= 100) RefreshVolumes();
   return true;
 }

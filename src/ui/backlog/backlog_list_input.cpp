@@ -34,7 +34,10 @@ void DragTo(int32_t y) {
       y - (Cfg(CfgBacklogBarY) + Cfg(CfgBacklogTrackTop) + list.knob.height / 2), 0, track);
   const int64_t position =
       int64_t{RowCount() - list.visible_rows + 1} * (track - along) / track + 1;
-  gBacklogPosition = static_cast<int32_t>(std::max<int64_t>(position, 1));
+  const auto dragged = static_cast<int32_t>(std::max<int64_t>(position, 1));
+  // The page shows the position already: moves within a row's share of the track redraw nothing.
+  if (dragged == gBacklogPosition) return;
+  gBacklogPosition = dragged;
   RenderBacklogPage();
 }
 

@@ -91,9 +91,7 @@ bool SdlBackend::Start(const WindowSettings& settings) {
     End();
     return false;
   }
-  SDL_RendererInfo info;
-  software_ =
-      SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
+  software_ = RendererName() == "software";
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_StopTextInput();  // SDL starts with text input on; only a key-input field turns it on
   closed_ = false;

@@ -3,9 +3,9 @@
 #include "common/message_state.h"
 #include "common/message_window.h"
 #include "core/config/game_config.h"
-#include "platform/graph.h"
 #include "platform/soft_image.h"
 #include "ui/font/text_drawing.h"
+#include "ui/window/system_picture.h"
 
 void ShowSpeakerName(const std::string& name, uint32_t colour) {
   if (name.empty()) {
@@ -22,8 +22,7 @@ void ShowSpeakerName(const std::string& name, uint32_t colour) {
   DrawColoredTextToSoftImage(name, x, 0, colour, canvas.image, pitch);
   gNamePlateState = 1;
   gSpeakerName = name;
-  DeleteGraph(canvas.graph);
-  canvas.graph = CreateGraphFromSoftImage(canvas.image);
+  RemakeGraph(canvas);
 }
 
 void ClearSpeakerName() {
@@ -32,8 +31,7 @@ void ClearSpeakerName() {
   gSpeakerName.clear();
   if (canvas.image == -1) return;
   FillSoftImage(canvas.image, 0, 0, 0, 0);
-  DeleteGraph(canvas.graph);
-  canvas.graph = CreateGraphFromSoftImage(canvas.image);
+  RemakeGraph(canvas);
 }
 
 void ClearPendingNamePlate() {

@@ -7,19 +7,23 @@
 #include "ui/font/text_drawing.h"
 #include "ui/window/system_picture.h"
 
+void DrawSpeakerNameInto(int image, const std::string& name, uint32_t colour) {
+  const int pitch = gConfig[CfgCharPitch];
+  int x = 0;
+  if (gConfig[CfgCentreSpeakerName]) {
+    x = gConfig[CfgNameImageWidth] / 2 - static_cast<int>(name.size()) * pitch / 4 - pitch / 2;
+  }
+  DrawColoredTextToSoftImage(name, x, 0, colour, image, pitch);
+}
+
 void ShowSpeakerName(const std::string& name, uint32_t colour) {
   if (name.empty()) {
     gNamePlateState = 0;
     return;
   }
   ImagePair& canvas = gTextWindowImages.name_canvas;
-  int pitch = gConfig[CfgCharPitch];
-  int x = 0;
-  if (gConfig[CfgCentreSpeakerName]) {
-    x = gConfig[CfgNameImageWidth] / 2 - static_cast<int>(name.size()) * pitch / 4 - pitch / 2;
-  }
   FillSoftImage(canvas.image, 0, 0, 0, 0);
-  DrawColoredTextToSoftImage(name, x, 0, colour, canvas.image, pitch);
+  DrawSpeakerNameInto(canvas.image, name, colour);
   gNamePlateState = 1;
   gSpeakerName = name;
   RemakeGraph(canvas);

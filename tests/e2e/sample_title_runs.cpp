@@ -10,11 +10,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string At(int frame, const std::string& what, int x, int y) {
-  return std::to_string(frame) + " " + what + " " + std::to_string(x) + " " + std::to_string(y) +
-         "\n";
-}
-
 // The title menu's first item, then the pages of the room and the park up to the choice.
 std::string ToTheChoice() {
   std::string input = Move(80, 640, 450) + Click(90, 640, 450);
@@ -28,18 +23,6 @@ std::string ReadRunFile(const E2eTitle& title, const std::string& name) {
 }
 
 }  // namespace
-
-std::string Click(int frame, int x, int y) {
-  return At(frame, "click left", x, y);
-}
-
-std::string RightClick(int frame, int x, int y) {
-  return At(frame, "click right", x, y);
-}
-
-std::string Move(int frame, int x, int y) {
-  return At(frame, "move", x, y);
-}
 
 std::string PondRouteInput() {
   return ToTheChoice() + Click(1280, 640, 204) + Click(kPondPageFrame, 640, 300) +

@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "e2e_title.h"
+#include "input_lines.h"
 
 struct GoldenShot {
   int frame;
   const char* golden;
 };
-
-std::string Click(int frame, int x, int y);
-std::string RightClick(int frame, int x, int y);
-std::string Move(int frame, int x, int y);
 
 // From the title menu's first item, every page clicked on and the park's choice's first option:
 // the pond, then the evening, whose page is clicked on in frame kEveningClickFrame.

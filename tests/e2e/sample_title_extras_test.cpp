@@ -173,7 +173,7 @@ TEST_F(SampleTitleExtras, TheStoryUnlocksTheExtrasAndTheNextRunWalksEveryPage) {
 
   // The same tour again: the same frames and mix.
   ASSERT_EQ(PlaySampleRun(title_, "again", TourInput(), kTourFrames, TourShots()).status, 0);
-  ExpectSameRuns(title_, "tour", "again", TourShots());
+  ExpectSameRuns(title_, "tour", title_, "again", TourShots());
 }
 
 }  // namespace

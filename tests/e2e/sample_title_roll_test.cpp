@@ -70,7 +70,7 @@ TEST_F(SampleTitleRoll, CreditsRiseOverCrossFadingBackgroundsAndTheTitleComesBac
   EXPECT_EQ(title_.LogLines("_LOG_ERR.TXT"), std::vector<std::string>{});
 
   ASSERT_EQ(PlaySampleRun(title_, "again", PondRouteInput(), kRollFrames, kRollShots).status, 0);
-  ExpectSameRuns(title_, "roll", "again", kRollShots);
+  ExpectSameRuns(title_, "roll", title_, "again", kRollShots);
 }
 
 // Track 3 starts with the roll and is heard, as made, for as long as the roll lasts (longer than

@@ -60,14 +60,14 @@ void ExpectRunGoldens(const E2eTitle& title, const std::string& run,
   }
 }
 
-void ExpectSameRuns(const E2eTitle& title, const std::string& run, const std::string& again,
-                    const std::vector<GoldenShot>& shots) {
+void ExpectSameRuns(const E2eTitle& title, const std::string& run, const E2eTitle& again_title,
+                    const std::string& again, const std::vector<GoldenShot>& shots) {
   for (const GoldenShot& shot : shots) {
     EXPECT_TRUE(ReadRunFile(title, RunShotName(run, shot)) ==
-                ReadRunFile(title, RunShotName(again, shot)))
+                ReadRunFile(again_title, RunShotName(again, shot)))
         << shot.golden;
   }
   const std::string mix = ReadRunFile(title, run + "/mix.wav");
   EXPECT_GT(mix.size(), 44u * 1000);
-  EXPECT_TRUE(mix == ReadRunFile(title, again + "/mix.wav")) << "the mixes differ";
+  EXPECT_TRUE(mix == ReadRunFile(again_title, again + "/mix.wav")) << "the mixes differ";
 }

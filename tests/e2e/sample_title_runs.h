@@ -32,6 +32,7 @@ std::string RunShotName(const std::string& run, const GoldenShot& shot);
 // Each shot of the run against its reviewed golden.
 void ExpectRunGoldens(const E2eTitle& title, const std::string& run,
                       const std::vector<GoldenShot>& shots);
-// Two runs of the same input wrote the same shots and the same mix, not a silent one.
-void ExpectSameRuns(const E2eTitle& title, const std::string& run, const std::string& again,
-                    const std::vector<GoldenShot>& shots);
+// Two runs of the same input, `run` on `title` and `again` on `again_title`, wrote the same shots
+// and the same mix, not a silent one.
+void ExpectSameRuns(const E2eTitle& title, const std::string& run, const E2eTitle& again_title,
+                    const std::string& again, const std::vector<GoldenShot>& shots);

@@ -21,18 +21,11 @@
 
 #include "common/sjis.h"
 #include "e2e_title.h"
-#include "input_lines.h"
 #include "platform/sound_file.h"
 #include "sample_title_folder.h"
+#include "sample_title_runs.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Shot {
-  int frame;
-  const char* golden;
-};
 
 // The menu's first item at frame 90, then the room's pages clicked on: frame 590 shows Ben's
 // page, the fourth.
@@ -59,35 +52,10 @@ class SampleTitleScreens : public ::testing::Test {
     CopyBuiltSampleTitle(other_.Folder());
   }
 
-  // Plays the input for `frames` frames, writing the shots (named after their goldens) and the
-  // mix under the folder `run`.
-  static ProcessRun Play(const E2eTitle& title, const std::string& run, const std::string& input,
-                         int frames, const std::vector<Shot>& shots) {
-    fs::create_directories(title.Work() / run);
-    title.WriteInput(input);
-    std::vector<std::string> args = {"--headless", "--frames",    std::to_string(frames), "--input",
-                                     "input.txt",  "--audio-out", run + "/mix.wav"};
-    for (const Shot& shot : shots) {
-      args.insert(args.end(), {"--shot", std::to_string(shot.frame) + ":" + ShotName(run, shot)});
-    }
-    return title.Play(args);
-  }
-
   // A file a run wrote, as bytes.
   static std::string ReadBytes(const E2eTitle& title, const std::string& name) {
     std::ifstream in(title.Work() / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-  }
-
-  static std::string ShotName(const std::string& run, const Shot& shot) {
-    return run + "/" + shot.golden + ".png";
-  }
-
-  static void ExpectGoldens(const E2eTitle& title, const std::string& run,
-                            const std::vector<Shot>& shots) {
-    for (const Shot& shot : shots) {
-      EXPECT_EQ(title.CompareShot(ShotName(run, shot), shot.golden), "") << shot.golden;
-    }
   }
 
   E2eTitle title_;
@@ -96,7 +64,7 @@ class SampleTitleScreens : public ::testing::Test {
 
 // The backlog: the wheel turns back to Aki's page and forward again, the popup's "ログ" opens
 // the list and its voice button beside Aki's row replays her voice.
-const std::vector<Shot> kBacklogShots = {
+const std::vector<GoldenShot> kBacklogShots = {
     {590, "sample_screens_bens_page"},     // the room's fourth page, Ben's
     {615, "sample_screens_page_back"},     // one page back: Aki's, its text in the read colour
     {690, "sample_screens_popup"},         // the right-click popup at the pointer
@@ -125,13 +93,14 @@ std::optional<std::pair<size_t, size_t>> DifferingRange(const std::vector<int16_
 }
 
 TEST_F(SampleTitleScreens, TheBacklogPagesBackAndItsListReplaysAkisVoice) {
-  ProcessRun run = Play(title_, "replay", BacklogInput(true), kBacklogFrames, kBacklogShots);
+  ProcessRun run =
+      PlaySampleRun(title_, "replay", BacklogInput(true), kBacklogFrames, kBacklogShots);
   ASSERT_EQ(run.status, 0) << run.output;
-  ExpectGoldens(title_, "replay", kBacklogShots);
-  ASSERT_EQ(
-      Play(other_, "back", BacklogInput(false), kBacklogFrames, {{660, "sample_screens_bens_page"}})
-          .status,
-      0);
+  ExpectRunGoldens(title_, "replay", kBacklogShots);
+  ASSERT_EQ(PlaySampleRun(other_, "back", BacklogInput(false), kBacklogFrames,
+                          {{660, "sample_screens_bens_page"}})
+                .status,
+            0);
   EXPECT_EQ(other_.CompareShot("back/sample_screens_bens_page.png", "sample_screens_bens_page"), "")
       << "the wheel forward brings Ben's page back as it was";
 
@@ -153,7 +122,7 @@ TEST_F(SampleTitleScreens, TheBacklogPagesBackAndItsListReplaysAkisVoice) {
 
 // Slot 1 saved on Ben's page, copied to slot 2, moved from there to slot 3, slot 3 deleted after
 // its question; then, on Chi's page, the load screen brings slot 1 back.
-const std::vector<Shot> kSaveShots = {
+const std::vector<GoldenShot> kSaveShots = {
     {630, "sample_screens_save_screen"},       // the save screen over the scene, no slot used
     {830, "sample_screens_saves_copied"},      // slots 1 and 2 with thumbnail, date and time
     {950, "sample_screens_saves_moved"},       // slot 2 moved to slot 3
@@ -178,29 +147,30 @@ std::string SaveInput() {
 }
 
 TEST_F(SampleTitleScreens, TheSaveScreenSavesCopiesMovesAndDeletesAndTheLoadScreenReadsBack) {
-  ProcessRun run = Play(title_, "saves", SaveInput(), kSaveFrames, kSaveShots);
+  ProcessRun run = PlaySampleRun(title_, "saves", SaveInput(), kSaveFrames, kSaveShots);
   ASSERT_EQ(run.status, 0) << run.output;
-  ExpectGoldens(title_, "saves", kSaveShots);
+  ExpectRunGoldens(title_, "saves", kSaveShots);
   EXPECT_TRUE(title_.Exists("save/save01.sav"));
   for (const char* gone : {"save/save02.sav", "save/save03.sav"}) {
     EXPECT_FALSE(title_.Exists(gone)) << gone << ": moved, then deleted";
   }
   // The same input cut short after the copy: the copy's file is there.
-  ASSERT_EQ(Play(other_, "copied", SaveInput(), kCopiedFrame, {}).status, 0);
+  ASSERT_EQ(PlaySampleRun(other_, "copied", SaveInput(), kCopiedFrame, {}).status, 0);
   EXPECT_TRUE(other_.Exists("save/save01.sav"));
   EXPECT_TRUE(other_.Exists("save/save02.sav")) << "the copy";
 
   // The next run starts a new game and loads slot 1 from the load screen.
-  run = Play(title_, "next",
-             "80 move 640 450\n" + Click(90, 640, 450) + "300 menu 载入\n" + "340 move 350 215\n" +
-                 Click(350, kFirstPanelX, kFirstPanelY) + Click(390, kYesX, kDialogButtonsY),
-             460, {{450, "sample_screens_loaded_next_run"}});
+  run = PlaySampleRun(title_, "next",
+                      "80 move 640 450\n" + Click(90, 640, 450) + "300 menu 载入\n" +
+                          "340 move 350 215\n" + Click(350, kFirstPanelX, kFirstPanelY) +
+                          Click(390, kYesX, kDialogButtonsY),
+                      460, {{450, "sample_screens_loaded_next_run"}});
   ASSERT_EQ(run.status, 0) << run.output;
-  ExpectGoldens(title_, "next", {{450, "sample_screens_loaded_next_run"}});
+  ExpectRunGoldens(title_, "next", {{450, "sample_screens_loaded_next_run"}});
 }
 
 // The quick save button's toast, the exit question answered no, and the way back to the title.
-const std::vector<Shot> kDialogShots = {
+const std::vector<GoldenShot> kDialogShots = {
     {610, "sample_screens_quick_save_toast"},  // "クイックセーブしました" over Ben's page
     {720, "sample_screens_exit_question"},     // "ゲームを終了しますか？"
     {800, "sample_screens_title_question"},    // "タイトル画面に戻りますか？"
@@ -209,13 +179,13 @@ const std::vector<Shot> kDialogShots = {
 
 TEST_F(SampleTitleScreens, TheQuickSaveToastAndTheExitAndTitleQuestions) {
   title_.SwitchLogsOn();
-  ProcessRun run = Play(title_, "dialogs",
-                        ToBensPage() + Click(600, 912, 679) + "700 menu 游戏结束\n" +
-                            Click(740, kNoX, kDialogButtonsY) + "780 menu 返回标题\n" +
-                            Click(820, kYesX, kDialogButtonsY),
-                        960, kDialogShots);
+  ProcessRun run = PlaySampleRun(title_, "dialogs",
+                                 ToBensPage() + Click(600, 912, 679) + "700 menu 游戏结束\n" +
+                                     Click(740, kNoX, kDialogButtonsY) + "780 menu 返回标题\n" +
+                                     Click(820, kYesX, kDialogButtonsY),
+                                 960, kDialogShots);
   ASSERT_EQ(run.status, 0) << run.output;
-  ExpectGoldens(title_, "dialogs", kDialogShots);
+  ExpectRunGoldens(title_, "dialogs", kDialogShots);
   EXPECT_TRUE(title_.Exists("save/save55.sav")) << "the quick save";
   EXPECT_EQ(title_.LogLines("_LOG_SEQ.TXT"),
             (std::vector<std::string>{"_start", "ROOM", "STITLE", "_START"}));
@@ -224,14 +194,14 @@ TEST_F(SampleTitleScreens, TheQuickSaveToastAndTheExitAndTitleQuestions) {
 // W goes to full screen, where the pointer at the top edge drops the menu bar; its item
 // "ウィンドウ" (600 to 720 pixels in) goes back to a window.
 TEST_F(SampleTitleScreens, InFullScreenTheMenuBarDropsInAndItsWindowItemReturns) {
-  const std::vector<Shot> shots = {{615, "sample_screens_full_screen"},
-                                   {635, "sample_screens_full_screen_menu_bar"}};
-  ProcessRun run =
-      Play(title_, "bar",
-           ToBensPage() + "600 key W\n620 move 640 5\n640 move 660 10\n" + Click(650, 660, 10), 700,
-           shots);
+  const std::vector<GoldenShot> shots = {{615, "sample_screens_full_screen"},
+                                         {635, "sample_screens_full_screen_menu_bar"}};
+  ProcessRun run = PlaySampleRun(
+      title_, "bar",
+      ToBensPage() + "600 key W\n620 move 640 5\n640 move 660 10\n" + Click(650, 660, 10), 700,
+      shots);
   ASSERT_EQ(run.status, 0) << run.output;
-  ExpectGoldens(title_, "bar", shots);
+  ExpectRunGoldens(title_, "bar", shots);
   EXPECT_GT(Differences(title_.Shot("bar/sample_screens_full_screen.png"),
                         title_.Shot("bar/sample_screens_full_screen_menu_bar.png")),
             600 * 10)
@@ -241,33 +211,34 @@ TEST_F(SampleTitleScreens, InFullScreenTheMenuBarDropsInAndItsWindowItemReturns)
 }
 
 // The title menu's third item asks for the player's name; the story then says it.
-const std::vector<Shot> kNameShots = {
+const std::vector<GoldenShot> kNameShots = {
     {135, "sample_screens_name_entry"},    // the question with the name typed in
     {745, "sample_screens_name_in_text"},  // Aki greets the player by that name
 };
 
 TEST_F(SampleTitleScreens, TheNameEnteredOnTheTitleScreenIsTheOneTheStorySays) {
-  ProcessRun run = Play(title_, "name",
-                        "80 move 640 580\n" + Click(90, 640, 580) +
-                            "130 text あおい\n140 key Return\n300 move 640 450\n" +
-                            Click(310, 640, 450) + Click(450, 640, 300) + Click(600, 640, 300),
-                        760, kNameShots);
+  ProcessRun run =
+      PlaySampleRun(title_, "name",
+                    "80 move 640 580\n" + Click(90, 640, 580) +
+                        "130 text あおい\n140 key Return\n300 move 640 450\n" +
+                        Click(310, 640, 450) + Click(450, 640, 300) + Click(600, 640, 300),
+                    760, kNameShots);
   ASSERT_EQ(run.status, 0) << run.output;
-  ExpectGoldens(title_, "name", kNameShots);
+  ExpectRunGoldens(title_, "name", kNameShots);
   const std::string settings = ReadBytes(title_, "config/zolt/registry.ini");
   EXPECT_NE(settings.find("NAME1=" + Sjis("あおい") + "\n"), std::string::npos) << settings;
 }
 
 // The evening: Aki's notes and heart beside her head and the card turned over Ben's.
-const std::vector<Shot> kSymbolShots = {{1575, "sample_screens_symbols"}};
+const std::vector<GoldenShot> kSymbolShots = {{1575, "sample_screens_symbols"}};
 
 TEST_F(SampleTitleScreens, TheEveningShowsTheNotesAndTheTurnedCard) {
   std::string input = ToBensPage();
   for (int frame = 680; frame <= 1130; frame += 150) input += Click(frame, 640, 300);
   input += Click(1280, 640, 204) + Click(1430, 640, 300);  // the pond, then the evening
-  ProcessRun run = Play(title_, "evening", input, 1580, kSymbolShots);
+  ProcessRun run = PlaySampleRun(title_, "evening", input, 1580, kSymbolShots);
   ASSERT_EQ(run.status, 0) << run.output;
-  ExpectGoldens(title_, "evening", kSymbolShots);
+  ExpectRunGoldens(title_, "evening", kSymbolShots);
 }
 
 // Up the hill: the room's and the park's pages clicked on, the choice's second option, and the
@@ -278,25 +249,13 @@ std::string ToTheBattle() {
   return input + Click(1280, 640, 280) + Click(1430, 640, 300);
 }
 
-// Charge held at the screen's left edge for more than a second, four clicks on the crow, then
-// the finisher.
-const char* const kWinningInput =
-    "1470 press left 30 300\n"
-    "1545 release left 30 300\n"
-    "1550 click left 810 200\n"
-    "1554 click left 810 200\n"
-    "1558 click left 810 200\n"
-    "1562 click left 810 200\n"
-    "1566 move 550 670\n"
-    "1570 click left 550 670\n";
-
-const std::vector<Shot> kWonShots = {
+const std::vector<GoldenShot> kWonShots = {
     {1520, "sample_battle_charging"},  // Aki and the crow, the gauge filling in the charge frame
     {1600, "sample_battle_win"},       // the win symbol holding the screen
     {1640, "sample_battle_movie_in"},  // the way on after a win: the movie fading in
     {1700, "sample_battle_won_page"},  // Ben glad the lunch is safe over the flying crow
 };
-const std::vector<Shot> kLostShots = {
+const std::vector<GoldenShot> kLostShots = {
     {1710, "sample_battle_lose"},             // the lose symbol
     {1740, "sample_battle_frame_animation"},  // the way on after a loss: the lunch carried away
     {1880, "sample_battle_lost_page"},        // Chi sad, the lunch gone
@@ -306,17 +265,17 @@ const std::vector<Shot> kLostShots = {
 // crow taking the lunch.
 TEST_F(SampleTitleScreens, TheBattleOnTheHillWonAndLostTakesTwoWays) {
   title_.SwitchLogsOn();
-  ProcessRun run = Play(title_, "won", ToTheBattle() + kWinningInput, 1710, kWonShots);
+  ProcessRun run = PlaySampleRun(title_, "won", HillWonRouteInput(), 1710, kWonShots);
   ASSERT_EQ(run.status, 0) << run.output;
-  ExpectGoldens(title_, "won", kWonShots);
+  ExpectRunGoldens(title_, "won", kWonShots);
   EXPECT_EQ(title_.LogLines("_LOG_SEQ.TXT"),
             (std::vector<std::string>{"_start", "ROOM", "PARK", "HILL", "HILL_WON"}));
   EXPECT_EQ(title_.LogLines("_LOG_ERR.TXT"), std::vector<std::string>{});
 
   other_.SwitchLogsOn();
-  run = Play(other_, "lost", ToTheBattle(), 1890, kLostShots);
+  run = PlaySampleRun(other_, "lost", ToTheBattle(), 1890, kLostShots);
   ASSERT_EQ(run.status, 0) << run.output;
-  ExpectGoldens(other_, "lost", kLostShots);
+  ExpectRunGoldens(other_, "lost", kLostShots);
   EXPECT_EQ(other_.LogLines("_LOG_SEQ.TXT"),
             (std::vector<std::string>{"_start", "ROOM", "PARK", "HILL", "HILL_LOST"}));
   EXPECT_EQ(other_.LogLines("_LOG_ERR.TXT"), std::vector<std::string>{});
@@ -324,16 +283,11 @@ TEST_F(SampleTitleScreens, TheBattleOnTheHillWonAndLostTakesTwoWays) {
 
 // The backlog's route twice: the same frames and the same mix.
 TEST_F(SampleTitleScreens, TheSameInputPlaysTheSameScreensAndSound) {
-  ASSERT_EQ(Play(title_, "first", BacklogInput(true), kBacklogFrames, kBacklogShots).status, 0);
-  ASSERT_EQ(Play(other_, "second", BacklogInput(true), kBacklogFrames, kBacklogShots).status, 0);
-  for (const Shot& shot : kBacklogShots) {
-    EXPECT_TRUE(ReadBytes(title_, ShotName("first", shot)) ==
-                ReadBytes(other_, ShotName("second", shot)))
-        << shot.golden;
-  }
-  const std::string mix = ReadBytes(title_, "first/mix.wav");
-  EXPECT_GT(mix.size(), 44u * 1000);
-  EXPECT_TRUE(mix == ReadBytes(other_, "second/mix.wav")) << "the mixes differ";
+  ASSERT_EQ(
+      PlaySampleRun(title_, "first", BacklogInput(true), kBacklogFrames, kBacklogShots).status, 0);
+  ASSERT_EQ(
+      PlaySampleRun(other_, "second", BacklogInput(true), kBacklogFrames, kBacklogShots).status, 0);
+  ExpectSameRuns(title_, "first", other_, "second", kBacklogShots);
 }
 
 }  // namespace

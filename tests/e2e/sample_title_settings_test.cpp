@@ -16,19 +16,14 @@
 
 #include "common/sjis.h"
 #include "e2e_title.h"
-#include "input_lines.h"
 #include "mix_analysis.h"
 #include "platform/sound/sound_gain.h"
 #include "sample_title_folder.h"
+#include "sample_title_runs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Shot {
-  int frame;
-  const char* golden;
-};
 
 // Places on the settings screen, as demo/config.txt, demo/scripts/_system.S and
 // demo/maker/settings_parts.cpp lay them out.
@@ -71,7 +66,7 @@ std::string Route(bool slow_text) {
 }
 
 constexpr int kChangedFrame = 740;
-const std::vector<Shot> kRouteShots = {
+const std::vector<GoldenShot> kRouteShots = {
     {210, "sample_settings_screen"},       // the settings over the first page, as they start
     {715, "sample_settings_font_picker"},  // the picker's five faces, the second under the pointer
     {kChangedFrame, "sample_settings_changed"},  // every change made, the face applied
@@ -108,7 +103,7 @@ class SampleTitleSettings : public ::testing::Test {
 
   static std::vector<int> RouteFrames() {
     std::vector<int> frames = {kRevealFrame};
-    for (const Shot& shot : kRouteShots) frames.push_back(shot.frame);
+    for (const GoldenShot& shot : kRouteShots) frames.push_back(shot.frame);
     return frames;
   }
 
@@ -164,7 +159,7 @@ int DifferencesIn(const DecodedImage& a, const DecodedImage& b, int left, int to
 TEST_F(SampleTitleSettings, EveryChangeShowsOrIsHeardAndTheNextRunStartsWithIt) {
   ProcessRun run = Play(title_, "route", Route(true), kFrames, RouteFrames());
   ASSERT_EQ(run.status, 0) << run.output;
-  for (const Shot& shot : kRouteShots) {
+  for (const GoldenShot& shot : kRouteShots) {
     EXPECT_EQ(title_.CompareShot(ShotName("route", shot.frame), shot.golden), "") << shot.golden;
   }
 

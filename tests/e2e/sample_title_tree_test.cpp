@@ -5,19 +5,17 @@
 // a reviewed frame, and the same input giving the same frames and sound.
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <cstdint>
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "e2e_title.h"
 #include "sample_title_folder.h"
 #include "sample_title_runs.h"
+#include "system_data_bits.h"
 
 namespace {
-
-// Where the system data file keeps the E flags, a bit each.
-constexpr size_t kGlobalFlagsAt = 68100;
 
 // The flags demo/scripts/seltree.S reads, set as the story passes them: the chapter, the park's
 // choice and the battle, and the four ways on.
@@ -29,17 +27,15 @@ constexpr int kHill = 21;
 constexpr int kWon = 22;
 constexpr int kLost = 23;
 
-bool FlagSet(const E2eTitle& title, int flag) {
-  const std::string file = title.ReadFile("save/save00.sav");
-  const size_t at = kGlobalFlagsAt + static_cast<size_t>(flag) / 8;
-  if (file.size() <= at) return false;
-  return (static_cast<uint8_t>(file[at]) >> (flag % 8) & 1) != 0;
-}
-
+// The story's flags set in the system data; none while the file is missing or short.
 std::vector<int> FlagsSet(const E2eTitle& title) {
+  constexpr std::array kStoryFlags = {kChapter, kChoice, kBattle, kPond, kHill, kWon, kLost};
+  constexpr int kBits = kLost + 1;
+  const std::string file = title.ReadFile("save/save00.sav");
+  if (file.size() < kGlobalFlagsAt + (kBits + 7) / 8) return {};
   std::vector<int> set;
-  for (int flag : {kChapter, kChoice, kBattle, kPond, kHill, kWon, kLost}) {
-    if (FlagSet(title, flag)) set.push_back(flag);
+  for (int flag : SetBits(file, kGlobalFlagsAt, kBits)) {
+    if (std::ranges::find(kStoryFlags, flag) != kStoryFlags.end()) set.push_back(flag);
   }
   return set;
 }
@@ -126,7 +122,7 @@ TEST_F(SampleTitleTree, TheWaysPlayedShowInTheTreeAndAWayReplaysItsScene) {
 
   // The same input again: the same frames and the same mix, Ben's voice in the replay included.
   ASSERT_EQ(PlaySampleRun(title_, "again", TreeInput(), 860, shots).status, 0);
-  ExpectSameRuns(title_, "tree", "again", shots);
+  ExpectSameRuns(title_, "tree", title_, "again", shots);
 }
 
 }  // namespace

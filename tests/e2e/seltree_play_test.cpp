@@ -4,12 +4,13 @@
 // tree is drawn from pictures made here.
 #include <gtest/gtest.h>
 
-#include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "e2e_title.h"
+#include "system_data_bits.h"
 
 namespace {
 
@@ -45,8 +46,6 @@ const char* const kTree =
     "▲3\n"
     "○13,100,100,分岐C,ND1\n"
     "●4,100,200,第二章,CH1\n";
-
-constexpr size_t kGlobalFlagsAt = 68100;
 
 class SelTreePlay : public ::testing::Test {
  protected:
@@ -170,11 +169,11 @@ TEST_F(SelTreePlay, FullMarksEveryNodeInTheSystemDataFile) {
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string file = title_.ReadFile("save/save00.sav");
   ASSERT_GT(file.size(), kGlobalFlagsAt + 2);
+  const std::vector<int> set = SetBits(file, kGlobalFlagsAt, 24);
   for (int flag : {1, 2, 3, 4, 10, 11, 13, 20, 21, 23}) {
-    const auto byte = static_cast<uint8_t>(file[kGlobalFlagsAt + static_cast<size_t>(flag) / 8]);
-    EXPECT_EQ(byte >> (flag % 8) & 1, 1) << "E" << flag;
+    EXPECT_NE(std::ranges::find(set, flag), set.end()) << "E" << flag;
   }
-  EXPECT_EQ(static_cast<uint8_t>(file[kGlobalFlagsAt]) & 1, 0) << "E0 names no node";
+  EXPECT_EQ(std::ranges::find(set, 0), set.end()) << "E0 names no node";
 }
 
 }  // namespace

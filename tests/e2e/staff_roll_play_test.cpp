@@ -63,13 +63,13 @@ std::string Script() {
 // steps (121 x 166 > 20000), in frames 122, 243, ...; the script's next record runs in the frame
 // after a request.
 constexpr int kRequestSteps = 121;
-int RequestFrame(int n) {
+constexpr int RequestFrame(int n) {
   return 1 + kRequestSteps * n;
 }
 // The frame each line came in: line 1 in frame 2, lines 2 to 10 after requests 1 to 9; request
 // 10 gets the gap, 11 the second background, whose step leaves the request open for the second
 // track in the next frame and line 11 in the one after; lines 12 to 20 after requests 12 to 20.
-int LineFrame(int line) {
+constexpr int LineFrame(int line) {
   if (line == 1) return 2;
   if (line <= 10) return RequestFrame(line - 1) + 1;
   if (line == 11) return RequestFrame(11) + 3;
@@ -94,7 +94,7 @@ struct LineState {
 // A line after `frame`: it rises a pixel a step from 600 (the step of its own frame included)
 // until the SLEEP freezes it before its frame's step; its alpha rises 2 a step from 1 and is
 // twice its y below 128.
-LineState Line(int line, int frame) {
+constexpr LineState Line(int line, int frame) {
   int came = LineFrame(line);
   int moving = std::min(frame, kSleepFrame - 1) - came + 1;
   // The frames of the SLEEP do not tick.
@@ -226,12 +226,11 @@ void ExpectRoll(const DecodedImage& shot, int frame, const Offsets& ink) {
 }
 
 constexpr int kInkFrame = 1100;  // line 8 at full alpha over the first background
+static_assert(Line(8, kInkFrame).alpha == 255);
 constexpr int kShotFrames[] = {kInkFrame, 1400, 2700};
 
 Offsets InkOf(const DecodedImage& shot) {
-  LineState reference = Line(8, kInkFrame);
-  EXPECT_EQ(reference.alpha, 255);
-  return WhiteInk(shot, reference.y);
+  return WhiteInk(shot, Line(8, kInkFrame).y);
 }
 
 TEST(StaffRollPlay, LinesRiseAndFadeOverCrossFadingBackgroundsAndTheScriptGoesOn) {
@@ -295,11 +294,11 @@ TEST(StaffRollPlay, AtThirtyHertzLinesRiseTwoPixelsAPresentAndComeEverySixtyOneS
   DecodedImage ink_shot = title.Shot(100);
   // After present p, 2p logical frames: line 1 (frame 2) and line 2 (frame 63) have risen
   // 2p - 1 and 2p - 62 pixels.
-  auto top = [](int line, int present) {
+  constexpr auto top = [](int line, int present) {
     int came = line == 1 ? 2 : 2 + 61;
     return 600 - (2 * present - came + 1);
   };
-  EXPECT_EQ(top(2, 100) - top(1, 100), 61);
+  static_assert(top(2, 100) - top(1, 100) == 61);
   Offsets ink = WhiteInk(ink_shot, top(1, 100));
   ASSERT_GT(ink.size(), 50u);
   for (int present : {100, 101}) {

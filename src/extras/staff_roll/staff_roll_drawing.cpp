@@ -10,6 +10,7 @@
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "stage/drawing/graphics_rebuild.h"
+#include "ui/window/system_picture.h"
 
 namespace {
 
@@ -29,11 +30,6 @@ void FinishStaffRoll() {
   gSystemVariables[SysBgmOnce] = 0;
   gStaffRoll.closing = 0;
   gWaitState = kWaitNone;
-}
-
-void RemakeGraph(int& graph, int image) {
-  DeleteGraph(graph);
-  graph = CreateGraphFromSoftImage(image);
 }
 
 }  // namespace
@@ -60,9 +56,9 @@ void DrawStaffRoll() {
 void BuildStaffRollGraphs() {
   StaffRoll& roll = gStaffRoll;
   for (StaffRollLine& line : roll.ring) {
-    if (line.image != -1) RemakeGraph(line.graph, line.image);
+    if (line.image != -1) RemakeGraph(line);
   }
   for (StaffRollLayer& layer : roll.layers) {
-    if (layer.image != -1) RemakeGraph(layer.graph, layer.image);
+    if (layer.image != -1) RemakeGraph(layer);
   }
 }

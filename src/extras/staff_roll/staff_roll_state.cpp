@@ -1,12 +1,11 @@
 #include "extras/staff_roll/staff_roll_state.h"
 
 #include "platform/graph.h"
-#include "platform/soft_image.h"
 #include "stage/images/cached_image_holds.h"
+#include "ui/window/system_picture.h"
 
 void DeleteStaffRollLine(StaffRollLine& line) {
-  DeleteGraph(line.graph);
-  DeleteSoftImage(line.image);
+  FreeImagePair(line);
   line = {};
 }
 

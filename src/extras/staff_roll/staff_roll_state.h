@@ -3,22 +3,20 @@
 #include <array>
 #include <cstdint>
 
+#include "common/image_pair.h"
+
 // The staff roll's state (scene 7): text lines rising over two cross-fading backgrounds.
 
 // A line of the roll: its picture, drawn at (x, y) of the game screen. An empty slot holds -1
 // handles.
-struct StaffRollLine {
-  int image = -1;
-  int graph = -1;
+struct StaffRollLine : ImagePair {
   int32_t x = 0;
   int32_t y = 0;
   int32_t alpha = 0;
 };
 
 // A background layer: a picture of the image cache, held while the layer shows it.
-struct StaffRollLayer {
-  int image = -1;
-  int graph = -1;
+struct StaffRollLayer : ImagePair {
   int32_t alpha = 0;  // 0..255
 };
 

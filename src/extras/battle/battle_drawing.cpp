@@ -67,6 +67,12 @@ void DrawBase() {
   Draw(kPlateRightX, kPlateY, images.plate_right.graph);
 }
 
+// The enemy HP at or under which the finisher can be used.
+int64_t FinisherHp() {
+  const BattleDefinition& d = gBattleDefinition;
+  return int64_t{d.enemy_hp_max} * d.specials[kFinisherSpecial].power / 100;
+}
+
 void DrawBars() {
   const BattleDefinition& d = gBattleDefinition;
   const BattlePlay& play = gBattlePlay;
@@ -79,8 +85,7 @@ void DrawBars() {
   }
   int32_t w = Scaled(play.enemy_hp, kBarWidth, d.enemy_hp_max);
   if (play.enemy_hp != 0) w = std::max(w, 2);
-  const int64_t finisher = int64_t{d.enemy_hp_max} * d.specials[kFinisherSpecial].power / 100;
-  if (play.enemy_hp > finisher || BlinkOn()) {
+  if (play.enemy_hp > FinisherHp() || BlinkOn()) {
     DrawRect(kEnemyBarX, kBarY, 0, 0, w, kBarHeight, gBattleImages.hp_right.graph);
   }
 }
@@ -135,7 +140,7 @@ void UpdateUsable() {
   for (size_t k = 0; k < kBattleSpecials; ++k) {
     play.usable[k] = percent >= d.specials[k].need;
   }
-  if (play.enemy_hp > int64_t{d.enemy_hp_max} * d.specials[kFinisherSpecial].power / 100) {
+  if (play.enemy_hp > FinisherHp()) {
     play.usable[kFinisherSpecial] = 0;
   }
 }

@@ -6,8 +6,6 @@
 #include "extras/battle/battle_portraits.h"
 #include "extras/battle/battle_sounds.h"
 #include "extras/battle/battle_state.h"
-#include "platform/sound_handles.h"
-#include "sound/sound_channels.h"
 #include "stage/manpu/manpu_definition.h"
 
 namespace {
@@ -23,36 +21,30 @@ bool PassesStage(const std::array<PortraitStage, kBattleStages>& stages, int32_t
   return hp < int64_t{stages[static_cast<size_t>(stage)].percent} * maximum / 100;
 }
 
-void LoadVoice(int slot, const char* name) {
-  int32_t& handle = gBattleSounds.voices[static_cast<size_t>(slot)];
-  DeleteSoundMem(handle);
-  handle = LoadSoundEffect(name);
-}
-
 void LoadStageVoices(int32_t stage) {
   const bool odd = gBattlePlay.hit_count % 2 != 0;
   switch (gBattleDefinition.player_voices) {
     case 0:
       if (stage == 1) {
         ReplaceBattleVoice("bSE0015", kPlayerVoiceSwapSlot);
-        LoadVoice(0, "bSE0012");
-        LoadVoice(1, "bSE0013");
+        SetBattleVoice(0, "bSE0012");
+        SetBattleVoice(1, "bSE0013");
       } else if (stage == 2) {
         ReplaceBattleVoice("bSE0016", kPlayerVoiceSwapSlot);
-        LoadVoice(0, "bSE0014");
+        SetBattleVoice(0, "bSE0014");
       }
       break;
     case 2:
       if (stage == 1) {
         ReplaceBattleVoice(odd ? "bSE0015" : "bSE0035", kPlayerVoiceSwapSlot);
-        LoadVoice(0, "bSE0012");
-        LoadVoice(1, "bSE0013");
-        LoadVoice(2, "bSE0032");
-        LoadVoice(3, "bSE0033");
+        SetBattleVoice(0, "bSE0012");
+        SetBattleVoice(1, "bSE0013");
+        SetBattleVoice(2, "bSE0032");
+        SetBattleVoice(3, "bSE0033");
       } else if (stage == 2) {
         ReplaceBattleVoice(odd ? "bSE0016" : "bSE0036", kPlayerVoiceSwapSlot);
-        LoadVoice(0, "bSE0014");
-        LoadVoice(1, "bSE0036");
+        SetBattleVoice(0, "bSE0014");
+        SetBattleVoice(1, "bSE0036");
       }
       break;
     default:
@@ -80,11 +72,7 @@ void PassPlayerStage() {
   const int32_t stage = ++play.player_stage;
   play.player_portrait = gBattleDefinition.player_stages[static_cast<size_t>(stage)].image;
   ComposeBattlePortraits(1);
-  for (int slot = 0; slot < kStageVoiceSlots; ++slot) {
-    int32_t& handle = gBattleSounds.voices[static_cast<size_t>(slot)];
-    DeleteSoundMem(handle);
-    handle = -1;
-  }
+  for (int slot = 0; slot < kStageVoiceSlots; ++slot) SetBattleVoice(slot, "");
   SetManpu(gBattleDefinition.damage_effects[static_cast<size_t>(stage) - 1], 0, 0);
   LoadStageVoices(stage);
 }
@@ -94,11 +82,7 @@ void PassEnemyStage() {
   const size_t stage = static_cast<size_t>(++play.enemy_stage);
   play.enemy_portrait = gBattleDefinition.enemy_stages[stage].image;
   ComposeBattlePortraits(1);
-  int32_t& handle = gBattleSounds.voices[kEnemyVoiceSlot];
-  DeleteSoundMem(handle);
-  handle = -1;
-  if (!gBattleDefinition.enemy_voices[stage].empty())
-    handle = LoadSoundEffect(gBattleDefinition.enemy_voices[stage]);
+  SetBattleVoice(kEnemyVoiceSlot, gBattleDefinition.enemy_voices[stage]);
 }
 
 }  // namespace

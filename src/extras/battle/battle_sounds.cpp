@@ -49,12 +49,18 @@ void PlayBattleVoice(int slot) {
   Play(handle);
 }
 
+void SetBattleVoice(int slot, const std::string& name) {
+  if (!InRange(slot, kBattleVoiceSlots)) return;
+  int32_t& handle = gBattleSounds.voices[static_cast<size_t>(slot)];
+  DeleteSoundMem(handle);
+  handle = name.empty() ? -1 : LoadSoundEffect(name);
+}
+
 void ReplaceBattleVoice(const std::string& name, int slot) {
   if (!InRange(slot, kBattleVoiceSlots)) return;
   int32_t& handle = gBattleSounds.voices[static_cast<size_t>(slot)];
   if (Playing(handle)) return;
-  DeleteSoundMem(handle);
-  handle = LoadSoundEffect(name);
+  SetBattleVoice(slot, name);
   Play(handle);
 }
 

@@ -15,6 +15,8 @@ void PlayBattleSound(int slot);
 void PlayBattlePooledSound(int kind);
 // Voice slot 0..19, unless it is empty or already playing.
 void PlayBattleVoice(int slot);
+// The slot's sound deleted, then the named one loaded into it; an empty name leaves it empty.
+void SetBattleVoice(int slot, const std::string& name);
 // Unless the slot's sound is playing: the slot takes the named sound and plays it.
 void ReplaceBattleVoice(const std::string& name, int slot);
 // Every voice slot deleted and emptied.

@@ -7,7 +7,6 @@
 #include "core/input/input_globals.h"
 #include "extras/replay_origin.h"
 #include "extras/seltree/seltree_screen.h"
-#include "platform/soft_image.h"
 #include "platform/window_menu.h"
 #include "script/script_jumps.h"
 #include "script/system_cells.h"
@@ -27,10 +26,7 @@ bool Inside(int32_t x, int32_t y, int32_t width, int32_t height) {
   return gMouseX >= x && gMouseX < x + width && gMouseY >= y && gMouseY < y + height;
 }
 
-bool InsidePicture(const ImagePair& picture, const SelTreePoint& at) {
-  int width = 0;
-  int height = 0;
-  if (GetSoftImageSize(picture.image, &width, &height) != 0) return false;
+bool InsideAt(const SelTreePoint& at, int32_t width, int32_t height) {
   return Inside(at.x, at.y, width, height);
 }
 
@@ -49,10 +45,13 @@ int32_t ListedNodeUnderMouse() {
 int32_t PageControlUnderMouse() {
   const SelTreeLayout& layout = gSelTreeLayout;
   const SelTreeImages& images = gSelTreeImages;
-  if (InsidePicture(images.left, layout.left_arrow)) return kSelTreeHoverLeftArrow;
-  if (InsidePicture(images.left, layout.right_arrow)) return kSelTreeHoverRightArrow;
+  if (InsideAt(layout.left_arrow, images.arrow_width, images.arrow_height))
+    return kSelTreeHoverLeftArrow;
+  if (InsideAt(layout.right_arrow, images.arrow_width, images.arrow_height))
+    return kSelTreeHoverRightArrow;
   for (int j = 0; j < kSelTreePageButtons; ++j) {
-    if (InsidePicture(images.pages[0], layout.page_buttons[static_cast<size_t>(j)])) {
+    if (InsideAt(layout.page_buttons[static_cast<size_t>(j)], images.page_width,
+                 images.page_height)) {
       return kSelTreeHoverFirstPage + j;
     }
   }

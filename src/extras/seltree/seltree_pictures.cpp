@@ -17,6 +17,14 @@ std::vector<ImagePair*> AllPictures(SelTreeImages& images) {
   return pictures;
 }
 
+// The picture's size, 0 by 0 without one.
+void ReadSize(const ImagePair& picture, int32_t& width, int32_t& height) {
+  if (GetSoftImageSize(picture.image, &width, &height) != 0) {
+    width = 0;
+    height = 0;
+  }
+}
+
 }  // namespace
 
 void LoadSelTreeBackground(const std::string& name) {
@@ -25,10 +33,7 @@ void LoadSelTreeBackground(const std::string& name) {
   LoadImagePair(images.lit, name + "_ONM", false);
   LoadImagePair(images.clicked, name + "_CLICK", false);
   LoadImagePair(images.mask, name + "_MASK", false);
-  if (GetSoftImageSize(images.mask.image, &images.node_width, &images.node_height) != 0) {
-    images.node_width = 0;
-    images.node_height = 0;
-  }
+  ReadSize(images.mask, images.node_width, images.node_height);
 }
 
 void LoadSelTreeButtons() {
@@ -45,6 +50,8 @@ void LoadSelTreeButtons() {
     LoadImagePair(images.pages[static_cast<size_t>(j)], name, false);
     LoadImagePair(images.pages_lit[static_cast<size_t>(j)], name + "_ONM", false);
   }
+  ReadSize(images.left, images.arrow_width, images.arrow_height);
+  ReadSize(images.pages[0], images.page_width, images.page_height);
 }
 
 void BuildSelTreeGraphs() {
@@ -56,4 +63,8 @@ void ReleaseSelTreeImages() {
   for (ImagePair* pair : AllPictures(images)) FreeImagePair(*pair);
   images.node_width = 0;
   images.node_height = 0;
+  images.arrow_width = 0;
+  images.arrow_height = 0;
+  images.page_width = 0;
+  images.page_height = 0;
 }

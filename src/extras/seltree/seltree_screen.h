@@ -51,8 +51,14 @@ struct SelTreeImages {
   ImagePair left_lit;
   ImagePair right;
   ImagePair right_lit;
+  // The size of "PG_L", the hit size of both arrows.
+  int32_t arrow_width = 0;
+  int32_t arrow_height = 0;
   std::array<ImagePair, kSelTreePageButtons> pages{};
   std::array<ImagePair, kSelTreePageButtons> pages_lit{};
+  // The size of the first page button, every page button's hit size.
+  int32_t page_width = 0;
+  int32_t page_height = 0;
 };
 inline SelTreeImages gSelTreeImages;
 

@@ -12,7 +12,11 @@ void ClickPictureViewer(int buttons);
 void DrawPictureViewer();
 
 // Character viewer (type 4 pages).
+// The page opens: choices back to the first, images loaded, the choice shown, the message file
+// read.
 void OpenCharacterViewer();
+// The page closes: images freed, characters removed, the background of before back, the text
+// window emptied.
 void LeaveCharacterViewer();
 void BuildCharacterViewerGraphs();
 void DrawCharacterViewer();

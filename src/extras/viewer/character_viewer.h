@@ -10,16 +10,6 @@
 // on three standing positions, or as one tall picture scrolled vertically, with
 // a text window showing the user's message file.
 
-// The page opens: choices back to the first, images loaded, the choice shown,
-// the message file read.
-void OpenCharacterViewer();
-// The page's graphs made again (opening, a screen-mode change): the images',
-// the labels', and the background and characters shown again.
-void RebuildCharacterViewer();
-// The page closes: images freed, characters removed, the background of before
-// back, the text window emptied.
-void LeaveCharacterViewer();
-
 // The character a slot shows (CHR_FIX's when fixed); an empty one outside the table.
 const ViewCharacter& SlotCharacter(int slot);
 

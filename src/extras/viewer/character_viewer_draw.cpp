@@ -22,9 +22,6 @@ namespace {
 
 constexpr int32_t kFadeStep = 20;
 constexpr int kButtonCodeBase = 51;
-constexpr int kFirstArrowCode = 120;
-constexpr int kFirstAxisCode = 128;
-constexpr int kTextWindowCode = 131;
 
 const ViewCharacterKeys& Keys() {
   return gViewPage.chara;

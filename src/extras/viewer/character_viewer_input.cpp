@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int kFirstArrowCode = 120;
-constexpr int kFirstAxisCode = 128;
-constexpr int kTextWindowCode = 131;
 constexpr int kPanelTopCode = 132;
 constexpr int kPanelBottomCode = 135;
 constexpr int kPanelMiddleCode = 136;
@@ -92,26 +89,27 @@ void StepPart(int delta, bool faces) {
 void RunCode(int code) {
   CharacterViewer& v = gCharacterViewer;
   switch (code) {
-    case 120:
-    case 121:
-      StepCharacter(code == 120 ? -1 : 1);
+    case kFirstArrowCode:
+    case kFirstArrowCode + 1:
+      StepCharacter(code == kFirstArrowCode ? -1 : 1);
       break;
-    case 122:
-    case 123:
-      StepPart(code == 122 ? -1 : 1, false);
+    case kFirstArrowCode + 2:
+    case kFirstArrowCode + 3:
+      StepPart(code == kFirstArrowCode + 2 ? -1 : 1, false);
       break;
-    case 124:
-    case 125:
-      StepPart(code == 124 ? -1 : 1, true);
+    case kFirstArrowCode + 4:
+    case kFirstArrowCode + 5:
+      StepPart(code == kFirstArrowCode + 4 ? -1 : 1, true);
       break;
-    case 126:
-    case 127:
-      v.background = WrapChoice(v.background, code == 126 ? -1 : 1, Keys().background_count);
+    case kFirstArrowCode + 6:
+    case kFirstArrowCode + 7:
+      v.background =
+          WrapChoice(v.background, code == kFirstArrowCode + 6 ? -1 : 1, Keys().background_count);
       ApplyViewerSelection(1);
       break;
-    case 128:
-    case 129:
-    case 130:
+    case kFirstAxisCode:
+    case kFirstAxisCode + 1:
+    case kFirstAxisCode + 2:
       v.axis = code - kFirstAxisCode + 1;
       ApplyViewerSelection(0);
       break;

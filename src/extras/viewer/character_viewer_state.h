@@ -46,6 +46,12 @@ inline constexpr int32_t kPanelScrollDragging = 6;
 // The four selector rows.
 inline constexpr int kSelectorRows = 4;
 
+// Hit codes: each selector row's left and right arrows from kFirstArrowCode, the three standing
+// positions from kFirstAxisCode, then the text window's button.
+inline constexpr int kFirstArrowCode = 120;
+inline constexpr int kFirstAxisCode = 128;
+inline constexpr int kTextWindowCode = 131;
+
 struct CharacterViewer {
   // 0 one slot (slot 0); else the edited standing position 1 left, 2 centre, 3 right.
   int32_t axis = 0;

@@ -24,7 +24,6 @@ struct CgViewer {
   int32_t picture_w = 0;
   int32_t picture_h = 0;
   int32_t plain_w = 0;  // of the last picture loaded that was no composite
-  int32_t plain_h = 0;
   int32_t pan_mode = kPanPlain;
   int32_t pan_phase = 0;     // 1 while panning
   int32_t pan_continue = 0;  // later pan pictures keep the offsets

@@ -51,7 +51,6 @@ int MakePictureGraph(const std::string& name, int* width, int* height) {
   int image = LoadImageCached(name, width, height);
   if (image < 0 || *width <= 0) return -1;
   gCgViewer.plain_w = *width;
-  gCgViewer.plain_h = *height;
   return CreateGraphFromSoftImage(image);
 }
 

@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "common/sjis.h"
-#include "extras/view/view_header_reader.h"
 #include "extras/view/view_lines.h"
 #include "extras/view/view_marks.h"
 #include "extras/view/view_page.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/pictures/graphic_lookup.h"
 #include "extras/view/view_lines.h"
@@ -280,10 +279,6 @@ void ReadBackgrounds() {
 }
 
 }  // namespace
-
-void ReportViewFault(const std::string& utf8, const std::string& text) {
-  ReportScriptError(1, Sjis(utf8) + text);
-}
 
 size_t ReadViewCommonKeys(const Lines& lines, size_t first) {
   return ReadSection(lines, first, ReadCommonKey);

@@ -9,6 +9,3 @@
 // section without "}" throws ViewDataError.
 size_t ReadViewCommonKeys(const std::vector<std::string>& lines, size_t first);
 size_t ReadViewHeader(const std::vector<std::string>& lines, size_t first);
-
-// Reports a data fault of "_view" that is dropped: a UTF-8 description and the file's own text.
-void ReportViewFault(const std::string& utf8, const std::string& text);

@@ -50,6 +50,10 @@ int32_t ViewKeyLine::Strict(const std::string& text) const {
                       text.empty() ? "a number is missing" : "'" + text + "' is not a number");
 }
 
+void ReportViewFault(const std::string& utf8, const std::string& text) {
+  ReportScriptError(1, Sjis(utf8) + text);
+}
+
 int32_t ReadNamedCodes(const std::string& values, std::span<ViewNamedCode> pairs) {
   size_t count = 0;
   for (; count < pairs.size(); ++count) {
@@ -59,7 +63,7 @@ int32_t ReadNamedCodes(const std::string& values, std::span<ViewNamedCode> pairs
     pairs[count] = {name, GetParam(values, field + 1)};
   }
   std::string dropped = GetParam(values, static_cast<int>(2 * count));
-  if (!dropped.empty()) ReportScriptError(1, Sjis("_view: 項目が多すぎる: ") + dropped);
+  if (!dropped.empty()) ReportViewFault("_view: 項目が多すぎる: ", dropped);
   return static_cast<int32_t>(count);
 }
 

@@ -17,12 +17,14 @@ bool DirectoryExists(std::string_view path);
 // so two writes within one second differ), or nothing when there is no such file.
 std::optional<int64_t> FileModificationTime(std::string_view path);
 bool CreateDir(std::string_view path);  // one level; false when it exists already
+// Removes the name unless it is a folder; a link is removed itself, not what it leads to.
 bool DeleteFile(std::string_view path);
 // Fails when `to` exists (under any letter case): a rename never replaces a file.
 bool RenameFile(std::string_view from, std::string_view to);
-// Copies a whole file; an existing `to` is replaced unless `fail_if_exists`. The copy goes to
-// "<to>.tmp" (a leftover of a killed copy is reused), is flushed to disk and renamed into place,
-// and the folder is flushed: `to` is always the old file or the new one, whole.
+// Copies a whole file (read into memory: the engine copies only its small save files) that is
+// not a link; an existing `to` is replaced unless `fail_if_exists`. The copy goes to a temporary
+// of its own beside `to` (temporary_files.h), is flushed to disk and renamed into place, and the
+// folder is flushed: `to` is always the old file or the new one, whole.
 bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists);
 // Swaps two files' names in one step and flushes the folder. False, both kept, unless both exist
 // and the file system can swap them.
@@ -33,17 +35,21 @@ std::string GetCurrentDir();
 bool SetCurrentDir(std::string_view path);
 
 // Replaces `path` with the blocks written in order so that a crash at any moment leaves either
-// the old file or the new one whole: the bytes go to "<path>.tmp" beside it (a leftover of a
-// killed write is reused), are flushed to disk and renamed over the target, and the folder is
-// flushed. The target's folder is made when missing. With `backup` named, a file already at
-// `path` becomes `backup` (replacing it) as the new one takes its place.
+// the old file or the new one whole: the bytes go to a temporary of their own beside it
+// (temporary_files.h), are flushed to disk and renamed over the target, and the folder is
+// flushed. The target's folder is made when missing. With `backup` named, a file (not a link)
+// already at `path` becomes `backup` (replacing it) as the new one takes its place.
 bool WriteFileReplacing(std::string_view path,
                         std::initializer_list<std::span<const uint8_t>> blocks,
                         std::string_view backup = {});
-// Renames `from` over `to`, replacing it, and flushes the folder.
+// Renames the file `from` (not a link) over `to`, replacing it, and flushes the folder.
 bool MoveFileReplacing(std::string_view from, std::string_view to);
 // The whole file, or nothing when it cannot be read.
 std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view path);
 // At most the first `count` bytes of the file (fewer when it is shorter), or nothing when it
 // cannot be read.
 std::optional<std::vector<uint8_t>> ReadFileHead(std::string_view path, size_t count);
+// As ReadFileBytes and ReadFileHead, for the files the engine writes itself (its saves): a link
+// at the name is not followed and reads as nothing.
+std::optional<std::vector<uint8_t>> ReadOwnFileBytes(std::string_view path);
+std::optional<std::vector<uint8_t>> ReadOwnFileHead(std::string_view path, size_t count);

@@ -7,10 +7,11 @@
 #include <filesystem>
 #include <string>
 
-// Writes a file whole or not at all: the bytes go to a temporary file beside the target, which
-// takes the target's place only when every write succeeded. A file already there (even one that
-// is mapped) is never truncated or written over in place. A writer dropped before Commit deletes
-// its temporary file. The file is made with `mode` under the umask.
+// Writes a file whole or not at all: the bytes go to a temporary file of its own beside the
+// target (temporary_files.h), which takes the target's place only when every write succeeded. A
+// file already there (even one that is mapped) is never truncated or written over in place. A
+// writer dropped before Commit deletes its temporary file. The file is made with `mode` under
+// the umask.
 class ReplacingFileWriter {
  public:
   ReplacingFileWriter(const std::filesystem::path& target, mode_t mode);

@@ -3,12 +3,15 @@
 // and shows the same page pixel for pixel, leaving the file as it found it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/sjis.h"
 #include "e2e_title.h"
@@ -97,6 +100,39 @@ TEST_F(FontAtlasPlay, ColdAndWarmRunsShowTheSamePage) {
   EXPECT_EQ(after.modified.tv_sec, before.modified.tv_sec);
   EXPECT_EQ(after.modified.tv_nsec, before.modified.tv_nsec);
   EXPECT_TRUE(ReadBytes(FontSet()) == stored) << "the warm run changed the stored atlas";
+}
+
+// A run killed while it wrote the atlas, a save or the registry left its temporary; the next
+// start removes those whose writer is gone and keeps one a running writer (this test) holds.
+TEST_F(FontAtlasPlay, AStartRemovesTheTemporariesOfKilledRuns) {
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const std::string gone = std::to_string(child);
+  const std::string running = std::to_string(getpid());
+  const fs::path registry = title_.Work() / "config" / "zolt";
+  const std::vector<fs::path> killed = {
+      title_.Folder() / ("_FONTSET.ZLK." + gone + ".0"),
+      title_.Folder() / ("_fontset.zlk." + gone + ".3"),
+      title_.Folder() / "save" / ("save00.sav." + gone + ".1"),
+      title_.Folder() / "save" / ("save49.sav.new." + gone + ".2"),
+      registry / ("registry.ini." + gone + ".5"),
+  };
+  const std::vector<fs::path> live = {
+      title_.Folder() / ("_FONTSET.ZLK." + running + ".0"),
+      title_.Folder() / "save" / ("save00.sav." + running + ".1"),
+      registry / ("registry.ini." + running + ".2"),
+  };
+  for (const auto& files : {killed, live}) {
+    for (const fs::path& path : files) {
+      fs::create_directories(path.parent_path());
+      std::ofstream(path, std::ios::binary) << std::string(4096, 'x');
+    }
+  }
+  ProcessRun run = title_.Play({"--headless", "--frames", "5"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const fs::path& path : killed) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const fs::path& path : live) EXPECT_TRUE(fs::exists(path)) << path;
 }
 
 }  // namespace

@@ -185,6 +185,36 @@ TEST(SavePlay, AnUnwritableSaveFolderSavesInTheDataFolderAndNamesWhatItCannotWri
   }
 }
 
+// A title whose save folder holds links at the names the engine writes, leading out of the title:
+// the quick save is made in the save folder, nothing is made through a link and no save file
+// becomes one.
+TEST(SavePlay, LinksInTheSaveFolderAreNeverFollowed) {
+  SaveTitle title;
+  const fs::path save = title->Folder() / "save";
+  const fs::path outside = title->Work() / "outside";
+  fs::create_directories(save);
+  fs::create_directories(outside);
+  for (const char* name :
+       {"save00.sav.tmp", "save00.sav.bak.tmp", "save11.sav.tmp", "save11.sav.new.tmp",
+        "save21.sav.new.tmp", "save00.sav", "save11.sav"}) {
+    fs::create_symlink(outside / name, save / name);
+  }
+
+  title->WriteInput(kQuickSaveOnPageTwo);
+  ProcessRun run = title->Play({"--headless", "--frames", "80", "--input", "input.txt"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::vector<std::string> made;
+  for (const fs::directory_entry& entry : fs::directory_iterator(outside)) {
+    made.push_back(entry.path().filename().string());
+  }
+  EXPECT_TRUE(made.empty()) << made.front();
+  for (const fs::directory_entry& entry : fs::directory_iterator(save)) {
+    EXPECT_TRUE(entry.is_regular_file() && !entry.is_symlink()) << entry.path();
+  }
+  EXPECT_EQ(fs::file_size(save / "save11.sav"), kSlotFileSize);
+  EXPECT_EQ(fs::file_size(save / "save00.sav"), 78629u);
+}
+
 // A page with a voice and a click wait, shown whole and quick-saved in one run, is loaded in the
 // next: it shows whole, its voice does not play again, and one click goes on to the next page.
 TEST(SavePlay, ALoadedPageShowsWholeAndReplaysNothing) {

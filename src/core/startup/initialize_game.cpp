@@ -31,6 +31,8 @@
 #include "platform/input_state.h"
 #include "platform/key_codes.h"
 #include "platform/registry.h"
+#include "platform/temporary_files.h"
+#include "platform/title_paths.h"
 #include "platform/window.h"
 #include "script/script_loader.h"
 #include "script/script_slots.h"
@@ -57,6 +59,12 @@ bool ReadLogSwitches() {
   if (maker.ReadInteger(kMakerSection, "ZT_LOG_ERR", 0) != 0) gErrorLogLines.emplace();
   if (maker.ReadInteger(kMakerSection, "ZT_LOG_SEQ", 0) != 0) gSequenceLogLines.emplace();
   return game_switch != 0 || init_switch != 0;
+}
+
+// A killed run leaves the temporary it was writing; the font atlas's is some 90 MB a run.
+void RemoveOrphanedTemporariesOfReplacedFiles() {
+  RemoveOrphanedTemporariesOf(HostWritePath(kFontSetFile));
+  RemoveOrphanedTemporariesOf(RegistryFilePath().string());
 }
 
 void CreateSaveFolder() {
@@ -147,6 +155,7 @@ int InitializeGame() {
   log.Log("DXLIB初期化成功");
   MeasureRefreshRate();
   SetDrawMode(DX_DRAWMODE_BILINEAR);
+  RemoveOrphanedTemporariesOfReplacedFiles();
   CreateSaveFolder();
 
   log.Log("共通データ読み込み開始");

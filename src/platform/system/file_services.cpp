@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/temporary_files.h"
 #include "platform/title_paths.h"
 
 namespace fs = std::filesystem;
@@ -49,67 +50,48 @@ bool SyncFolderOf(const std::string& host) {
   return close(fd) == 0 && synced;
 }
 
-bool SyncFile(const std::string& host) {
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool synced = fsync(fd) == 0;
-  return close(fd) == 0 && synced;
+// A file itself at the name, not a link to one.
+bool IsPlainFile(const std::string& host) {
+  struct stat info;
+  return lstat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool WriteSynced(const std::string& host, std::initializer_list<std::span<const uint8_t>> blocks) {
-  int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+// The blocks in a new temporary beside `host`, flushed to disk; its name, or nothing (and no
+// temporary left) when it could not be written.
+std::optional<std::string> WriteTemporary(const std::string& host,
+                                          std::initializer_list<std::span<const uint8_t>> blocks) {
+  std::string temporary;
+  int fd = OpenTemporary(host, 0666, temporary);
+  if (fd < 0) return std::nullopt;
   bool written = true;
   for (std::span<const uint8_t> block : blocks) written = written && WriteAll(fd, block);
   written = written && fsync(fd) == 0;
-  return close(fd) == 0 && written;
+  if (close(fd) == 0 && written) return temporary;
+  unlink(temporary.c_str());
+  return std::nullopt;
 }
 
 // The file at `host` also under the name `backup`, replacing what was there; the file itself
 // stays in place throughout.
 bool LinkAsBackup(const std::string& host, const std::string& backup) {
-  std::string temporary = backup + ".tmp";
-  unlink(temporary.c_str());
-  if (link(host.c_str(), temporary.c_str()) != 0) return false;
+  std::string temporary = CreateTemporary(
+      backup, [&](const std::string& name) { return link(host.c_str(), name.c_str()) == 0; });
+  if (temporary.empty()) return false;
   if (std::rename(temporary.c_str(), backup.c_str()) == 0) return true;
   unlink(temporary.c_str());
   return false;
 }
 
-}  // namespace
-
-bool WriteFileReplacing(std::string_view path,
-                        std::initializer_list<std::span<const uint8_t>> blocks,
-                        std::string_view backup) {
-  std::string host = HostWritePath(path);
-  std::error_code error;
-  fs::path folder = fs::path(host).parent_path();
-  if (!folder.empty()) fs::create_directories(folder, error);
-  std::string temporary = host + ".tmp";
-  if (!WriteSynced(temporary, blocks)) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  if (!backup.empty() && IsType(host, S_IFREG)) LinkAsBackup(host, HostWritePath(backup));
-  if (std::rename(temporary.c_str(), host.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return SyncFolderOf(host);
-}
-
-bool MoveFileReplacing(std::string_view from, std::string_view to) {
-  std::string source = HostWritePath(from);
-  std::string target = HostWritePath(to);
-  if (!IsType(source, S_IFREG) || std::rename(source.c_str(), target.c_str()) != 0) return false;
-  return SyncFolderOf(target);
-}
-
-std::optional<std::vector<uint8_t>> ReadFileHead(std::string_view path, size_t count) {
-  std::string host = HostReadPath(path);
-  if (!IsType(host, S_IFREG)) return std::nullopt;
-  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+// At most `count` bytes of the file at `host`; O_NONBLOCK keeps a pipe at the name from
+// holding the open, and only a plain file is read.
+std::optional<std::vector<uint8_t>> ReadHead(const std::string& host, size_t count, int flags) {
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags);
   if (fd < 0) return std::nullopt;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
   std::vector<uint8_t> bytes;
   uint8_t chunk[65536];
   while (bytes.size() < count) {
@@ -126,8 +108,48 @@ std::optional<std::vector<uint8_t>> ReadFileHead(std::string_view path, size_t c
   return bytes;
 }
 
+constexpr size_t kWholeFile = std::numeric_limits<size_t>::max();
+
+}  // namespace
+
+bool WriteFileReplacing(std::string_view path,
+                        std::initializer_list<std::span<const uint8_t>> blocks,
+                        std::string_view backup) {
+  std::string host = HostWritePath(path);
+  std::error_code error;
+  fs::path folder = fs::path(host).parent_path();
+  if (!folder.empty()) fs::create_directories(folder, error);
+  std::optional<std::string> temporary = WriteTemporary(host, blocks);
+  if (!temporary) return false;
+  if (!backup.empty() && IsPlainFile(host)) LinkAsBackup(host, HostWritePath(backup));
+  if (std::rename(temporary->c_str(), host.c_str()) != 0) {
+    unlink(temporary->c_str());
+    return false;
+  }
+  return SyncFolderOf(host);
+}
+
+bool MoveFileReplacing(std::string_view from, std::string_view to) {
+  std::string source = HostWritePath(from);
+  std::string target = HostWritePath(to);
+  if (!IsPlainFile(source) || std::rename(source.c_str(), target.c_str()) != 0) return false;
+  return SyncFolderOf(target);
+}
+
+std::optional<std::vector<uint8_t>> ReadFileHead(std::string_view path, size_t count) {
+  return ReadHead(HostReadPath(path), count, 0);
+}
+
 std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view path) {
-  return ReadFileHead(path, std::numeric_limits<size_t>::max());
+  return ReadFileHead(path, kWholeFile);
+}
+
+std::optional<std::vector<uint8_t>> ReadOwnFileHead(std::string_view path, size_t count) {
+  return ReadHead(HostReadPath(path), count, O_NOFOLLOW);
+}
+
+std::optional<std::vector<uint8_t>> ReadOwnFileBytes(std::string_view path) {
+  return ReadOwnFileHead(path, kWholeFile);
 }
 
 bool FileExists(std::string_view path) {
@@ -150,7 +172,8 @@ bool CreateDir(std::string_view path) {
 
 bool DeleteFile(std::string_view path) {
   std::string host = HostWritePath(path);
-  return IsType(host, S_IFREG) && unlink(host.c_str()) == 0;
+  struct stat info;
+  return lstat(host.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && unlink(host.c_str()) == 0;
 }
 
 bool RenameFile(std::string_view from, std::string_view to) {
@@ -161,21 +184,16 @@ bool RenameFile(std::string_view from, std::string_view to) {
 }
 
 bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists) {
-  std::string source = HostReadPath(from);
   std::string target = HostWritePath(to);
-  if (!IsType(source, S_IFREG)) return false;
-  std::error_code error;
-  if (fail_if_exists && fs::exists(target, error)) return false;
-  std::string temporary = target + ".tmp";
-  if (!fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error) ||
-      !SyncFile(temporary)) {
-    fs::remove(temporary, error);
-    return false;
-  }
-  bool placed = fail_if_exists ? RenameNoReplace(temporary, target)
-                               : std::rename(temporary.c_str(), target.c_str()) == 0;
+  std::optional<std::vector<uint8_t>> bytes = ReadHead(HostReadPath(from), kWholeFile, O_NOFOLLOW);
+  struct stat info;
+  if (!bytes || (fail_if_exists && lstat(target.c_str(), &info) == 0)) return false;
+  std::optional<std::string> temporary = WriteTemporary(target, {*bytes});
+  if (!temporary) return false;
+  bool placed = fail_if_exists ? RenameNoReplace(*temporary, target)
+                               : std::rename(temporary->c_str(), target.c_str()) == 0;
   if (!placed) {
-    fs::remove(temporary, error);
+    unlink(temporary->c_str());
     return false;
   }
   return SyncFolderOf(target);

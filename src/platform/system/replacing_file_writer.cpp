@@ -1,35 +1,17 @@
 #include "platform/replacing_file_writer.h"
 
-#include <fcntl.h>
 #include <unistd.h>
-
-#include <atomic>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-namespace {
+#include "platform/temporary_files.h"
 
-std::atomic<unsigned> gTemporaryCount{0};
-
-}  // namespace
-
-// The temporary's name is new to this process; O_EXCL makes it new to every other one, and
-// open(2) applies the umask as it would to the file itself.
 ReplacingFileWriter::ReplacingFileWriter(const std::filesystem::path& target, mode_t mode)
     : target_(target) {
-  const std::string stem = target_.string() + "." + std::to_string(getpid()) + ".";
-  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    temporary_ = stem + std::to_string(gTemporaryCount++);
-    fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd_ < 0 && errno != EEXIST) break;
-  }
-  if (fd_ < 0) {
-    temporary_.clear();
-    failed_ = true;
-  }
+  fd_ = OpenTemporary(target_.string(), mode, temporary_);
+  failed_ = fd_ < 0;
 }
 
 ReplacingFileWriter::~ReplacingFileWriter() {

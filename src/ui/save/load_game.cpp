@@ -121,6 +121,9 @@ std::optional<LoadedGame> ReadSlotFile(const std::vector<uint8_t>& bytes, std::s
   return LoadedGame{std::move(*strings), DecodeVariables(parts->variables), placements};
 }
 
+// A link in a slot's place is not followed: the slot is there but cannot be read.
+constexpr const char* kNotAFile = "not a file that can be read";
+
 void ReportDamaged(int slot, const std::string& reason) {
   ReportScriptError(1, Sjis("セーブデータが読めない: ") + std::to_string(slot) + " " + reason);
   std::fprintf(stderr, "zolt: save slot %d cannot be loaded (%s); the file is kept\n", slot,
@@ -361,8 +364,9 @@ void ApplyLoadedGame(LoadedGame& game) {
 
 SlotState SlotFileState(int slot) {
   if (slot < 1 || slot > kMaxSaveSlot) return SlotState::kMissing;
-  std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(SaveFilePath(slot));
-  if (!bytes) return SlotState::kMissing;
+  const std::string path = SaveFilePath(slot);
+  std::optional<std::vector<uint8_t>> bytes = ReadOwnFileBytes(path);
+  if (!bytes) return FileExists(path) ? SlotState::kDamaged : SlotState::kMissing;
   std::string reason;
   return ReadSlotFile(*bytes, reason) ? SlotState::kReadable : SlotState::kDamaged;
 }
@@ -376,8 +380,12 @@ void LoadGame(int slot) {
   }
   if (slot < 1 || slot > kMaxSaveSlot) return;
   if (gSceneMode == kSceneView) gExtrasCalls.LeaveView();
-  std::optional<std::vector<uint8_t>> bytes = ReadFileBytes(SaveFilePath(slot));
-  if (!bytes) return;
+  const std::string path = SaveFilePath(slot);
+  std::optional<std::vector<uint8_t>> bytes = ReadOwnFileBytes(path);
+  if (!bytes) {
+    if (FileExists(path)) ReportDamaged(slot, kNotAFile);
+    return;
+  }
   std::string reason;
   std::optional<LoadedGame> game = ReadSlotFile(*bytes, reason);
   if (!game) {

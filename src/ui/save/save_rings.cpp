@@ -11,6 +11,7 @@
 #include "core/config/game_config.h"
 #include "core/startup/initialize_game.h"
 #include "platform/file_services.h"
+#include "platform/temporary_files.h"
 #include "platform/title_paths.h"
 #include "script/interpreter.h"
 #include "script/system_cells.h"
@@ -77,6 +78,36 @@ std::optional<int> SlotOfName(std::string_view name, std::string_view suffix) {
   return slot;
 }
 
+// The names the engine writes in the save folder: the system data file and its backup, the slot
+// files and the ring's staged saves.
+bool IsSaveFileName(std::string_view name) {
+  return SlotOfName(name, "") || SlotOfName(name, ".new") || SlotOfName(name, ".bak");
+}
+
+// The fixed temporaries of earlier writers, which a title may also hold as links.
+bool IsFixedTemporaryName(std::string_view name) {
+  return SlotOfName(name, ".tmp") || SlotOfName(name, ".new.tmp") || SlotOfName(name, ".bak.tmp");
+}
+
+std::vector<std::string> SaveFolderNames() {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator entry(HostWritePath(gSaveFolder), error);
+       !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    names.push_back(entry->path().filename().string());
+  }
+  return names;
+}
+
+// A staged ring save takes the ring's first slot; any other is dropped.
+void FinishStagedSave(const std::string& name, int slot) {
+  if (IsRingStart(slot)) {
+    PlaceStagedSave(slot);
+  } else {
+    DeleteFile(gSaveFolder + "\\" + name);
+  }
+}
+
 // Saves the game on the first slot of the 1-based page, moving the ring along; false when
 // nothing was saved.
 bool SaveToRing(int32_t page, bool choice_starting) {
@@ -135,22 +166,9 @@ void CheckNoSaveExists() {
 }
 
 void TidySaveFolder() {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (fs::directory_iterator entry(HostWritePath(gSaveFolder), error);
-       !error && entry != fs::directory_iterator(); entry.increment(error)) {
-    names.push_back(entry->path().filename().string());
-  }
-  for (const std::string& name : names) {
-    const std::string path = gSaveFolder + "\\" + name;
-    if (SlotOfName(name, ".tmp") || SlotOfName(name, ".new.tmp") || SlotOfName(name, ".bak.tmp")) {
-      DeleteFile(path);
-    }
-    std::optional<int> staged = SlotOfName(name, ".new");
-    if (staged && IsRingStart(*staged)) {
-      PlaceStagedSave(*staged);
-    } else if (staged) {
-      DeleteFile(path);
-    }
+  RemoveOrphanedTemporaries(HostWritePath(gSaveFolder), IsSaveFileName);
+  for (const std::string& name : SaveFolderNames()) {
+    if (IsFixedTemporaryName(name)) DeleteFile(gSaveFolder + "\\" + name);
+    if (std::optional<int> staged = SlotOfName(name, ".new")) FinishStagedSave(name, *staged);
   }
 }

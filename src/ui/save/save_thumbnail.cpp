@@ -133,7 +133,7 @@ int LoadSlotThumbnail(int slot) {
   if (slot < 1) return 0;
   const int32_t width = gConfig[CfgThumbnailWidth];
   const int32_t height = gConfig[CfgThumbnailHeight];
-  std::optional<std::vector<uint8_t>> file = ReadFileBytes(SaveFilePath(slot));
+  std::optional<std::vector<uint8_t>> file = ReadOwnFileBytes(SaveFilePath(slot));
   int preview_width = 0;
   int preview_height = 0;
   uint32_t* preview = GetSoftImagePixels(gSlotPreview.image, &preview_width, &preview_height);

@@ -103,7 +103,7 @@ void TakeSystemData(std::span<const uint8_t> file) {
 bool WriteSystemDataFile(bool merge) {
   const std::string path = SaveFilePath(0);
   std::vector<uint8_t> file(kSystemDataSize, 0);
-  std::optional<std::vector<uint8_t>> old = ReadFileBytes(path);
+  std::optional<std::vector<uint8_t>> old = ReadOwnFileBytes(path);
   const bool intact = old && SystemDataIntact(*old);
   // Only a whole file is merged from; the first 4 bytes are kept from whatever is there.
   if (intact) {
@@ -125,7 +125,7 @@ void WriteSystemData() {
 
 void ReadSystemDataFile() {
   const std::string path = SaveFilePath(0);
-  std::optional<std::vector<uint8_t>> file = ReadFileBytes(path);
+  std::optional<std::vector<uint8_t>> file = ReadOwnFileBytes(path);
   if (!file) {
     UseConfiguredDefaults();
     return;
@@ -135,7 +135,7 @@ void ReadSystemDataFile() {
     return;
   }
   SetAside(path, *file);
-  std::optional<std::vector<uint8_t>> backup = ReadFileBytes(path + ".bak");
+  std::optional<std::vector<uint8_t>> backup = ReadOwnFileBytes(path + ".bak");
   if (backup && SystemDataIntact(*backup)) {
     std::fprintf(stderr, "zolt: save00.sav.bak taken in its place\n");
     TakeSystemData(*backup);

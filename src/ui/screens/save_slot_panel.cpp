@@ -27,7 +27,7 @@ size_t WrapLength(std::string_view text, size_t wrap) {
 }  // namespace
 
 std::string ReadSlotDescription(int slot) {
-  std::optional<std::vector<uint8_t>> head = ReadFileHead(SaveFilePath(slot), kHeadBytes);
+  std::optional<std::vector<uint8_t>> head = ReadOwnFileHead(SaveFilePath(slot), kHeadBytes);
   if (!head || head->size() <= kDescriptionStart) return {};
   auto begin = head->begin() + kDescriptionStart;
   return {begin, std::find(begin, head->end(), uint8_t{0})};

@@ -189,8 +189,9 @@ TEST_F(SaveKillTest, AStartAfterAKilledRunLeavesWholeRingsWithTheirNewestSave) {
     bool temporary = false;
     bool staged = false;
     for (const std::string& name : Names()) {
-      temporary = temporary || name.ends_with(".tmp");
       staged = staged || name.ends_with(".new");
+      temporary = temporary ||
+                  !(name.ends_with(".sav") || name.ends_with(".new") || name.ends_with(".bak"));
     }
     ++table[std::string(temporary ? "temporary " : "") + (staged ? "staged save" : "") +
             (temporary || staged ? "" : "nothing")];

@@ -49,19 +49,41 @@ TEST(FileServices, CopyReplacesUnlessAskedNotTo) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
 }
 
-TEST(FileServices, CopyReusesALeftTemporaryAndLeavesNoneBehind) {
+TEST(FileServices, CopyLeavesNoTemporaryAndTouchesNoFileItDidNotMake) {
   TempDir dir;
   auto a = dir.Write("a.sav", "A");
   auto b = dir.Write("b.sav", "B");
-  dir.Write("b.sav.tmp", "half of a killed copy");
+  auto left = dir.Write("b.sav.tmp", "half of a killed copy");
   EXPECT_TRUE(CopyFile(a.string(), b.string(), false));
   EXPECT_EQ(Contents(b), "A");
-  size_t files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
-    ++files;
-  }
-  EXPECT_EQ(files, 2u);
+  EXPECT_EQ(Contents(left), "half of a killed copy");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
+}
+
+// The engine's own files are never reached through a link: it is not read, moved or copied, and
+// deleting it removes the link alone. A pipe at the name is not waited on.
+TEST(FileServices, TheEnginesOwnFilesAreNeverReachedThroughALink) {
+  TempDir dir;
+  auto file = dir.Write("elsewhere/file", "bytes");
+  auto link = dir.Path() / "a.sav";
+  std::filesystem::create_symlink(file, link);
+  EXPECT_EQ(ReadFileBytes(link.string())->size(), 5u) << "a title's file may be a link";
+  EXPECT_FALSE(ReadOwnFileBytes(link.string()));
+  EXPECT_FALSE(ReadOwnFileHead(link.string(), 2));
+  EXPECT_FALSE(MoveFileReplacing(link.string(), (dir.Path() / "b.sav").string()));
+  EXPECT_FALSE(CopyFile(link.string(), (dir.Path() / "c.sav").string(), false));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+  EXPECT_TRUE(DeleteFile(link.string()));
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(Contents(file), "bytes");
+
+  std::filesystem::create_symlink(dir.Path() / "nowhere", link);
+  EXPECT_TRUE(DeleteFile(link.string())) << "a link that leads nowhere";
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
+
+  ASSERT_EQ(mkfifo(link.c_str(), 0600), 0);
+  EXPECT_FALSE(ReadOwnFileBytes(link.string()));
+  EXPECT_FALSE(ReadFileBytes(link.string()));
 }
 
 TEST(FileServices, ExchangeSwapsTwoFilesOrKeepsBoth) {

@@ -316,6 +316,28 @@ TEST_F(SaveLoadTest, DamagedSlotFilesAreRefusedWithoutChangingAnything) {
   EXPECT_EQ(SlotFileState(1), SlotState::kReadable);
 }
 
+// A slot file that is a link, even to a whole save, is not followed: it is refused like a
+// damaged one, and the save screen's preview does not read through it either.
+TEST_F(SaveLoadTest, ASlotFileThatIsALinkIsRefusedLikeADamagedOne) {
+  SetUpGame();
+  SaveGame(1);
+  const std::filesystem::path outside = dir.Path() / "elsewhere.sav";
+  std::filesystem::rename(SlotPath(1), outside);
+  std::filesystem::create_symlink(outside, SlotPath(1));
+  Disturb();
+  reports.clear();
+  LoadGame(1);
+  EXPECT_EQ(gBackgroundName, "X");
+  EXPECT_EQ(reports.size(), 1u);
+  EXPECT_EQ(SlotFileState(1), SlotState::kDamaged);
+  gSlotPreview.image = MakeARGB8ColorSoftImage(4, 3);
+  EXPECT_EQ(LoadSlotThumbnail(1), 0);
+  std::filesystem::remove(SlotPath(1));
+  std::filesystem::rename(outside, SlotPath(1));
+  EXPECT_EQ(SlotFileState(1), SlotState::kReadable);
+  EXPECT_EQ(LoadSlotThumbnail(1), 1);
+}
+
 // Slot 15's y shares its S cell with slot 0's x, and CHAR in slot 0 clears slot 30's x.
 void PlaceFreeCharacters() {
   PlaceCharacter(30, "CHA", 400, -20);

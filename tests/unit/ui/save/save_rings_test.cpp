@@ -1,11 +1,20 @@
 #include "ui/save/save_rings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "../save_game_fixture.h"
 #include "core/ui_calls.h"
+#include "platform/file_services.h"
 #include "script/interpreter.h"
 #include "stage/layers/layer_records.h"
 #include "ui/choice/click_map.h"
@@ -105,8 +114,8 @@ TEST_F(SaveRingTest, AutoSaveSkipsTheChoiceRightAfterALoad) {
 
 TEST_F(SaveRingTest, FailedWriteMovesNothingAndReportsNoSave) {
   Mark(191);
-  // A file where the staged save would go cannot be replaced by the write.
-  std::filesystem::create_directories(SlotPath(191).string() + ".new.tmp");
+  // A folder where the staged save would go cannot be replaced by the write.
+  std::filesystem::create_directories(SlotPath(191).string() + ".new");
   EXPECT_FALSE(QuickSave());
   EXPECT_EQ(MarkOf(191), 191);
   EXPECT_EQ(MarkOf(192), -1);
@@ -157,6 +166,45 @@ TEST_F(SaveRingTest, NoSaveExistsLooksAtTheSlotFilesOnly) {
   Mark(150);
   CheckNoSaveExists();
   EXPECT_EQ(gSystemVariables[SysNoSaveExists], 0);
+}
+
+// Links and other entries at the names of temporaries are removed without being followed, as
+// are the temporaries of writers no longer running; a running writer's stays.
+TEST_F(SaveRingTest, TheTidyRemovesWhatLiesAtTemporariesNamesWithoutFollowingIt) {
+  Mark(191);
+  const std::filesystem::path save = dir.Path() / "save";
+  const std::filesystem::path outside = dir.Path() / "outside";
+  std::filesystem::create_directories(outside);
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string running = std::to_string(getppid());
+  for (const char* name :
+       {"save00.sav.tmp", "save181.sav.new.tmp", "save191.sav.new.tmp", "save00.sav.bak.tmp"}) {
+    std::filesystem::create_symlink(outside / name, save / name);
+  }
+  mkfifo((save / "save191.sav.tmp").c_str(), 0600);
+  for (const std::string& name : {"save191.sav.new." + std::to_string(gone) + ".4",
+                                  "save00.sav." + std::to_string(gone) + ".0",
+                                  "save00.sav.bak." + std::to_string(gone) + ".1"}) {
+    dir.Write("save/" + name, "killed");
+  }
+  const std::string live = "save00.sav." + running + ".2";
+  dir.Write("save/" + live, "writing");
+  dir.Write("save/notes.txt." + std::to_string(gone) + ".0", "a title's");
+
+  TidySaveFolder();
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(save)) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"save191.sav", live,
+                                          "notes.txt." + std::to_string(gone) + ".0"}));
+  EXPECT_TRUE(std::filesystem::is_empty(outside));
+  ASSERT_TRUE(QuickSave());
+  EXPECT_TRUE(std::filesystem::is_empty(outside));
+  EXPECT_EQ(MarkOf(192), 191);
+  EXPECT_FALSE(std::filesystem::is_symlink(SlotPath(191)));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "../save_game_fixture.h"
 #include "ui/save/character_placements.h"
 #include "ui/save/save_game.h"
+#include "ui/save/save_rings.h"
 #include "ui/save/slot_file.h"
 #include "ui/screens/save_slot_files.h"
 
@@ -38,13 +39,13 @@ class SaveSlotCrashTest : public SaveGameTest {
     EXPECT_EQ(SavedCell(file, 999), v0) << slot;
   }
 
-  // Only the slot files, the system data and the copies' one fixed temporary each.
+  // Once the next start has tidied the folder, only the slot files and the system data.
   void ExpectNoStrayFile() const {
+    TidySaveFolder();
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "save")) {
       const std::string name = entry.path().filename().string();
-      const bool known = name.starts_with("save00.sav") || name == "save01.sav" ||
-                         name == "save02.sav" || name == "save01.sav.tmp" ||
-                         name == "save02.sav.tmp";
+      const bool known =
+          name.starts_with("save00.sav") || name == "save01.sav" || name == "save02.sav";
       EXPECT_TRUE(known) << name;
     }
   }

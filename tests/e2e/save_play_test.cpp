@@ -187,7 +187,7 @@ TEST(SavePlay, AnUnwritableSaveFolderSavesInTheDataFolderAndNamesWhatItCannotWri
 
 // A title whose save folder holds links at the names the engine writes, leading out of the title:
 // the quick save is made in the save folder, nothing is made through a link and no save file
-// becomes one.
+// becomes one; the staged save that is a link is dropped, not taken.
 TEST(SavePlay, LinksInTheSaveFolderAreNeverFollowed) {
   SaveTitle title;
   const fs::path save = title->Folder() / "save";
@@ -199,15 +199,19 @@ TEST(SavePlay, LinksInTheSaveFolderAreNeverFollowed) {
         "save21.sav.new.tmp", "save00.sav", "save11.sav"}) {
     fs::create_symlink(outside / name, save / name);
   }
+  const fs::path staged = title->WriteWork("outside/staged", {'n', 'o', 't', ' ', 'a', ' ', 's'});
+  fs::create_symlink(staged, save / "save11.sav.new");
 
   title->WriteInput(kQuickSaveOnPageTwo);
   ProcessRun run = title->Play({"--headless", "--frames", "80", "--input", "input.txt"});
   ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("save11.sav.new is not a whole save"), std::string::npos) << run.output;
   std::vector<std::string> made;
   for (const fs::directory_entry& entry : fs::directory_iterator(outside)) {
     made.push_back(entry.path().filename().string());
   }
-  EXPECT_TRUE(made.empty()) << made.front();
+  EXPECT_EQ(made, std::vector<std::string>{"staged"});
+  EXPECT_EQ(fs::file_size(staged), 7u);
   for (const fs::directory_entry& entry : fs::directory_iterator(save)) {
     EXPECT_TRUE(entry.is_regular_file() && !entry.is_symlink()) << entry.path();
   }

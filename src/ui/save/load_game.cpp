@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,9 +93,9 @@ void DropUnusableNames(SavedStrings& s) {
   std::ranges::for_each(s.manpu, check);
 }
 
-// The whole file read and checked before anything changes; nothing, with the reason, when it
-// cannot be loaded.
-std::optional<LoadedGame> ReadSlotFile(const std::vector<uint8_t>& bytes, std::string& reason) {
+// The file's blocks and strings, checked whole; nothing, with the reason, when it is no slot
+// file.
+std::optional<LoadedGame> DecodeSlotFile(std::span<const uint8_t> bytes, std::string& reason) {
   const int32_t width = gConfig[CfgThumbnailWidth];
   const int32_t height = gConfig[CfgThumbnailHeight];
   std::optional<SlotFileParts> parts = SplitSlotFile(bytes, width, height);
@@ -113,12 +114,20 @@ std::optional<LoadedGame> ReadSlotFile(const std::vector<uint8_t>& bytes, std::s
   }
   std::optional<SavedStrings> strings = DecodeStringBlock(parts->strings, reason);
   if (!strings) return std::nullopt;
-  DropUnusableNames(*strings);
-  if (strings->script.empty() || !ScriptInArchives(strings->script)) {
-    reason = "script \"" + strings->script + "\" is missing";
+  return LoadedGame{std::move(*strings), DecodeVariables(parts->variables), placements};
+}
+
+// The whole file read and checked before anything changes; nothing, with the reason, when it
+// cannot be loaded.
+std::optional<LoadedGame> ReadSlotFile(const std::vector<uint8_t>& bytes, std::string& reason) {
+  std::optional<LoadedGame> game = DecodeSlotFile(bytes, reason);
+  if (!game) return std::nullopt;
+  DropUnusableNames(game->strings);
+  if (game->strings.script.empty() || !ScriptInArchives(game->strings.script)) {
+    reason = "script \"" + game->strings.script + "\" is missing";
     return std::nullopt;
   }
-  return LoadedGame{std::move(*strings), DecodeVariables(parts->variables), placements};
+  return game;
 }
 
 // A link in a slot's place is not followed: the slot is there but cannot be read.
@@ -369,6 +378,10 @@ SlotState SlotFileState(int slot) {
   if (!bytes) return FileExists(path) ? SlotState::kDamaged : SlotState::kMissing;
   std::string reason;
   return ReadSlotFile(*bytes, reason) ? SlotState::kReadable : SlotState::kDamaged;
+}
+
+bool SlotFileWhole(std::span<const uint8_t> bytes, std::string& reason) {
+  return DecodeSlotFile(bytes, reason).has_value();
 }
 
 void LoadGame(int slot) {

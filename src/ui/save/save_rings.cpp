@@ -1,6 +1,7 @@
 #include "ui/save/save_rings.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -99,13 +100,23 @@ std::vector<std::string> SaveFolderNames() {
   return names;
 }
 
-// A staged ring save takes the ring's first slot; any other is dropped.
+// A staged ring save takes the ring's first slot only when it reads as a slot file: one a kill
+// cut short would push the ring's good save down. Any other is dropped.
 void FinishStagedSave(const std::string& name, int slot) {
-  if (IsRingStart(slot)) {
-    PlaceStagedSave(slot);
-  } else {
-    DeleteFile(gSaveFolder + "\\" + name);
+  const std::string path = gSaveFolder + "\\" + name;
+  if (!IsRingStart(slot)) {
+    DeleteFile(path);
+    return;
   }
+  std::string reason = "a link or unreadable";
+  std::optional<std::vector<uint8_t>> bytes = ReadOwnFileBytes(path);
+  if (bytes && SlotFileWhole(*bytes, reason)) {
+    PlaceStagedSave(slot);
+    return;
+  }
+  std::fprintf(stderr, "zolt: %s is not a whole save (%s); dropped\n", name.c_str(),
+               reason.c_str());
+  DeleteFile(path);
 }
 
 // Saves the game on the first slot of the 1-based page, moving the ring along; false when

@@ -18,9 +18,9 @@ void QuickLoad();
 void CheckNoSaveExists();
 
 // Start-up: deletes what killed saves left in the save folder (the temporaries of writers no
-// longer running, a staged save outside the rings, and without following them, links at the
-// names of temporaries) and finishes a ring save that was staged whole, so each ring holds its
-// newest whole save first.
+// longer running, a staged save outside the rings or one that is not whole, and without following
+// them, links at the names of temporaries) and finishes a ring save that was staged whole, so
+// each ring holds its newest whole save first.
 void TidySaveFolder();
 
 // Test hooks: when set, each runs in place of its call.

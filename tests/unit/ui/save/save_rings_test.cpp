@@ -168,6 +168,57 @@ TEST_F(SaveRingTest, NoSaveExistsLooksAtTheSlotFilesOnly) {
   EXPECT_EQ(gSystemVariables[SysNoSaveExists], 0);
 }
 
+// A staged ring save is taken at start-up only when it reads as a slot file; one a kill cut
+// short, or a link, is dropped and the ring's save stays first.
+TEST_F(SaveRingTest, TheTidyTakesAStagedSaveOnlyWhenItIsWhole) {
+  gVarV[0] = 1;
+  ASSERT_TRUE(QuickSave());
+  const std::vector<uint8_t> good = ReadSlot(191);
+  gVarV[0] = 2;
+  ASSERT_TRUE(QuickSave());
+  const std::vector<uint8_t> newer = ReadSlot(191);
+  const std::filesystem::path outside = dir.Path() / "elsewhere.sav";
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> staged;
+    bool link = false;
+  };
+  const Case cases[] = {
+      {"empty", {}},
+      {"cut at 80,000 bytes", {newer.begin(), newer.begin() + 80000}},
+      {"one byte short", {newer.begin(), newer.end() - 1}},
+      {"a link to a whole save", newer, true},
+      {"whole", newer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(SlotPath(192));
+    WriteSlot(191, good);
+    const std::string staged = SlotPath(191).string() + ".new";
+    if (c.link) {
+      std::ofstream(outside, std::ios::binary)
+          .write(reinterpret_cast<const char*>(c.staged.data()),
+                 static_cast<std::streamsize>(c.staged.size()));
+      std::filesystem::create_symlink(outside, staged);
+    } else {
+      std::ofstream(staged, std::ios::binary)
+          .write(reinterpret_cast<const char*>(c.staged.data()),
+                 static_cast<std::streamsize>(c.staged.size()));
+    }
+    testing::internal::CaptureStderr();
+    TidySaveFolder();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(staged)));
+    const bool whole = std::string_view(c.name) == "whole";
+    EXPECT_EQ(ReadSlot(191), whole ? newer : good);
+    EXPECT_EQ(MarkOf(192), whole ? 0 : -1);
+    EXPECT_EQ(said.find("save191.sav.new is not a whole save") != std::string::npos, !whole)
+        << said;
+    EXPECT_FALSE(std::filesystem::is_symlink(SlotPath(191)));
+  }
+  EXPECT_EQ(ReadFileBytes(outside.string()), newer) << "the link's file is left alone";
+}
+
 // Links and other entries at the names of temporaries are removed without being followed, as
 // are the temporaries of writers no longer running; a running writer's stays.
 TEST_F(SaveRingTest, TheTidyRemovesWhatLiesAtTemporariesNamesWithoutFollowingIt) {

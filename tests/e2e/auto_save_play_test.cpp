@@ -61,8 +61,7 @@ TEST(AutoSavePlay, TheChoicesAutoSaveIsLoadedInTheNextRunAndPlayedOn) {
   EXPECT_EQ(SlotFiles(title.Folder() / "save"),
             (std::set<std::string>{"save00.sav", kAutoSaveSlot}));
   EXPECT_EQ(title.ReadFile(std::string("save/") + kAutoSaveSlot).size(),
-            100018u + kThumbnailWidth * kThumbnailHeight * 4 + 4 + 40 * 24)
-      << "the fixed blocks and the character placements";
+            100018u + kThumbnailWidth * kThumbnailHeight * 4);
 
   // Two buttons 40 high with a gap of 20 about y 300: the second at 300..339, x 200..599.
   title.WriteInput("100 move 400 320\n110 click left 400 320\n");

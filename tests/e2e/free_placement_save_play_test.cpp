@@ -1,16 +1,17 @@
 // Freely placed characters across an auto-save and a load in the next run: each slot comes back
-// where it stood, with its alpha and scale, though CHAR's own cells are shared between slots; a
-// slot file that ends after its variable blocks, as files written before the placement block do,
-// still loads.
+// where it stood, with its alpha and scale, though CHAR's own cells are shared between slots, and
+// the slot file keeps its size; files of the layouts written before still load.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "auto_save_title.h"
 #include "e2e_title.h"
+#include "older_slot_files.h"
 
 namespace {
 
@@ -91,26 +92,33 @@ TEST_F(FreePlacementSavePlay, EverySlotComesBackWhereItStoodWithItsAlphaAndScale
   EXPECT_TRUE(IsHalfOver(ShotPixel(saved, 500, 500), kBlue, kBackground)) << "slot 3 at alpha 128";
   EXPECT_EQ(ShotPixel(saved, 580, 380), kYellow) << "slot 5 drawn at 150 %";
   EXPECT_EQ(ShotPixel(saved, 720, 520), kYellow);
-  ASSERT_EQ(title.ReadFile(kAutoSaveSlot).size(), kBlockStart + 4 + 40 * 24);
+  ASSERT_EQ(title.ReadFile(kAutoSaveSlot).size(), kBlockStart) << "the size without placements";
 
   DecodedImage loaded = LoadInNextRun();
   EXPECT_TRUE(loaded.pixels == saved.pixels) << "the stage as it was saved";
   EXPECT_EQ(title.LogLines("_LOG_SEQ.TXT"), (std::vector<std::string>{"_start", "_START"}));
 }
 
-TEST_F(FreePlacementSavePlay, SlotFileWithoutThePlacementBlockStillLoads) {
-  std::string file = title.ReadFile(kAutoSaveSlot);
-  ASSERT_GT(file.size(), kBlockStart);
-  file.resize(kBlockStart);
-  title.WriteWork("title/" + std::string(kAutoSaveSlot), {file.begin(), file.end()});
+TEST_F(FreePlacementSavePlay, SlotFilesOfTheOlderLayoutsStillLoad) {
+  const std::string saved = title.ReadFile(kAutoSaveSlot);
+  const std::vector<uint8_t> file(saved.begin(), saved.end());
+  std::optional<std::vector<uint8_t>> with_block = OlderSlotFile(file, true);
+  std::optional<std::vector<uint8_t>> without_block = OlderSlotFile(file, false);
+  ASSERT_TRUE(with_block && without_block);
+  const std::string slot_path = "title/" + std::string(kAutoSaveSlot);
 
+  title.WriteWork(slot_path, *with_block);
   DecodedImage loaded = LoadInNextRun();
+  EXPECT_TRUE(loaded.pixels == title.Shot("saved.png").pixels) << "the placements after S";
+
+  title.WriteWork(slot_path, *without_block);
+  loaded = LoadInNextRun();
   EXPECT_EQ(title.LogLines("_LOG_SEQ.TXT"), (std::vector<std::string>{"_start", "_START"}));
   EXPECT_EQ(ShotPixel(loaded, 5, 590), kBackground) << "the background loaded";
   EXPECT_EQ(ShotPixel(loaded, 700, 200), kGreen) << "slot 15 placed again from its cells";
   EXPECT_EQ(ShotPixel(loaded, 105, 355), kBackground)
       << "slot 0 placed again at its cells, the x slot 15's y overwrote";
-  EXPECT_EQ(ShotPixel(loaded, 500, 500), kBlue) << "the alpha is not in the older file";
+  EXPECT_EQ(ShotPixel(loaded, 500, 500), kBlue) << "the alpha is not in the oldest files";
 }
 
 }  // namespace

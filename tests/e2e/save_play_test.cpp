@@ -14,7 +14,6 @@
 #include "e2e_title.h"
 #include "platform/sound_file.h"
 #include "sound_fixtures.h"
-#include "ui/save/character_placements.h"
 
 namespace {
 
@@ -97,7 +96,7 @@ TEST(SavePlay, QuickSaveInOneRunIsQuickLoadedInTheNext) {
       {"--headless", "--frames", "120", "--input", "input.txt", "--shot", "110:first.png"});
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_EQ(Pixel(title->Shot("first.png"), 5, 5), kBackground3);
-  EXPECT_EQ(title->ReadFile("save/save11.sav").size(), 100018u + 40 * 30 * 4 + 4 + 40 * 24);
+  EXPECT_EQ(title->ReadFile("save/save11.sav").size(), 100018u + 40 * 30 * 4);
   EXPECT_EQ(title->ReadFile("save/save00.sav").size(), 78629u);
 
   // The next run starts on page one without music; the quick load brings page two back with
@@ -134,7 +133,7 @@ void MakeUnwritableFolder(const fs::path& folder) {
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
 }
 
-constexpr size_t kSlotFileSize = 100018u + 40 * 30 * 4 + kPlacementBlockSize;
+constexpr size_t kSlotFileSize = 100018u + 40 * 30 * 4;
 const char* const kQuickSaveOnPageTwo = "20 click left 400 300\n50 key S\n";
 
 TEST(SavePlay, AFolderPathOutsideShiftJisKeepsItsSavesAndLoadsThem) {

@@ -1,19 +1,19 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
+#include <string>
+#include <string_view>
 
 #include "stage/layers/layer_records.h"
 
-// The block a slot file carries after its variable blocks: where each of the 40 character slots
-// draws its picture, its centre, alpha and scale. The S cells CHAR writes are shared between
-// slots, so only this block brings a freely placed stage back as it was saved. The block starts
-// with the length of what follows, so a file without it stays readable and later fields can
-// follow.
+// Where each of the 40 character slots draws its picture, its centre, alpha and scale. The S
+// cells CHAR writes are shared between slots, so only these bring a freely placed stage back as
+// it was saved. A slot file carries them as a text in the first of the string block's reserved
+// rows, which keeps the file's size; files written for a while carried them in a block after S
+// instead, which starts with the length of what follows.
 struct CharacterPlacement {
   int32_t left_x = 0;
   int32_t top_y = 0;
@@ -24,13 +24,16 @@ struct CharacterPlacement {
 };
 using CharacterPlacements = std::array<CharacterPlacement, kSpriteSlots>;
 
-inline constexpr size_t kPlacementRecordSize = 6 * 4;
-inline constexpr size_t kPlacementBlockSize = 4 + kSpriteSlots * kPlacementRecordSize;
-
-// The block from the slots as they stand.
-std::vector<uint8_t> EncodePlacements();
-// Nothing when the block is shorter than its length field says or than 40 records; fields a
-// later writer added after the records are skipped. Alphas are held to 0..255.
+// The slots as they stand.
+CharacterPlacements CurrentPlacements();
+// The placements as a text between two marks starting with byte 1, the six fields of each slot
+// in decimal, all separated by commas.
+std::string PlacementText(const CharacterPlacements& placements);
+// Nothing unless the text is that form whole: both marks and 240 numbers that fit 32 bits.
+std::optional<CharacterPlacements> ParsePlacementText(std::string_view text);
+// The block after S: nothing when it is shorter than its length field says or than 40 records;
+// fields a later writer added after the records are skipped.
 std::optional<CharacterPlacements> DecodePlacements(std::span<const uint8_t> block);
-// Every slot that shows a picture takes its saved place, alpha and scale.
+// Every slot that shows a picture takes its saved place, alpha and scale, the alpha held to
+// 0..255.
 void ApplyPlacements(const CharacterPlacements& placements);

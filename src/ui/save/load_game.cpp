@@ -69,7 +69,6 @@ constexpr int32_t kMaxAutoSpeed = 255;  // the auto-speed setting's range
 struct LoadedGame {
   SavedStrings strings;
   SavedVariables variables;
-  std::optional<CharacterPlacements> placements;  // nothing in a file written before the block
 };
 
 bool ScriptInArchives(const std::string& name) {
@@ -101,9 +100,10 @@ std::optional<LoadedGame> DecodeSlotFile(std::span<const uint8_t> bytes, std::st
   std::optional<SlotFileParts> parts = SplitSlotFile(bytes, width, height);
   if (!parts) {
     reason = "size " + std::to_string(bytes.size()) + ", expected " +
-             std::to_string(SlotFileSize(width, height)) + " and a placement block";
+             std::to_string(SlotFileSize(width, height));
     return std::nullopt;
   }
+  // Files written for a while keep the placements after S rather than in the string block.
   std::optional<CharacterPlacements> placements;
   if (!parts->placements.empty()) {
     placements = DecodePlacements(parts->placements);
@@ -114,7 +114,8 @@ std::optional<LoadedGame> DecodeSlotFile(std::span<const uint8_t> bytes, std::st
   }
   std::optional<SavedStrings> strings = DecodeStringBlock(parts->strings, reason);
   if (!strings) return std::nullopt;
-  return LoadedGame{std::move(*strings), DecodeVariables(parts->variables), placements};
+  if (placements) strings->placements = placements;
+  return LoadedGame{std::move(*strings), DecodeVariables(parts->variables)};
 }
 
 // The whole file read and checked before anything changes; nothing, with the reason, when it
@@ -347,7 +348,7 @@ void ApplyLoadedGame(LoadedGame& game) {
   ClearStage();
   RestoreVariables(game.variables);
   RestoreStrings(game.strings);
-  RestoreLayers(game.placements);
+  RestoreLayers(game.strings.placements);
   RestoreMessageWindow();
   RestorePlayState(RestoreScript());
   gExtrasCalls.RunAfterGraphicsRestoreHook();

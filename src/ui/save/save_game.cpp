@@ -74,6 +74,7 @@ SavedStrings GatherStrings(const std::string& description) {
   s.movie_background = gMovieBackgroundName;
   s.background_voice = gBackgroundVoiceName;
   s.manpu = gManpuNames;
+  if (gSpriteCount == kFreePlacement) s.placements = CurrentPlacements();
   s.backlog = gBacklog;
   return s;
 }
@@ -133,7 +134,6 @@ SlotFileBlocks GatherSlotFile(bool choice_starting) {
   FillSaveStateCells(choice_starting);
   blocks.thumbnail = MakeSaveThumbnail(gConfig[CfgThumbnailWidth], gConfig[CfgThumbnailHeight]);
   blocks.variables = EncodeVariables();
-  blocks.placements = EncodePlacements();
   return blocks;
 }
 
@@ -152,8 +152,7 @@ void SaveGame(int slot) {
   if (slot == 0) return;
   SlotFileBlocks blocks = GatherSlotFile(false);
   const std::string path = SaveFilePath(slot);
-  if (!WriteFileReplacing(
-          path, {blocks.strings, blocks.thumbnail, blocks.variables, blocks.placements})) {
+  if (!WriteFileReplacing(path, {blocks.strings, blocks.thumbnail, blocks.variables})) {
     ReportUnwritableSave(path);
     return;
   }

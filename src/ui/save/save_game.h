@@ -16,7 +16,6 @@ struct SlotFileBlocks {
   std::vector<uint8_t> strings;
   std::vector<uint8_t> thumbnail;
   std::vector<uint8_t> variables;
-  std::vector<uint8_t> placements;
   std::string description;
 };
 

@@ -128,8 +128,7 @@ bool SaveToRing(int32_t page, bool choice_starting) {
   WriteSystemDataFile(true);
   SlotFileBlocks blocks = GatherSlotFile(choice_starting);
   const std::string target = SaveFilePath(first);
-  if (!WriteFileReplacing(target + ".new", {blocks.strings, blocks.thumbnail, blocks.variables,
-                                            blocks.placements})) {
+  if (!WriteFileReplacing(target + ".new", {blocks.strings, blocks.thumbnail, blocks.variables})) {
     ReportUnwritableSave(target);
     return false;
   }

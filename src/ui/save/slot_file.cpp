@@ -48,16 +48,19 @@ std::string_view CutAtCharacter(std::string_view text, size_t limit) {
   return text.substr(0, end);
 }
 
-// The page text as short as the head needs to fit the block with room for the count.
-std::string_view FittingPageText(const SavedStrings& strings) {
+// The page text as short as the head needs to fit the block with room for the count; a placement
+// text takes the place of one of its copies.
+std::string_view FittingPageText(const SavedStrings& strings, std::string_view placements) {
+  const size_t copies = kPageTextCopies - (placements.empty() ? 0 : 1);
   size_t others = 2;
   ForEachHeadString(strings, [&](const std::string& text) { others += text.size() + 1; });
   others -= strings.page_text.size() + 1;
-  if (others + kPageTextCopies * (strings.page_text.size() + 1) <= kStringBlockSize) {
+  if (!placements.empty()) others += placements.size() + 1;
+  if (others + copies * (strings.page_text.size() + 1) <= kStringBlockSize) {
     return strings.page_text;
   }
-  if (others + kPageTextCopies > kStringBlockSize) return {};
-  size_t room = (kStringBlockSize - others) / kPageTextCopies - 1;
+  if (others + copies > kStringBlockSize) return {};
+  size_t room = (kStringBlockSize - others) / copies - 1;
   return CutAtCharacter(strings.page_text, room);
 }
 
@@ -92,13 +95,16 @@ std::optional<std::string> ReadSaveString(std::span<const uint8_t> block, size_t
 
 std::vector<uint8_t> EncodeStringBlock(const SavedStrings& strings) {
   std::vector<uint8_t> block(kStringBlockSize, 0);
-  const std::string page(FittingPageText(strings));
+  const std::string placements =
+      strings.placements ? PlacementText(*strings.placements) : std::string();
+  const std::string page(FittingPageText(strings, placements));
   size_t position = 2;
   auto put = [&](std::string_view text) { position += WriteSaveString(text, block, position); };
   ForEachHeadString(strings, [&](const std::string& text) {
     put(&text == &strings.page_text ? std::string_view(page) : std::string_view(text));
   });
-  for (int i = 1; i < kPageTextCopies; ++i) put(page);
+  put(placements.empty() ? page : placements);
+  for (int i = 2; i < kPageTextCopies; ++i) put(page);
 
   int16_t count = 0;
   for (auto entry = strings.backlog.rbegin(); entry != strings.backlog.rend(); ++entry) {
@@ -129,12 +135,15 @@ std::optional<SavedStrings> DecodeStringBlock(std::span<const uint8_t> block, st
     if (whole) text = std::move(*read);
   };
   ForEachHeadString(strings, take);
+  std::string first_reserved;
+  take(first_reserved);
   std::string reserved;
-  for (int i = 1; i < kPageTextCopies; ++i) take(reserved);
+  for (int i = 2; i < kPageTextCopies; ++i) take(reserved);
   if (!whole) {
     reason = "a head string has no end";
     return std::nullopt;
   }
+  if (first_reserved != strings.page_text) strings.placements = ParsePlacementText(first_reserved);
   // Only entries that end inside the block are taken; the newest comes first in the block.
   for (int i = 0; i < count && position < kStringBlockSize; ++i) {
     BacklogPage page;

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "ui/backlog/backlog.h"
+#include "ui/save/character_placements.h"
 
 // A slot file "saveNN.sav": a 32,768-byte string block, the thumbnail (W x H pixels, B G R A,
 // rows from the top) and the variable blocks V, B, F, D, R, the L block (L0..L999 as int16, then
-// S0..S499 as int32) and S, 100,018 + W x H x 4 bytes in all; then the character placement block,
-// which starts with its own length (a file written before it ends after S).
+// S0..S499 as int32) and S, 100,018 + W x H x 4 bytes in all. Files written for a while go on
+// with a block of character placements.
 
 inline constexpr size_t kStringBlockSize = 32768;
 inline constexpr size_t kVariableBlocksSize = 67250;
@@ -43,6 +44,8 @@ struct SavedStrings {
   std::string movie_background;
   std::string background_voice;
   std::array<std::string, 5> manpu;
+  // A freely placed stage: the first reserved row holds these in place of the page text.
+  std::optional<CharacterPlacements> placements;
   std::vector<BacklogPage> backlog;  // oldest first
 };
 
@@ -67,6 +70,8 @@ std::optional<std::string> ReadSaveString(std::span<const uint8_t> block, size_t
 
 // The string block. The page text is cut (at a character) when the head would not fit otherwise;
 // backlog entries go newest first while each ends inside the block.
+// The placements are read from the first reserved row only when it is not the page text's copy,
+// so a page that reads like placements is never taken for them.
 std::vector<uint8_t> EncodeStringBlock(const SavedStrings& strings);
 // Nothing, with the reason, when a head string has no end or the entry count lies outside the
 // backlog's 0..300.
@@ -80,8 +85,9 @@ SavedVariables DecodeVariables(std::span<const uint8_t, kVariableBlocksSize> blo
 // end of the S block.
 size_t SlotFileSize(int32_t width, int32_t height);
 
-// A slot file cut into its blocks; `placements` is empty in a file that ends after S. Nothing
-// when the size is neither that nor a block whose length field accounts for every further byte.
+// A slot file cut into its blocks; `placements` is the block after S of the files that have one.
+// Nothing when the size is neither that nor a block whose length field accounts for every
+// further byte.
 struct SlotFileParts {
   std::span<const uint8_t> strings;
   std::span<const uint8_t> thumbnail;

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "save_game_fixture.h"
-#include "ui/save/character_placements.h"
 #include "ui/save/save_game.h"
 #include "ui/save/save_rings.h"
 #include "ui/save/slot_file.h"
@@ -54,7 +53,7 @@ class SaveCrashTest : public SaveGameTest {
   }
   void ExpectWholeSlot() const {
     std::vector<uint8_t> file = ReadSave("save01.sav");
-    ASSERT_EQ(file.size(), SlotFileSize(4, 3) + kPlacementBlockSize);
+    ASSERT_EQ(file.size(), SlotFileSize(4, 3));
     int32_t v0 = static_cast<int16_t>(file[32768 + 48] | file[32768 + 49] << 8);
     EXPECT_TRUE(v0 == kStateA || v0 == kStateB) << v0;
     EXPECT_EQ(SavedCell(file, 999), v0);
@@ -139,8 +138,8 @@ class SaveKillTest : public SaveCrashTest {
   int32_t SaveNumber(int slot) const {
     if (!std::filesystem::exists(SlotPath(slot))) return -1;
     std::vector<uint8_t> file = ReadSlot(slot);
-    EXPECT_EQ(file.size(), SlotFileSize(4, 3) + kPlacementBlockSize) << slot;
-    if (file.size() != SlotFileSize(4, 3) + kPlacementBlockSize) return -1;
+    EXPECT_EQ(file.size(), SlotFileSize(4, 3)) << slot;
+    if (file.size() != SlotFileSize(4, 3)) return -1;
     size_t d0 = 32768 + 48 + 20000 + 30000 + 1250;
     int32_t number = static_cast<int32_t>(file[d0] | file[d0 + 1] << 8 | file[d0 + 2] << 16 |
                                           uint32_t{file[d0 + 3]} << 24);

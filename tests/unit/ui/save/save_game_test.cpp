@@ -6,6 +6,7 @@
 #include "common/message_state.h"
 #include "common/sjis.h"
 #include "core/loop/frame_clock.h"
+#include "older_slot_files.h"
 #include "platform/registry.h"
 #include "platform/soft_image.h"
 #include "platform/title_paths.h"
@@ -20,11 +21,22 @@
 #include "ui/message/message_layout.h"
 #include "ui/message/message_page.h"
 #include "ui/message/message_reveal.h"
+#include "ui/save/character_placements.h"
 #include "ui/save/load_game.h"
 #include "ui/save/save_thumbnail.h"
 #include "ui/save/slot_file.h"
 
 namespace {
+
+// The 114 head strings of a slot file.
+std::vector<std::string> HeadStrings(const std::vector<uint8_t>& file) {
+  std::vector<std::string> strings;
+  size_t position = 2;
+  while (strings.size() < 114) {
+    strings.push_back(ReadSaveString(std::span(file).first(kStringBlockSize), position).value());
+  }
+  return strings;
+}
 
 class SaveLoadTest : public SaveGameTest {
  protected:
@@ -88,7 +100,7 @@ TEST_F(SaveLoadTest, SlotFileHasItsSizeDescriptionAndState) {
   SetUpGame();
   SaveGame(1);
   std::vector<uint8_t> file = ReadSlot(1);
-  ASSERT_EQ(file.size(), 100018u + 4 * 3 * 4 + 4 + 40 * 24);
+  ASSERT_EQ(file.size(), 100018u + 4 * 3 * 4);
   EXPECT_EQ(gSlotExists[0], 1);
   EXPECT_EQ(gSlotDescriptions[0], "2026/12/03 08:05:06\nChapter");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()) + 2), gSlotDescriptions[0]);
@@ -289,8 +301,9 @@ TEST_F(SaveLoadTest, DamagedSlotFilesAreRefusedWithoutChangingAnything) {
   too_many[1] = 0x7F;
   cases.push_back({"count 32767", too_many});
   std::vector<uint8_t> short_block = good;
-  short_block.resize(short_block.size() - 4);
-  short_block[100018 + 48] -= 4;
+  const std::vector<uint8_t> block = PlacementBlockAfterS(CurrentPlacements());
+  short_block.insert(short_block.end(), block.begin(), block.end() - 4);
+  short_block[good.size()] -= 4;
   cases.push_back({"placement block of 39 slots", short_block});
   std::vector<uint8_t> missing_script = good;
   size_t script_at = 2 + gSlotDescriptions[0].size() + 1;
@@ -357,6 +370,7 @@ TEST_F(SaveLoadTest, FreelyPlacedCharactersComeBackWithTheirPlacesAlphasAndScale
   const std::array<SpriteSlot, kSpriteSlots> saved_slots = gSpriteSlots;
   const std::array<int32_t, 1000> saved_cells = gSystemVariables;
   SaveGame(1);
+  EXPECT_EQ(ReadSlot(1).size(), 100018u + 4 * 3 * 4);
   DeleteCharacter(-1);
   LoadGame(1);
   ASSERT_EQ(gSpriteCount, kFreePlacement);
@@ -381,22 +395,60 @@ TEST_F(SaveLoadTest, FreelyPlacedCharactersComeBackWithTheirPlacesAlphasAndScale
   }
 }
 
-TEST_F(SaveLoadTest, SlotFileWithoutThePlacementBlockPlacesCharactersFromTheirCells) {
+TEST_F(SaveLoadTest, OnlyAFreelyPlacedStageTakesAReservedRowFromThePageText) {
   SetUpGame();
+  const std::string page = "one\n\nthree";
+  SaveGame(1);
+  std::vector<std::string> strings = HeadStrings(ReadSlot(1));
+  for (size_t row = 109; row < 114; ++row) EXPECT_EQ(strings[row], page) << row;
+
   gCharacterNames[0].clear();
   PlaceFreeCharacters();
   SaveGame(1);
-  std::vector<uint8_t> older = ReadSlot(1);
-  older.resize(100018 + 4 * 3 * 4);
-  WriteSlot(1, older);
-  DeleteCharacter(-1);
-  LoadGame(1);
-  ASSERT_EQ(gSpriteCount, kFreePlacement);
-  EXPECT_EQ(gSpriteSlots[0].centre_x, -300) << "slot 0's x cell holds slot 15's y";
-  EXPECT_EQ(gSpriteSlots[3].alpha, 255);
-  EXPECT_EQ(gSpriteSlots[5].scale, 0);
-  EXPECT_EQ(gSpriteSlots[15].centre_x, 200);
-  EXPECT_EQ(SlotFileState(1), SlotState::kReadable);
+  strings = HeadStrings(ReadSlot(1));
+  EXPECT_EQ(strings[109], PlacementText(CurrentPlacements()));
+  for (size_t row = 110; row < 114; ++row) EXPECT_EQ(strings[row], page) << row;
+}
+
+// Files written before the placements moved into the string block copy the page into every
+// reserved row, the page here reading like placements of its own; some end with the block after
+// S.
+TEST_F(SaveLoadTest, OlderSlotFilesPlaceCharactersFromTheirBlockOrElseFromTheirCells) {
+  SetUpGame();
+  gCharacterNames[0].clear();
+  PlaceFreeCharacters();
+  CharacterPlacements page_placements{};
+  page_placements[3].alpha = 7;
+  gPageLines = {PlacementText(page_placements)};
+  SaveGame(1);
+  const std::vector<uint8_t> file = ReadSlot(1);
+  std::string reason;
+  std::optional<SavedStrings> strings =
+      DecodeStringBlock(std::span(file).first(kStringBlockSize), reason);
+  ASSERT_TRUE(strings && strings->placements) << reason;
+  EXPECT_EQ((*strings->placements)[3].alpha, 128) << "the stage's, not the page's";
+
+  for (bool with_block : {true, false}) {
+    SCOPED_TRACE(with_block ? "block after S" : "no block");
+    std::optional<std::vector<uint8_t>> older = OlderSlotFile(file, with_block);
+    ASSERT_TRUE(older);
+    WriteSlot(1, *older);
+    DeleteCharacter(-1);
+    LoadGame(1);
+    ASSERT_EQ(gSpriteCount, kFreePlacement);
+    EXPECT_EQ(SlotFileState(1), SlotState::kReadable);
+    if (with_block) {
+      EXPECT_EQ(gSpriteSlots[0].left_x, 117) << "POS_SPR's move";
+      EXPECT_EQ(gSpriteSlots[3].alpha, 128);
+      EXPECT_EQ(gSpriteSlots[5].scale, 150);
+      EXPECT_EQ(gSpriteSlots[15].centre_x, 200);
+    } else {
+      EXPECT_EQ(gSpriteSlots[0].centre_x, -300) << "slot 0's x cell holds slot 15's y";
+      EXPECT_EQ(gSpriteSlots[3].alpha, 255);
+      EXPECT_EQ(gSpriteSlots[5].scale, 0);
+      EXPECT_EQ(gSpriteSlots[15].centre_x, 200);
+    }
+  }
 }
 
 TEST_F(SaveLoadTest, MissingSlotChangesNothing) {

@@ -8,6 +8,7 @@
 
 #include "common/sjis.h"
 #include "script/variables.h"
+#include "ui/save/character_placements.h"
 
 namespace {
 
@@ -147,6 +148,68 @@ TEST(SlotFileFormat, OverlongPageTextIsCutBetweenCharacters) {
   EXPECT_EQ(back->page_text.size() % 2, 0u);
   EXPECT_EQ(s.page_text.compare(0, back->page_text.size(), back->page_text), 0);
   EXPECT_EQ(back->manpu, s.manpu);
+}
+
+TEST(SlotFileFormat, PlacementsTakeTheFirstReservedRowAndRoundTrip) {
+  SavedStrings s = Numbered();
+  s.placements.emplace();
+  (*s.placements)[0] = {-12, 34, INT32_MIN, INT32_MAX, 128, 150};
+  (*s.placements)[39].left_x = 5;
+  std::vector<uint8_t> block = EncodeStringBlock(s);
+  std::vector<std::string> strings = SplitStrings(block);
+  EXPECT_EQ(strings[109], PlacementText(*s.placements));
+  for (int i = 110; i < 114; ++i) EXPECT_EQ(strings[static_cast<size_t>(i)], s.page_text);
+  std::string reason;
+  std::optional<SavedStrings> back = DecodeStringBlock(block, reason);
+  ASSERT_TRUE(back) << reason;
+  ASSERT_TRUE(back->placements);
+  EXPECT_EQ((*back->placements)[0].centre_x, INT32_MIN);
+  EXPECT_EQ((*back->placements)[0].centre_y, INT32_MAX);
+  EXPECT_EQ((*back->placements)[0].alpha, 128);
+  EXPECT_EQ((*back->placements)[39].left_x, 5);
+  EXPECT_EQ((*back->placements)[1].alpha, 255);
+}
+
+TEST(SlotFileFormat, PlacementTextIsReadOnlyWhole) {
+  CharacterPlacements placements{};
+  placements[2].scale = -7;
+  const std::string text = PlacementText(placements);
+  ASSERT_TRUE(ParsePlacementText(text));
+  EXPECT_EQ(ParsePlacementText(text)->at(2).scale, -7);
+  const std::string start = text.substr(0, text.find(':') + 1);
+  const std::string numbers = text.substr(start.size(), text.size() - start.size() - 1);
+  for (const std::string& bad : {
+           text.substr(0, text.size() - 1),                    // cut before its end mark
+           text.substr(1),                                     // no start mark
+           start + numbers + ",0\x01",                         // 241 numbers
+           start + numbers.substr(2) + "\x01",                 // 239 numbers
+           start + "2147483648" + numbers.substr(1) + "\x01",  // past 32 bits
+           start + " " + numbers + "\x01",
+           start + "+" + numbers + "\x01",
+           start + numbers + ",\x01",
+           std::string("one\ntwo"),
+       }) {
+    EXPECT_FALSE(ParsePlacementText(bad)) << bad;
+  }
+}
+
+TEST(SlotFileFormat, OverlongPageTextLeavesThePlacementRowWhole) {
+  SavedStrings s = Numbered();
+  for (auto& name : s.characters) name = std::string(500, 'c');
+  s.page_text = std::string(20000, 'p');
+  s.placements.emplace();
+  for (CharacterPlacement& p : *s.placements)
+    p = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+  std::vector<uint8_t> block = EncodeStringBlock(s);
+  std::vector<std::string> strings = SplitStrings(block);
+  std::string reason;
+  std::optional<SavedStrings> back = DecodeStringBlock(block, reason);
+  ASSERT_TRUE(back) << reason;
+  EXPECT_GT(back->page_text.size(), 1000u);
+  EXPECT_EQ(strings[109], PlacementText(*s.placements));
+  for (int i = 110; i < 114; ++i) EXPECT_EQ(strings[static_cast<size_t>(i)], back->page_text);
+  ASSERT_TRUE(back->placements);
+  EXPECT_EQ((*back->placements)[39].scale, INT32_MIN);
 }
 
 TEST(SlotFileFormat, DamagedStringBlocksAreRefusedOrReadOnlyAsFarAsWhole) {

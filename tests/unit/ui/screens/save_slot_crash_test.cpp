@@ -8,7 +8,6 @@
 #include <string>
 
 #include "../save_game_fixture.h"
-#include "ui/save/character_placements.h"
 #include "ui/save/save_game.h"
 #include "ui/save/save_rings.h"
 #include "ui/save/slot_file.h"
@@ -33,7 +32,7 @@ class SaveSlotCrashTest : public SaveGameTest {
 
   void ExpectWholeSlot(int slot) const {
     std::vector<uint8_t> file = ReadSlot(slot);
-    ASSERT_EQ(file.size(), SlotFileSize(4, 3) + kPlacementBlockSize) << slot;
+    ASSERT_EQ(file.size(), SlotFileSize(4, 3)) << slot;
     int32_t v0 = static_cast<int16_t>(file[32768 + 48] | file[32768 + 49] << 8);
     EXPECT_TRUE(v0 == kStateA || v0 == kStateB) << v0;
     EXPECT_EQ(SavedCell(file, 999), v0) << slot;

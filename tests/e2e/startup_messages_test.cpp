@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -65,6 +67,51 @@ TEST(StartupMessages, EachFailureNamesItsFileAndCause) {
     }
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.output, HasSubstr("zolt: " + says + "\n"));
+  }
+}
+
+// make-config refuses a save thumbnail larger than the screen and more save slots than there are
+// files, so such records are made by hand; zolt refuses them at start, naming the field, and
+// plays a record at the limits.
+TEST(StartupMessages, ARecordPastTheSaveLimitsIsRefusedNamingTheField) {
+  E2eTitle title;
+  title.WriteConfig(E2eTitle::DefaultFields() + "save_thumbnail = 800, 600\nsave_pages = 20\n");
+  title.AddSource("_start", "@END\n");
+  title.PackScripts();
+  const std::string at_limits = title.ReadFile("_CONFIG.ZLK");
+  ProcessRun run = title.Play({"--headless", "--frames", "3"});
+  EXPECT_EQ(run.status, 0) << run.output;
+
+  const struct {
+    const char* fields;
+    size_t offset;  // of the bytes put into the record by hand
+    std::vector<uint8_t> bytes;
+    std::string says;
+  } cases[] = {
+      {"save_thumbnail = 32767, 32767, 0, 0",
+       1504,
+       {0xFF, 0x7F, 0xFF, 0x7F},
+       "save_thumbnail 32767 x 32767, larger than the 800 x 600 screen (width 0..800, height "
+       "0..600)"},
+      {"save_columns = 5\nsave_rows = 5",
+       1528,
+       {5, 5},
+       "save_columns x save_rows x save_pages 5 x 5 x 20 = 500 slots (at most 200)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    const std::string fields = E2eTitle::DefaultFields() + "save_pages = 20\n" + c.fields + "\n";
+    title.WriteWork("past.txt", {fields.begin(), fields.end()});
+    ProcessRun made = title.Tool("zlk", {"make-config", "past.txt", "past.zlk"});
+    EXPECT_EQ(made.status, 1);
+    EXPECT_THAT(made.output, HasSubstr(": " + c.says + "\n"));
+
+    std::vector<uint8_t> record(at_limits.begin(), at_limits.end());
+    std::ranges::copy(c.bytes, record.begin() + static_cast<std::ptrdiff_t>(c.offset));
+    title.WriteWork("title/_CONFIG.ZLK", record);
+    run = title.Play({"--headless", "--frames", "3"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.output, HasSubstr("zolt: _CONFIG.ZLK gives " + c.says + "\n"));
   }
 }
 

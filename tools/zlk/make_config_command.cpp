@@ -38,7 +38,8 @@ int MakeConfig(std::span<char* const> args) {
 const ZlkCommand kMakeConfig(
     "make-config", "make-config FIELDS.txt _CONFIG.ZLK",
     "Writes the configuration record _CONFIG.ZLK from a text of \"field = value\" lines (#\n"
-    "comments); a wrong line is shown as FIELDS.txt:LINE: why.\n",
+    "comments); a wrong line is shown as FIELDS.txt:LINE: why. A save thumbnail larger than\n"
+    "the screen, more than 20 save pages or more than 200 save slots are refused.\n",
     MakeConfig);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "common/byte_reader.h"
+
 namespace {
 
 using enum ConfigFieldKind;
@@ -177,4 +179,36 @@ uint16_t ConfigFieldElementSize(ConfigFieldKind kind) {
 std::span<const ConfigField> GameConfigFields() {
   static const std::vector<ConfigField> fields = BuildFields();
   return fields;
+}
+
+const ConfigField* FindConfigField(std::string_view name) {
+  for (const ConfigField& field : GameConfigFields()) {
+    if (field.name == name) return &field;
+  }
+  return nullptr;
+}
+
+int32_t ReadConfigNumber(std::span<const uint8_t> record, size_t at, ConfigFieldKind kind) {
+  switch (kind) {
+    case kByte:
+      return at < record.size() ? record[at] : 0;
+    case kSignedByte:
+      return at < record.size() ? static_cast<int8_t>(record[at]) : 0;
+    case kShort:
+    case kRect:
+      return ReadI16At(record, at).value_or(0);
+    case kWord:
+      return ReadU16At(record, at).value_or(0);
+    case kLong:
+      return ReadI32At(record, at).value_or(0);
+    case kText:
+      break;
+  }
+  return 0;
+}
+
+int32_t ReadConfigField(std::span<const uint8_t> record, std::string_view name, size_t index) {
+  const ConfigField* field = FindConfigField(name);
+  if (!field || index >= field->count) return 0;
+  return ReadConfigNumber(record, field->offset + index * field->stride, field->kind);
 }

@@ -36,6 +36,12 @@ struct ConfigField {
 };
 
 std::span<const ConfigField> GameConfigFields();
+// The first row named so; nothing for an unknown name. Rows sharing a name share their place too.
+const ConfigField* FindConfigField(std::string_view name);
 
 // Bytes one element of the kind takes (texts: see `size`).
 uint16_t ConfigFieldElementSize(ConfigFieldKind kind);
+// The number of a numeric kind at `at` of a record (a rectangle's first short); 0 past its end.
+int32_t ReadConfigNumber(std::span<const uint8_t> record, size_t at, ConfigFieldKind kind);
+// Element `index` of the numeric field named so; 0 for an unknown name.
+int32_t ReadConfigField(std::span<const uint8_t> record, std::string_view name, size_t index = 0);

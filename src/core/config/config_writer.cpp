@@ -1,18 +1,15 @@
 #include "core/config/config_writer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
+#include <map>
 
 #include "common/sjis.h"
 #include "core/config/config_fields.h"
+#include "core/config/config_limits.h"
 
 namespace {
-
-const ConfigField* FindField(std::string_view name) {
-  for (const ConfigField& field : GameConfigFields()) {
-    if (field.name == name) return &field;
-  }
-  return nullptr;
-}
 
 struct Range {
   int64_t low;
@@ -89,7 +86,7 @@ std::optional<FieldLine> SplitLine(std::string_view line, std::string* error) {
 }
 
 bool ApplyLine(ConfigWriter& writer, const FieldLine& line, std::string* error) {
-  const ConfigField* field = FindField(line.name);
+  const ConfigField* field = FindConfigField(line.name);
   if (field && field->kind == ConfigFieldKind::kText) {
     std::optional<std::string> sjis = Utf8ToSjis(line.value);
     if (!sjis) {
@@ -127,7 +124,7 @@ bool ConfigWriter::Fail(std::string message) {
 }
 
 bool ConfigWriter::Set(std::string_view name, std::span<const int64_t> values, size_t first) {
-  const ConfigField* field = FindField(name);
+  const ConfigField* field = FindConfigField(name);
   if (!field) return Fail("unknown field \"" + std::string(name) + "\"");
   if (field->kind == ConfigFieldKind::kText) return Fail(std::string(name) + " is a text");
   bool rect = field->kind == ConfigFieldKind::kRect;
@@ -151,7 +148,7 @@ bool ConfigWriter::Set(std::string_view name, std::span<const int64_t> values, s
 }
 
 bool ConfigWriter::SetText(std::string_view name, std::string_view bytes, size_t index) {
-  const ConfigField* field = FindField(name);
+  const ConfigField* field = FindConfigField(name);
   if (!field) return Fail("unknown field \"" + std::string(name) + "\"");
   if (field->kind != ConfigFieldKind::kText) return Fail(std::string(name) + " is not a text");
   if (index >= field->count) {
@@ -170,6 +167,7 @@ std::optional<std::vector<uint8_t>> ConfigFromFieldsText(std::string_view text,
                                                          FieldsTextError* error) {
   ConfigWriter writer;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // saved by editors that mark UTF-8
+  std::map<std::string, size_t, std::less<>> last_set;          // field name -> line
   size_t line_number = 0;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
@@ -184,6 +182,17 @@ std::optional<std::vector<uint8_t>> ConfigFromFieldsText(std::string_view text,
       *error = {line_number, message};
       return std::nullopt;
     }
+    last_set[std::string(field->name)] = line_number;
+  }
+  if (std::optional<ConfigFault> fault = FindConfigFault(writer.Record())) {
+    // The last line that set one of the fields at fault is the one to look at.
+    size_t line = 0;
+    for (std::string_view name : fault->fields) {
+      auto found = last_set.find(name);
+      if (found != last_set.end()) line = std::max(line, found->second);
+    }
+    *error = {line, fault->message};
+    return std::nullopt;
   }
   return writer.Record();
 }

@@ -41,7 +41,8 @@ class ConfigWriter {
 //   text_window = 24, 36, 22 lists fill elements 0, 1, 2, ...
 //   player_names[2] = 花子   "[i]" starts at element i
 //   # a comment              blank lines and "#" lines are skipped
-// On an error: nothing, and `error` says where and why.
+// A record that asks what the engine cannot hold (FindConfigFault) is refused too, at the last
+// line that set one of the fields at fault. On an error: nothing, and `error` says where and why.
 struct FieldsTextError {
   size_t line = 0;  // from 1
   std::string message;

@@ -2,41 +2,21 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "common/byte_reader.h"
 #include "common/sjis.h"
 #include "core/config/config_fields.h"
+#include "core/config/config_limits.h"
 #include "core/config/registry_settings.h"
 #include "core/pictures/heart_picture.h"
 #include "platform/file_ops.h"
 #include "platform/file_services.h"
 
 namespace {
-
-constexpr int32_t kPresetSizes[4][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}};
-
-int32_t ReadNumber(std::span<const uint8_t> record, size_t at, ConfigFieldKind kind) {
-  switch (kind) {
-    case ConfigFieldKind::kByte:
-      return record[at];
-    case ConfigFieldKind::kSignedByte:
-      return static_cast<int8_t>(record[at]);
-    case ConfigFieldKind::kShort:
-      return ReadI16At(record, at).value_or(0);
-    case ConfigFieldKind::kWord:
-      return ReadU16At(record, at).value_or(0);
-    case ConfigFieldKind::kLong:
-      return ReadI32At(record, at).value_or(0);
-    case ConfigFieldKind::kText:
-    case ConfigFieldKind::kRect:
-      break;
-  }
-  return 0;
-}
 
 // Up to the first NUL within the field, or the whole field when it has none.
 std::string ReadText(std::span<const uint8_t> record, size_t at, size_t width) {
@@ -52,12 +32,12 @@ void DecodeField(const ConfigField& field, std::span<const uint8_t> record) {
       (*text)[i] = ReadText(record, at, field.size);
     } else if (auto* rect = std::get_if<ConfigRect*>(&field.target)) {
       ConfigRect& r = (*rect)[i];
-      r.left = ReadNumber(record, at, ConfigFieldKind::kShort);
-      r.top = ReadNumber(record, at + 2, ConfigFieldKind::kShort);
-      r.right = ReadNumber(record, at + 4, ConfigFieldKind::kShort);
-      r.bottom = ReadNumber(record, at + 6, ConfigFieldKind::kShort);
+      r.left = ReadConfigNumber(record, at, ConfigFieldKind::kShort);
+      r.top = ReadConfigNumber(record, at + 2, ConfigFieldKind::kShort);
+      r.right = ReadConfigNumber(record, at + 4, ConfigFieldKind::kShort);
+      r.bottom = ReadConfigNumber(record, at + 6, ConfigFieldKind::kShort);
     } else {
-      std::get<int32_t*>(field.target)[i] = ReadNumber(record, at, field.kind);
+      std::get<int32_t*>(field.target)[i] = ReadConfigNumber(record, at, field.kind);
     }
   }
 }
@@ -88,10 +68,9 @@ void SetSettingsItemTypes() {
 }
 
 void ApplyFixups() {
-  if (gScreenSizePreset >= 0 && gScreenSizePreset < 4) {
-    gScreenWidth = kPresetSizes[gScreenSizePreset][0];
-    gScreenHeight = kPresetSizes[gScreenSizePreset][1];
-  }
+  const ScreenSize screen = RecordScreenSize(gScreenSizePreset, gScreenWidth, gScreenHeight);
+  gScreenWidth = screen.width;
+  gScreenHeight = screen.height;
   if (gSpriteXTableMode == 1) {
     for (int32_t& x : gSpriteXTable) x = x * gScreenWidth / 100;
   }
@@ -102,16 +81,18 @@ void ApplyFixups() {
     if (factor == 0) factor = 256;
   }
   for (std::string& prefix : gVoicePrefixes) ToUpperAsciiInPlace(prefix);
-  if (gConfig[CfgSaveColumns] == 0) gConfig[CfgSaveColumns] = 2;
-  if (gConfig[CfgSaveRows] == 0) gConfig[CfgSaveRows] = 5;
+  if (gConfig[CfgSaveColumns] == 0) gConfig[CfgSaveColumns] = kDefaultSaveColumns;
+  if (gConfig[CfgSaveRows] == 0) gConfig[CfgSaveRows] = kDefaultSaveRows;
   gConfig[CfgCompilerHashTexts] = 0;
   SetSettingsItemTypes();
   if (gRegistryKey.empty()) gRegistryKey = gGameName;
   if (gRegistrySection.empty()) gRegistrySection = gWindowTitle;
 }
 
-// The bytes of the last record read, up to kConfigRecordSize; for the failure text.
+// The bytes of the last record read, up to kConfigRecordSize, and what it asks that cannot be
+// held; for the failure text.
 size_t gConfigFileBytes = 0;
+std::string gConfigFaultText;
 
 // Up to kConfigRecordSize bytes of the file into a zeroed record. False when it cannot be opened.
 bool ReadConfigFile(std::vector<uint8_t>& record) {
@@ -132,6 +113,12 @@ std::string CurrentFolder() {
 
 }  // namespace
 
+ScreenSize RecordScreenSize(int32_t preset, int32_t width, int32_t height) {
+  constexpr ScreenSize kPresets[] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}};
+  if (preset >= 0 && preset < 4) return kPresets[preset];
+  return {width, height};
+}
+
 bool DecodeGameConfig(const uint8_t* record) {
   std::span<const uint8_t> bytes(record, kConfigRecordSize);
   for (ConfigRect& rect : gConfigRects) {
@@ -151,6 +138,10 @@ int LoadGameConfig(std::string_view title_folder) {
   // A cut record would play with zeros in place of its layout, as if it were whole.
   if (gConfigFileBytes < kConfigRecordSize) return kGameConfigShort;
   if (!DecodeGameConfig(record.data())) return kGameConfigBadScreen;
+  if (std::optional<ConfigFault> fault = FindConfigFault(record)) {
+    gConfigFaultText = fault->message;
+    return kGameConfigOutOfRange;
+  }
   if (gConfig[CfgHeartPicture] != 0 && !LoadHeartPicture()) gConfig[CfgHeartPicture] = 0;
   ReadRegistrySettings();
   return kGameConfigRead;
@@ -169,6 +160,8 @@ std::string GameConfigFailureText(int result) {
              std::to_string(kConfigRecordSize) + ")";
     case kGameConfigBadScreen:
       return "_CONFIG.ZLK gives a screen width or height of 0 or less";
+    case kGameConfigOutOfRange:
+      return "_CONFIG.ZLK gives " + gConfigFaultText;
     default:
       return "";
   }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/backend.h"
+
 // The title's configuration record "_CONFIG.ZLK" (4096 bytes) and the per-user registry values,
 // read once at start-up. Read-only afterwards, except the player names and the registry values
 // that other screens write back.
@@ -58,6 +60,14 @@ inline constexpr int CfgDefaultScreenMode = 245;    // "CFG_SCR"
 inline constexpr int CfgDefaultSoundGlobal = 251;   // "SOUND_GLOBAL"
 inline constexpr int CfgDefaultAutoSpeed = 256;
 inline constexpr int CfgDefaultTextSpeed = 257;
+
+// What the record's zeros in the slot layout stand for.
+inline constexpr int32_t kDefaultSaveColumns = 2;
+inline constexpr int32_t kDefaultSaveRows = 5;
+inline constexpr int32_t kDefaultSavePages = 10;
+// The save/load screen has tabs for 20 pages, and there are 200 slot files.
+inline constexpr int32_t kSavePageLimit = 20;
+inline constexpr int32_t kSaveSlotLimit = 200;
 
 // The record's two text layouts: the normal window's and the full-screen text's.
 struct TextLayoutCells {
@@ -141,9 +151,10 @@ inline std::array<ConfigRect, kConfigRectCount> gConfigRects;
 // What LoadGameConfig answers.
 enum GameConfigResult : int {
   kGameConfigRead = 0,
-  kGameConfigMissing = 1,    // "_CONFIG.ZLK" cannot be opened
-  kGameConfigBadScreen = 2,  // the record gives no usable screen size
-  kGameConfigShort = 3,      // the file is shorter than a record (empty included)
+  kGameConfigMissing = 1,     // "_CONFIG.ZLK" cannot be opened
+  kGameConfigBadScreen = 2,   // the record gives no usable screen size
+  kGameConfigShort = 3,       // the file is shorter than a record (empty included)
+  kGameConfigOutOfRange = 4,  // a value the engine cannot hold (see FindConfigFault)
 };
 
 // Makes `title_folder` the current folder when it exists (an empty name keeps the current one),
@@ -151,8 +162,12 @@ enum GameConfigResult : int {
 // be loaded the heart glyph is drawn as text.
 int LoadGameConfig(std::string_view title_folder);
 // The one-line reason for a start-up failure that LoadGameConfig reported: which file, and why
-// (missing, in a folder that is no title, too short, an unusable screen size).
+// (missing, in a folder that is no title, too short, an unusable screen size, the field out of
+// its range).
 std::string GameConfigFailureText(int result);
+
+// The screen a record gives: presets 0..3 pick their size, any other keeps width and height.
+ScreenSize RecordScreenSize(int32_t preset, int32_t width, int32_t height);
 
 // Fills the record's globals from exactly kConfigRecordSize bytes, with the fix-ups that follow
 // the table (size preset, scaled x table and anchor line, defaults for zeros, key and section

@@ -9,7 +9,7 @@
 
 void ComputeSlotsPerPage() {
   if (gSlotsPerPage != 0) return;
-  if (gConfig[CfgSavePages] == 0) gConfig[CfgSavePages] = 10;
+  if (gConfig[CfgSavePages] == 0) gConfig[CfgSavePages] = kDefaultSavePages;
   // Columns and rows below 1 read as 1, so that every page holds a slot.
   gSlotsPerPage = std::max(gConfig[CfgSaveColumns], 1) * std::max(gConfig[CfgSaveRows], 1);
 }

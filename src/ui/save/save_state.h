@@ -5,11 +5,12 @@
 #include <string>
 
 #include "common/image_pair.h"
+#include "core/config/game_config.h"
 
 // What the save files and the save/load screen share: the slot pages, the latest manual save and
 // the screen's view of the slot files.
 
-inline constexpr int kMaxSaveSlot = 200;
+inline constexpr int kMaxSaveSlot = kSaveSlotLimit;
 
 // Columns x rows of the save/load screen; 0 until first needed.
 inline int32_t gSlotsPerPage = 0;

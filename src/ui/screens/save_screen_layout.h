@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/config/game_config.h"
+
 // Where the save/load screen's parts lie, from the save-screen cells of the configuration record.
 
 struct ScreenRect {
@@ -14,7 +16,7 @@ struct ScreenRect {
   }
 };
 
-inline constexpr int32_t kMaxSavePages = 20;
+inline constexpr int32_t kMaxSavePages = kSavePageLimit;
 inline constexpr int CfgSavePanelWidth = 112;
 inline constexpr int CfgSavePanelHeight = 113;
 

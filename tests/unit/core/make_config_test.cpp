@@ -65,6 +65,38 @@ TEST(MakeConfig, MistakesNameTheirLine) {
   }
 }
 
+// A thumbnail up to the screen's size and 200 slots on up to 20 pages are accepted; past them the
+// text is refused at the last line that set a field at fault.
+TEST(MakeConfig, SaveThumbnailAndSlotCountsAreHeldToTheirLimits) {
+  const struct {
+    std::string_view text;
+    size_t line;  // 0: accepted
+    std::string_view says;
+  } cases[] = {
+      {"screen_size_preset = 1\nsave_thumbnail = 800, 600\nsave_pages = 20\n", 0, ""},
+      {"save_thumbnail = 0, 0\nsave_columns = 10\nsave_rows = 20\nsave_pages = 1\n", 0, ""},
+      {"save_thumbnail = 32767, 32767, 0, 0\n", 1,
+       "save_thumbnail 32767 x 32767, larger than the 640 x 480 screen (width 0..640, height "
+       "0..480)"},
+      {"save_thumbnail = 160, 90\nscreen_size_preset = 4\nscreen_width = 100\n"
+       "screen_height = 600\n",
+       4, "larger than the 100 x 600 screen"},
+      {"save_thumbnail = -1, 90\n", 1, "save_thumbnail -1 x 90,"},
+      {"save_pages = 21\n", 1, "save_pages 21 (0..20, 0 meaning 10)"},
+      {"save_columns = 3\nsave_rows = 7\n", 2,
+       "save_columns x save_rows x save_pages 3 x 7 x 10 = 210 slots (at most 200)"},
+      {"save_rows = 201\nsave_columns = 1\nsave_pages = 1\n", 3, "1 x 201 x 1 = 201 slots"},
+  };
+  for (const auto& c : cases) {
+    FieldsTextError error;
+    std::optional<std::vector<uint8_t>> record = ConfigFromFieldsText(c.text, &error);
+    EXPECT_EQ(record.has_value(), c.line == 0) << c.text;
+    if (c.line == 0) continue;
+    EXPECT_EQ(error.line, c.line) << c.text;
+    EXPECT_NE(error.message.find(c.says), std::string::npos) << c.text << ": " << error.message;
+  }
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -71,6 +71,23 @@ TEST_F(GameConfigTest, ScreenSizeOfZeroOrLessIsAStartUpFailure) {
   EXPECT_TRUE(Decode());
 }
 
+TEST_F(GameConfigTest, RecordsPastTheSaveLimitsAreAStartUpFailureNamingTheField) {
+  Set("save_thumbnail", {800, 600});
+  Set("save_pages", {20});
+  EXPECT_EQ(Load(), kGameConfigRead);
+  Set("save_thumbnail", {801, 600});
+  EXPECT_EQ(Load(), kGameConfigOutOfRange);
+  EXPECT_EQ(GameConfigFailureText(kGameConfigOutOfRange),
+            "_CONFIG.ZLK gives save_thumbnail 801 x 600, larger than the 800 x 600 screen (width "
+            "0..800, height 0..600)");
+  Set("save_thumbnail", {80, 60});
+  Set("save_columns", {3});
+  EXPECT_EQ(Load(), kGameConfigOutOfRange);
+  EXPECT_EQ(GameConfigFailureText(kGameConfigOutOfRange),
+            "_CONFIG.ZLK gives save_columns x save_rows x save_pages 3 x 5 x 20 = 300 slots (at "
+            "most 200)");
+}
+
 TEST_F(GameConfigTest, MissingRecordIsReportedBeforeAnythingElse) {
   std::filesystem::create_directories(dir_.Path() / "title");
   EXPECT_EQ(LoadGameConfig((dir_.Path() / "title").string()), kGameConfigMissing);

@@ -28,7 +28,21 @@ inline constexpr const char* kUsage =
     "                     date=YYYY-MM-DDTHH:MM:SS (the date at the start,\n"
     "                     2000-01-01T00:00:00 unless set) (repeatable)\n"
     "  --help             show this text\n"
-    "  --version          show the version\n";
+    "  --version          show the version\n"
+    "Keys in play:\n"
+    "  Enter, left click  go on; Ctrl held skips\n"
+    "  right click, Esc   the system popup (or what the right-click setting chooses)\n"
+    "  wheel up, PgUp     back through the text (backlog); wheel down goes on\n"
+    "  Backspace          the backlog list; Space hides the message window\n"
+    "  A, R               auto on or off; replay the last voice\n"
+    "  S, L               quick save, quick load (on the title's quick_save_page); S only\n"
+    "                     once the script has set !S1=1 (a game is in play)\n"
+    "  W                  maximised window on or off\n"
+    "Files:\n"
+    "  saves              save/ in TITLE_DIR; when that cannot be written,\n"
+    "                     $XDG_DATA_HOME/zolt/<title>/save/ (default ~/.local/share)\n"
+    "  settings           save/save00.sav, and the screen mode and font in\n"
+    "                     $XDG_CONFIG_HOME/zolt/registry.ini (default ~/.config/zolt/)\n";
 
 struct FrameShot {
   int64_t frame;

@@ -28,7 +28,8 @@ constexpr uint32_t kBackground = 0x40A060;
 class MoviesTitle {
  public:
   MoviesTitle() {
-    title_.WriteConfig(E2eTitle::DefaultFields() + "default_volumes = 255, 255, 255, 255, 255\n");
+    title_.WriteConfig(E2eTitle::DefaultFields() +
+                       "default_volumes = 255, 255, 255, 255, 255\nquick_save_page = 2\n");
     fs::create_directories(title_.Work() / "anim");
     fs::create_directories(title_.Work() / "jpg");
     EXPECT_TRUE(MakeGreyMovie(title_.Work() / "anim" / "OP.MPG", 2.0));
@@ -179,7 +180,8 @@ double MusicHz(int second) {
   return 300 + 50 * second;
 }
 
-TEST_F(MoviesPlay, MusicStreamsThroughALongScrollWhoseViewSurvivesAResetAndASaveAndLoad) {
+TEST_F(MoviesPlay,
+       MusicStreamsThroughALongScrollWhoseViewSurvivesAResetAndWhosePictureALoadShowsAgain) {
   MoviesTitle title;
   title->AddPicture("TALL", 800, 900, PictureOf(800, 900, RowMarker));
   title->PackPictures();
@@ -190,12 +192,12 @@ TEST_F(MoviesPlay, MusicStreamsThroughALongScrollWhoseViewSurvivesAResetAndASave
   }
   title->WriteWork("bgm01.wav", WavBytes(kRate, 1, music));
   ASSERT_EQ(title->Tool("zlk", {"pack-music", "title/zt_bgm.zlk", "bgm01.wav"}).status, 0);
-  // 300 steps of one pixel from the bottom: five seconds, longer than the music's ring.
+  // 300 steps of one pixel down the picture: five seconds, longer than the music's ring.
   title.Script(
       "!S1=1\n"
       "@MUSIC 1\n"
       "@SLEEP 500\n"
-      "@SCROLL TALL,0,0\n"
+      "@SCROLL TALL,2,0\n"
       "@SLEEP 30000\n");
   // The scroll's steps count as frames of the input and the failures, not of the shots.
   title->WriteInput("420 key S\n");
@@ -205,8 +207,8 @@ TEST_F(MoviesPlay, MusicStreamsThroughALongScrollWhoseViewSurvivesAResetAndASave
   for (const char* shot : {"view.png", "reset.png"}) {
     SCOPED_TRACE(shot);
     DecodedImage view = title->Shot(shot);
-    EXPECT_EQ(RowOf(ShotPixel(view, 400, 0)), 0);
-    EXPECT_EQ(RowOf(ShotPixel(view, 400, 599)), 599);
+    EXPECT_EQ(RowOf(ShotPixel(view, 400, 0)), 300);
+    EXPECT_EQ(RowOf(ShotPixel(view, 400, 599)), 899);
   }
   std::vector<int16_t> mix = title->MixLeft("mix.wav");
   ASSERT_GT(mix.size(), 6 * kRate);
@@ -223,12 +225,21 @@ TEST_F(MoviesPlay, MusicStreamsThroughALongScrollWhoseViewSurvivesAResetAndASave
     }
   }
 
-  // The saved game shows the scroll's picture again, from its top-left corner.
-  title->WriteInput("30 key L\n");
-  title.Play({"--frames", "150", "--input", "input.txt", "--shot", "140:loaded.png"});
-  DecodedImage loaded = title->Shot("loaded.png");
-  EXPECT_EQ(RowOf(ShotPixel(loaded, 400, 0)), 0);
-  EXPECT_EQ(RowOf(ShotPixel(loaded, 400, 599)), 599);
+  // The save keeps the background's name, not the scroll's view: the loaded game shows the
+  // picture from its top-left corner, away from the bottom view this run's own scroll ends on.
+  title->WriteInput("360 key L\n");
+  title.Play({"--frames", "150", "--input", "input.txt", "--shot", "45:scrolled.png", "--shot",
+              "140:loaded.png"});
+  const struct {
+    const char* shot;
+    int top;
+  } views[] = {{"scrolled.png", 300}, {"loaded.png", 0}};
+  for (const auto& view : views) {
+    SCOPED_TRACE(view.shot);
+    DecodedImage shown = title->Shot(view.shot);
+    EXPECT_EQ(RowOf(ShotPixel(shown, 400, 0)), view.top);
+    EXPECT_EQ(RowOf(ShotPixel(shown, 400, 599)), view.top + 599);
+  }
 }
 
 }  // namespace

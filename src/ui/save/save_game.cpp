@@ -154,7 +154,7 @@ void SaveGame(int slot) {
   const std::string path = SaveFilePath(slot);
   if (!WriteFileReplacing(
           path, {blocks.strings, blocks.thumbnail, blocks.variables, blocks.placements})) {
-    ReportUnwritableSave(path);
+    ReportUnwritableSave(path, true);
     return;
   }
   NoteSlotSaved(slot, blocks.description);

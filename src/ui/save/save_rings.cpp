@@ -109,7 +109,7 @@ void FinishStagedSave(const std::string& name, int slot) {
     return;
   }
   std::string reason = "a link or unreadable";
-  std::optional<std::vector<uint8_t>> bytes = ReadOwnFileBytes(path);
+  std::optional<std::vector<uint8_t>> bytes = ReadSlotFileBytes(path);
   if (bytes && SlotFileWhole(*bytes, reason)) {
     PlaceStagedSave(slot, false);
     return;

@@ -20,6 +20,7 @@
 #include "ui/message/message_layout.h"
 #include "ui/message/message_page.h"
 #include "ui/message/message_reveal.h"
+#include "ui/save/character_placements.h"
 #include "ui/save/load_game.h"
 #include "ui/save/save_thumbnail.h"
 #include "ui/save/slot_file.h"
@@ -292,6 +293,14 @@ TEST_F(SaveLoadTest, DamagedSlotFilesAreRefusedWithoutChangingAnything) {
   short_block.resize(short_block.size() - 4);
   short_block[100018 + 48] -= 4;
   cases.push_back({"placement block of 39 slots", short_block});
+  // Later fields may follow the records, but no block passes 64 KiB.
+  std::vector<uint8_t> oversized = good;
+  oversized.resize(good.size() + kMaxPlacementBlockSize);
+  const uint32_t oversized_length = kSpriteSlots * kPlacementRecordSize + kMaxPlacementBlockSize;
+  for (int b = 0; b < 4; ++b) {
+    oversized[100018 + 48 + b] = static_cast<uint8_t>(oversized_length >> (8 * b));
+  }
+  cases.push_back({"placement block past 64 KiB", oversized});
   std::vector<uint8_t> missing_script = good;
   size_t script_at = 2 + gSlotDescriptions[0].size() + 1;
   missing_script[script_at] = 'X';  // "XAIN"
@@ -309,11 +318,22 @@ TEST_F(SaveLoadTest, DamagedSlotFilesAreRefusedWithoutChangingAnything) {
     EXPECT_EQ(gQuitRequested, 0);
     EXPECT_EQ(ReadSlot(1), c.bytes);
     EXPECT_EQ(reports.size(), 1u);
-    EXPECT_EQ(SlotFileState(1), SlotState::kDamaged);
+    EXPECT_EQ(ReadSlotSummary(1).state, SlotState::kDamaged);
   }
-  EXPECT_EQ(SlotFileState(2), SlotState::kMissing);
+  EXPECT_EQ(ReadSlotSummary(2).state, SlotState::kMissing);
   WriteSlot(1, good);
-  EXPECT_EQ(SlotFileState(1), SlotState::kReadable);
+  EXPECT_EQ(ReadSlotSummary(1).state, SlotState::kReadable);
+}
+
+// The sparse file costs no disk; it is read only up to the largest a slot file can be.
+TEST_F(SaveLoadTest, AHugeSlotFileIsDamagedWithoutBeingReadWhole) {
+  SetUpGame();
+  SaveGame(1);
+  std::filesystem::resize_file(SlotPath(1), uintmax_t{1} << 30);
+  EXPECT_EQ(ReadSlotSummary(1).state, SlotState::kDamaged);
+  LoadGame(1);
+  EXPECT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("larger than a slot file can be"), std::string::npos) << reports[0];
 }
 
 // A slot file that is a link, even to a whole save, is not followed: it is refused like a
@@ -329,13 +349,13 @@ TEST_F(SaveLoadTest, ASlotFileThatIsALinkIsRefusedLikeADamagedOne) {
   LoadGame(1);
   EXPECT_EQ(gBackgroundName, "X");
   EXPECT_EQ(reports.size(), 1u);
-  EXPECT_EQ(SlotFileState(1), SlotState::kDamaged);
+  EXPECT_EQ(ReadSlotSummary(1).state, SlotState::kDamaged);
   gSlotPreview.image = MakeARGB8ColorSoftImage(4, 3);
-  EXPECT_EQ(LoadSlotThumbnail(1), 0);
+  EXPECT_EQ(ShowSlotThumbnail(ReadSlotSummary(1).thumbnail), 0);
   std::filesystem::remove(SlotPath(1));
   std::filesystem::rename(outside, SlotPath(1));
-  EXPECT_EQ(SlotFileState(1), SlotState::kReadable);
-  EXPECT_EQ(LoadSlotThumbnail(1), 1);
+  EXPECT_EQ(ReadSlotSummary(1).state, SlotState::kReadable);
+  EXPECT_EQ(ShowSlotThumbnail(ReadSlotSummary(1).thumbnail), 1);
 }
 
 // Slot 15's y shares its S cell with slot 0's x, and CHAR in slot 0 clears slot 30's x.
@@ -396,7 +416,7 @@ TEST_F(SaveLoadTest, SlotFileWithoutThePlacementBlockPlacesCharactersFromTheirCe
   EXPECT_EQ(gSpriteSlots[3].alpha, 255);
   EXPECT_EQ(gSpriteSlots[5].scale, 0);
   EXPECT_EQ(gSpriteSlots[15].centre_x, 200);
-  EXPECT_EQ(SlotFileState(1), SlotState::kReadable);
+  EXPECT_EQ(ReadSlotSummary(1).state, SlotState::kReadable);
 }
 
 TEST_F(SaveLoadTest, MissingSlotChangesNothing) {
@@ -527,14 +547,11 @@ TEST_F(SaveLoadTest, SlotThumbnailGoesIntoThePreviewOpaque) {
   WriteSlot(1, file);
   gSlotPreview.image = MakeARGB8ColorSoftImage(4, 3);
   const uint32_t* preview = GetSoftImagePixels(gSlotPreview.image, nullptr, nullptr);
-  EXPECT_EQ(LoadSlotThumbnail(1), 1);
+  EXPECT_EQ(ShowSlotThumbnail(ReadSlotSummary(1).thumbnail), 1);
   EXPECT_EQ(preview[0], 0xFF00FF00u);
   EXPECT_EQ(preview[11], 0xFF00FF00u);
-  EXPECT_EQ(LoadSlotThumbnail(2), 0);
+  EXPECT_EQ(ShowSlotThumbnail(ReadSlotSummary(2).thumbnail), 0);
   EXPECT_EQ(preview[0], 0u);
-  FillSoftImage(gSlotPreview.image, 1, 2, 3, 4);
-  EXPECT_EQ(LoadSlotThumbnail(0), 0);
-  EXPECT_EQ(preview[0], 0x04010203u);
 }
 
 TEST_F(SaveLoadTest, ReadOnlyInstallFolderSavesUnderTheFallbackMadeOnFirstWrite) {

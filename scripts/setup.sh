@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # platform layer
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
+  libxxhash-dev
   libvorbis-dev libmpg123-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   libswresample-dev
   # fonts the logical face names map to; simplified Chinese for the GBK texts

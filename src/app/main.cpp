@@ -87,10 +87,13 @@ std::string CheckOutputs(const CommandLine& command) {
 }
 
 // Writes the back buffer as PNG after the frames the command line names; frame 0 is the last
-// picture presented before the first frame (a start-up message), kept as it was shown.
+// picture presented before the first frame (a start-up message), kept as it was shown. A frame
+// that waits for a key (a message box) is taken as it waits: what follows the key is not what the
+// player was shown.
 class ShotWriter {
  public:
-  explicit ShotWriter(const std::vector<FrameShot>& shots) : shots_(shots) {}
+  explicit ShotWriter(const std::vector<FrameShot>& shots)
+      : shots_(shots), taken_(shots.size(), false) {}
 
   bool WantsStartPicture() const {
     return std::ranges::any_of(shots_, [](const FrameShot& shot) { return shot.frame == 0; });
@@ -112,9 +115,12 @@ class ShotWriter {
 
   void AfterFrame(int64_t frames_done) {
     frames_done_ = frames_done;
-    for (const FrameShot& shot : shots_) {
-      if (shot.frame == frames_done) Write(shot, GetBackBufferView());
-    }
+    WriteDue(frames_done);
+  }
+
+  // The frame under way waits for a key.
+  void AtKeyWait() {
+    if (loop_started_) WriteDue(frames_done_ + 1);
   }
 
   // False, said on stderr, when a shot was not written.
@@ -133,6 +139,14 @@ class ShotWriter {
   }
 
  private:
+  void WriteDue(int64_t frame) {
+    for (size_t i = 0; i < shots_.size(); ++i) {
+      if (shots_[i].frame != frame || taken_[i]) continue;
+      taken_[i] = true;
+      Write(shots_[i], GetBackBufferView());
+    }
+  }
+
   void Write(const FrameShot& shot, const PixelView& view) {
     if (WritePng(shot.path, view)) {
       ++written_;
@@ -150,6 +164,7 @@ class ShotWriter {
   }
 
   const std::vector<FrameShot>& shots_;
+  std::vector<bool> taken_;
   int64_t frames_done_ = 0;
   size_t written_ = 0;
   bool loop_started_ = false;
@@ -190,16 +205,16 @@ int main(int argc, char** argv) {
   loop.frame_limit = command.frames;
   ShotWriter shots(command.shots);
   if (!command.shots.empty()) {
-    loop.after_present = [&shots](int64_t frames_done) { shots.AfterFrame(frames_done); };
-  }
-  if (shots.WantsStartPicture()) {
-    SetPresentHook([&shots] { shots.KeepStartPicture(); });
     loop.before_first_frame = [&shots] { shots.BeforeFirstFrame(); };
+    loop.after_present = [&shots](int64_t frames_done) { shots.AfterFrame(frames_done); };
+    SetKeyWaitHook([&shots] { shots.AtKeyWait(); });
   }
+  if (shots.WantsStartPicture()) SetPresentHook([&shots] { shots.KeepStartPicture(); });
   std::string failure;
   // Headless runs are authors' checks: they may run beside the game and beside each other.
   int status = WinMain(loop, &failure, !command.headless);
   SetPresentHook({});
+  SetKeyWaitHook({});
   bool shots_written = shots.AllWritten();
   if (status != 0) return Fail(failure);
   return shots_written ? 0 : 1;

@@ -38,11 +38,13 @@ bool SetCurrentDir(std::string_view path);
 // the old file or the new one whole: the bytes go to a temporary of their own beside it
 // (temporary_files.h), are flushed to disk and renamed over the target, and the folder is
 // flushed. The target's folder is made when missing. With `backup` named, a file (not a link)
-// already at `path` becomes `backup` (replacing it) as the new one takes its place.
+// already at `path` becomes `backup` (replacing it) as the new one takes its place. On failure
+// errno says why, as the failed call left it.
 bool WriteFileReplacing(std::string_view path,
                         std::initializer_list<std::span<const uint8_t>> blocks,
                         std::string_view backup = {});
-// Renames the file `from` (not a link) over `to`, replacing it, and flushes the folder.
+// Renames the file `from` (not a link) over `to`, replacing it, and flushes the folder. On
+// failure errno says why.
 bool MoveFileReplacing(std::string_view from, std::string_view to);
 // The whole file, or nothing when it cannot be read.
 std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view path);

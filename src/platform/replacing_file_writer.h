@@ -25,6 +25,9 @@ class ReplacingFileWriter {
   bool Write(const std::string& bytes) {
     return Write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }
+  // Writes over bytes already written (a header that sums up what follows it); later writes
+  // still go on at the end. False once any write has failed.
+  bool WriteAt(uint64_t offset, const uint8_t* data, size_t size);
   // Flushes and renames the temporary over the target; on failure the temporary is deleted and
   // the target left as it was.
   bool Commit();

@@ -22,6 +22,8 @@ void SetPresentHook(std::function<void()> hook);
 // Waits until every key and button is released and then for a new press (or the window closing,
 // or, headless, the end of the scripted input).
 int WaitKey();
+// Called as WaitKey starts to wait (an empty hook: none), with the back buffer as last shown.
+void SetKeyWaitHook(std::function<void()> hook);
 
 // The graphics mode (the back buffer's size). 0 done, -1 failed (the old mode stays). Colour
 // depths other than 16 and 32 fail; the back buffer is 32-bit either way.

@@ -218,6 +218,31 @@ TEST(SavePlay, LinksInTheSaveFolderAreNeverFollowed) {
   EXPECT_EQ(fs::file_size(save / "save00.sav"), 78629u);
 }
 
+// A quick save whose slot file cannot be written is told in the message box, which waits for a
+// key, in place of the toast; the stderr line names it too, and the key goes back to play.
+TEST(SavePlay, AQuickSaveThatCannotBeWrittenIsToldInTheMessageBox) {
+  SaveTitle title;
+  fs::create_directories(title->Folder() / "save/save11.sav");
+  title->WriteInput(std::string(kQuickSaveOnPageTwo) + "70 key Return\n");
+  ProcessRun run = title->Play({"--headless", "--frames", "80", "--input", "input.txt", "--shot",
+                                "51:box.png", "--shot", "80:after.png"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("save11.sav cannot be written (Is a directory); the save is lost"),
+            std::string::npos)
+      << run.output;
+  // Three lines on an 800 x 600 screen: the grey box spans y 225..344, the first line at 255.
+  DecodedImage box = title->Shot("box.png");
+  EXPECT_EQ(Pixel(box, 400, 230), 0x808080u) << "the box";
+  EXPECT_EQ(Pixel(box, 5, 5), 0u) << "on a cleared screen";
+  int white = 0;
+  for (int y = 255; y < 345; ++y) {
+    for (int x = 0; x < box.width; ++x) white += Pixel(box, x, y) == 0xFFFFFFu;
+  }
+  EXPECT_GT(white, 300) << "its three lines";
+  EXPECT_EQ(Pixel(title->Shot("after.png"), 5, 5), kBackground2) << "play goes on";
+  EXPECT_TRUE(fs::is_directory(title->Folder() / "save/save11.sav"));
+}
+
 // A page with a voice and a click wait, shown whole and quick-saved in one run, is loaded in the
 // next: it shows whole, its voice does not play again, and one click goes on to the next page.
 TEST(SavePlay, ALoadedPageShowsWholeAndReplaysNothing) {

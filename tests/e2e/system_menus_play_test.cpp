@@ -4,6 +4,7 @@
 // copied, copied over, swapped and deleted whole, and nothing opened while saving is forbidden.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -132,6 +133,28 @@ TEST_F(SystemMenusTitle, LoadZeroOpensTheLoadScreenAndYesBringsTheSavedGameBack)
   EXPECT_EQ(Pixel(loaded, 600, 300), kScene) << "the saved game's background is back";
   EXPECT_EQ(Pixel(loaded, 45, 150), kScene) << "the screen closed";
   EXPECT_EQ(Differences(loaded, title_.Shot("saving.png")), 0) << "the game as it was saved";
+}
+
+// Slot files larger than a slot file can be are damaged: the load screen reads each only that
+// far, once a showing, so three of 1 GB (sparse: they cost no disk) neither stall it nor fill the
+// memory while the pointer rests on one.
+TEST_F(SystemMenusTitle, TheLoadScreenOpensAndAnswersOverHugeSlotFiles) {
+  Script("!S1=1\n@BG BG01,0\n@LOAD 0\n@SLEEP 30000\n");
+  std::filesystem::create_directories(title_.Folder() / "save");
+  for (const char* name : {"save01.sav", "save02.sav", "save03.sav"}) {
+    std::ofstream(title_.Folder() / "save" / name).put('\0');
+    std::filesystem::resize_file(title_.Folder() / "save" / name, uintmax_t{1} << 30);
+  }
+  title_.WriteInput("10 move 60 100\n12 move 61 100\n14 move 62 100\n16 move 340 100\n");
+  const auto start = std::chrono::steady_clock::now();
+  ProcessRun run = title_.Play(
+      {"--headless", "--input", "input.txt", "--frames", "24", "--shot", "22:screen.png"});
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_LT(took.count(), 30) << "does not stall";
+  DecodedImage screen = title_.Shot("screen.png");
+  EXPECT_EQ(Pixel(screen, 600, 300), 0x1F1F1Fu) << "the load screen is open";
+  EXPECT_EQ(Pixel(screen, 330, 150), kPanel) << "the damaged slot under the pointer is passed over";
 }
 
 // Slot 1 saved over the first background and slot 2 over the second; then, in the same screen,

@@ -19,6 +19,7 @@ bool gEnded = false;
 bool gClosed = false;
 void (*gRestoreCallback)() = nullptr;
 std::function<void()> gPresentHook;
+std::function<void()> gKeyWaitHook;
 
 // The window exists and takes changes.
 bool Live() {
@@ -80,8 +81,13 @@ void SetPresentHook(std::function<void()> hook) {
   gPresentHook = std::move(hook);
 }
 
+void SetKeyWaitHook(std::function<void()> hook) {
+  gKeyWaitHook = std::move(hook);
+}
+
 int WaitKey() {
   if (!Live()) return 0;
+  if (gKeyWaitHook) gKeyWaitHook();
   Backend& backend = CurrentBackend();
   bool released = false;
   while (ProcessMessage() == 0) {

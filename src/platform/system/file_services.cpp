@@ -56,6 +56,13 @@ bool IsPlainFile(const std::string& host) {
   return lstat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// Deletes a failed write's temporary, with errno still saying why the write failed.
+void RemoveKeepingErrno(const std::string& temporary) {
+  const int failure = errno;
+  unlink(temporary.c_str());
+  errno = failure;
+}
+
 // The blocks in a new temporary beside `host`, flushed to disk; its name, or nothing (and no
 // temporary left) when it could not be written.
 std::optional<std::string> WriteTemporary(const std::string& host,
@@ -67,7 +74,7 @@ std::optional<std::string> WriteTemporary(const std::string& host,
   for (std::span<const uint8_t> block : blocks) written = written && WriteAll(fd, block);
   written = written && fsync(fd) == 0;
   if (close(fd) == 0 && written) return temporary;
-  unlink(temporary.c_str());
+  RemoveKeepingErrno(temporary);
   return std::nullopt;
 }
 
@@ -123,7 +130,7 @@ bool WriteFileReplacing(std::string_view path,
   if (!temporary) return false;
   if (!backup.empty() && IsPlainFile(host)) LinkAsBackup(host, HostWritePath(backup));
   if (std::rename(temporary->c_str(), host.c_str()) != 0) {
-    unlink(temporary->c_str());
+    RemoveKeepingErrno(*temporary);
     return false;
   }
   return SyncFolderOf(host);
@@ -132,7 +139,11 @@ bool WriteFileReplacing(std::string_view path,
 bool MoveFileReplacing(std::string_view from, std::string_view to) {
   std::string source = HostWritePath(from);
   std::string target = HostWritePath(to);
-  if (!IsPlainFile(source) || std::rename(source.c_str(), target.c_str()) != 0) return false;
+  if (!IsPlainFile(source)) {
+    errno = ENOENT;
+    return false;
+  }
+  if (std::rename(source.c_str(), target.c_str()) != 0) return false;
   return SyncFolderOf(target);
 }
 

@@ -8,6 +8,23 @@
 
 #include "platform/temporary_files.h"
 
+namespace {
+
+// Every byte, at the file's end when `offset` is negative, else from `offset`.
+bool WriteWhole(int fd, const uint8_t* data, size_t size, int64_t offset) {
+  for (size_t done = 0; done < size;) {
+    ssize_t count = offset < 0 ? write(fd, data + done, size - done)
+                               : pwrite(fd, data + done, size - done,
+                                        static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    done += static_cast<size_t>(count);
+  }
+  return true;
+}
+
+}  // namespace
+
 ReplacingFileWriter::ReplacingFileWriter(const std::filesystem::path& target, mode_t mode)
     : target_(target) {
   fd_ = OpenTemporary(target_.string(), mode, temporary_);
@@ -19,14 +36,12 @@ ReplacingFileWriter::~ReplacingFileWriter() {
 }
 
 bool ReplacingFileWriter::Write(const uint8_t* data, size_t size) {
-  for (size_t done = 0; !failed_ && done < size;) {
-    ssize_t count = write(fd_, data + done, size - done);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0)
-      failed_ = true;
-    else
-      done += static_cast<size_t>(count);
-  }
+  failed_ = failed_ || !WriteWhole(fd_, data, size, -1);
+  return !failed_;
+}
+
+bool ReplacingFileWriter::WriteAt(uint64_t offset, const uint8_t* data, size_t size) {
+  failed_ = failed_ || !WriteWhole(fd_, data, size, static_cast<int64_t>(offset));
   return !failed_;
 }
 

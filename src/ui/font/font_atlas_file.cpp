@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "common/byte_reader.h"
+#include "common/byte_writer.h"
 #include "core/config/game_config.h"
 #include "core/config/registry_settings.h"
 #include "core/pictures/glyph_canvas.h"
 #include "core/startup/message_font_setup.h"
+#include "platform/checksum.h"
 #include "platform/file_services.h"
 #include "platform/mapped_memory.h"
 #include "platform/registry.h"
@@ -39,6 +43,13 @@ bool LoadFontAtlas(const std::string& path) {
       !FontSetHeaderMatches({file.Data(), kFontSetHeaderSize})) {
     return false;
   }
+  // Hashed from the file rather than the mapping, whose pages stay unread until a glyph is drawn.
+  std::optional<uint64_t> hash =
+      FileFastHash(path, kFontSetHeaderSize, FontSetFileSize() - kFontSetHeaderSize);
+  if (!hash || static_cast<uint32_t>(*hash) !=
+                   ReadU32At({file.Data(), kFontSetHeaderSize}, kFontSetChecksumOffset)) {
+    return false;
+  }
   return gFontAtlas.UseStored(std::move(file), gFontMetrics.cell_width, gFontMetrics.cell_height);
 }
 
@@ -64,6 +75,7 @@ bool SaveFontAtlasFile() {
   }
   ReplacingFileWriter writer(HostWritePath(kFontSetFileName), 0666);
   if (!writer.Write(FontSetHeader())) return false;
+  FastHash hash;
   size_t slot_bytes = gFontAtlas.SlotBytes();
   std::vector<uint8_t> chunk(slot_bytes * kSlotsPerWrite);
   for (int first = 0; first < kFontAtlasSlots; first += kSlotsPerWrite) {
@@ -77,7 +89,13 @@ bool SaveFontAtlasFile() {
         RenderAtlasCell(FontAtlasSlotCode(slot), cell);
       }
     }
-    if (!writer.Write(chunk.data(), slot_bytes * static_cast<size_t>(count))) return false;
+    const size_t bytes = slot_bytes * static_cast<size_t>(count);
+    hash.Add(chunk.data(), bytes);
+    if (!writer.Write(chunk.data(), bytes)) return false;
   }
+  ByteWriter stored_hash;
+  stored_hash.U32(static_cast<uint32_t>(hash.Value()));
+  const std::vector<uint8_t> hash_bytes = stored_hash.Take();
+  if (!writer.WriteAt(kFontSetChecksumOffset, hash_bytes.data(), hash_bytes.size())) return false;
   return writer.Commit();
 }

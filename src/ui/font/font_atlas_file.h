@@ -1,15 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // "_FONTSET.ZLK", the stored atlas in the install folder: a 128-byte header (cell width and
 // height in the low 8 bits, the face name zero-padded to 120 bytes, 6 reserved bytes) followed
-// by every slot in index order.
+// by every slot in index order. The first 4 reserved bytes hold the low 32 bits of the slots'
+// FastHash (little endian; the rest zero), which readers of the layout ignore: damaged glyphs
+// would otherwise be drawn in every later run.
 
 inline constexpr const char* kFontSetFileName = "_FONTSET.ZLK";
+inline constexpr size_t kFontSetChecksumOffset = 122;
 
 // Uses the stored atlas of `path` in place, mapped read-only, when its header names the current
-// cell and face and it holds every slot; false otherwise, and the atlas is then built.
+// cell and face, it holds every slot and they hash to the header's checksum; false otherwise,
+// and the atlas is then built.
 bool LoadFontAtlas(const std::string& path);
 
 // Stores the font settings (FONT_NAME, FONT_BOLD, FONT_ADJ, FONT_Y_ADJ) in the registry, deletes

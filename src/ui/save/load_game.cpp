@@ -98,6 +98,11 @@ std::optional<LoadedGame> DecodeSlotFile(std::span<const uint8_t> bytes, std::st
   const int32_t width = gConfig[CfgThumbnailWidth];
   const int32_t height = gConfig[CfgThumbnailHeight];
   std::optional<SlotFileParts> parts = SplitSlotFile(bytes, width, height);
+  if (!parts && bytes.size() > MaxSlotFileSize(width, height)) {
+    reason = "larger than a slot file can be (" + std::to_string(MaxSlotFileSize(width, height)) +
+             " bytes)";
+    return std::nullopt;
+  }
   if (!parts) {
     reason = "size " + std::to_string(bytes.size()) + ", expected " +
              std::to_string(SlotFileSize(width, height));
@@ -372,13 +377,26 @@ void ApplyLoadedGame(LoadedGame& game) {
 
 }  // namespace
 
-SlotState SlotFileState(int slot) {
-  if (slot < 1 || slot > kMaxSaveSlot) return SlotState::kMissing;
+SlotSummary ReadSlotSummary(int slot) {
+  SlotSummary summary;
+  if (slot < 1 || slot > kMaxSaveSlot) return summary;
   const std::string path = SaveFilePath(slot);
-  std::optional<std::vector<uint8_t>> bytes = ReadOwnFileBytes(path);
-  if (!bytes) return FileExists(path) ? SlotState::kDamaged : SlotState::kMissing;
+  std::optional<std::vector<uint8_t>> bytes = ReadSlotFileBytes(path);
+  if (!bytes) {
+    if (FileExists(path)) summary.state = SlotState::kDamaged;
+    return summary;
+  }
   std::string reason;
-  return ReadSlotFile(*bytes, reason) ? SlotState::kReadable : SlotState::kDamaged;
+  summary.state = ReadSlotFile(*bytes, reason) ? SlotState::kReadable : SlotState::kDamaged;
+  std::optional<SlotFileParts> parts =
+      SplitSlotFile(*bytes, gConfig[CfgThumbnailWidth], gConfig[CfgThumbnailHeight]);
+  if (parts) summary.thumbnail.assign(parts->thumbnail.begin(), parts->thumbnail.end());
+  return summary;
+}
+
+std::optional<std::vector<uint8_t>> ReadSlotFileBytes(const std::string& path) {
+  return ReadOwnFileHead(
+      path, MaxSlotFileSize(gConfig[CfgThumbnailWidth], gConfig[CfgThumbnailHeight]) + 1);
 }
 
 bool SlotFileWhole(std::span<const uint8_t> bytes, std::string& reason) {
@@ -395,7 +413,7 @@ void LoadGame(int slot) {
   if (slot < 1 || slot > kMaxSaveSlot) return;
   if (gSceneMode == kSceneView) gExtrasCalls.LeaveView();
   const std::string path = SaveFilePath(slot);
-  std::optional<std::vector<uint8_t>> bytes = ReadOwnFileBytes(path);
+  std::optional<std::vector<uint8_t>> bytes = ReadSlotFileBytes(path);
   if (!bytes) {
     if (FileExists(path)) ReportDamaged(slot, kNotAFile);
     return;

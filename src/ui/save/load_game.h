@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 // Loading. Slot 0 reads the system data file (start-up); slots 1..200 load a saved game: the
 // stage, sounds, message window, page and script position come back as they were saved. A slot
@@ -12,11 +14,20 @@
 void LoadGame(int slot);
 
 enum class SlotState { kMissing, kReadable, kDamaged };
-// Whether slot n's file can be loaded, checked whole as a load checks it.
-SlotState SlotFileState(int slot);
+// Slot n's file as the save/load screen shows it, from one read: whether it can be loaded,
+// checked whole as a load checks it, and its stored thumbnail (W x H pixels, B G R A), empty
+// unless the file has a slot file's size.
+struct SlotSummary {
+  SlotState state = SlotState::kMissing;
+  std::vector<uint8_t> thumbnail;
+};
+SlotSummary ReadSlotSummary(int slot);
 // Whether the bytes read as a whole slot file (its size, blocks and strings, as a load checks
 // them before it looks for the saved script); the reason when not.
 bool SlotFileWhole(std::span<const uint8_t> bytes, std::string& reason);
+// A slot file's bytes, not through a link, up to one byte past the largest a slot file can be: a
+// larger one is damaged and is not read whole. Nothing when it cannot be read.
+std::optional<std::vector<uint8_t>> ReadSlotFileBytes(const std::string& path);
 
 // Test hooks: when set, each runs in place of its call.
 inline std::function<void(int slot)> gLoadGameTestHook;

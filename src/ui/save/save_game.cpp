@@ -153,7 +153,7 @@ void SaveGame(int slot) {
   SlotFileBlocks blocks = GatherSlotFile(false);
   const std::string path = SaveFilePath(slot);
   if (!WriteFileReplacing(path, {blocks.strings, blocks.thumbnail, blocks.variables})) {
-    ReportUnwritableSave(path);
+    ReportUnwritableSave(path, true);
     return;
   }
   NoteSlotSaved(slot, blocks.description);

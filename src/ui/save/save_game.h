@@ -8,7 +8,8 @@
 
 // Saving a game. Slot 0 writes only the system data file; slots 1..200 write it and then the slot
 // file. Nothing is saved while an emotion symbol holds the script, and nothing to a slot unless a
-// game is in play.
+// game is in play. A slot is saved only when the player asks, so a slot file that cannot be
+// written is told to the player.
 void SaveGame(int slot);
 
 // A slot file in its parts, gathered from every subsystem.

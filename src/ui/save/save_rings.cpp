@@ -47,11 +47,11 @@ void RotateRing(int first) {
 
 // Moves the ring along and its whole staged save onto its first slot. A rotation cut short
 // leaves a gap where it stopped, so running it again goes on from there in the same order.
-bool PlaceStagedSave(int first) {
+bool PlaceStagedSave(int first, bool asked) {
   const std::string target = SaveFilePath(first);
   RotateRing(first);
   if (MoveFileReplacing(target + ".new", target)) return true;
-  ReportUnwritableSave(target);
+  ReportUnwritableSave(target, asked);
   return false;
 }
 
@@ -109,9 +109,9 @@ void FinishStagedSave(const std::string& name, int slot) {
     return;
   }
   std::string reason = "a link or unreadable";
-  std::optional<std::vector<uint8_t>> bytes = ReadOwnFileBytes(path);
+  std::optional<std::vector<uint8_t>> bytes = ReadSlotFileBytes(path);
   if (bytes && SlotFileWhole(*bytes, reason)) {
-    PlaceStagedSave(slot);
+    PlaceStagedSave(slot, false);
     return;
   }
   std::fprintf(stderr, "zolt: %s is not a whole save (%s); dropped\n", name.c_str(),
@@ -128,11 +128,13 @@ bool SaveToRing(int32_t page, bool choice_starting) {
   WriteSystemDataFile(true);
   SlotFileBlocks blocks = GatherSlotFile(choice_starting);
   const std::string target = SaveFilePath(first);
+  // The auto-save is the one taken as a choice starts; the quick save is the player's.
+  const bool asked = !choice_starting;
   if (!WriteFileReplacing(target + ".new", {blocks.strings, blocks.thumbnail, blocks.variables})) {
-    ReportUnwritableSave(target);
+    ReportUnwritableSave(target, asked);
     return false;
   }
-  if (!PlaceStagedSave(first)) return false;
+  if (!PlaceStagedSave(first, asked)) return false;
   NoteSlotSaved(first, blocks.description);
   return true;
 }

@@ -1,11 +1,16 @@
 #include "ui/save/save_state.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
+#include "common/sjis.h"
 #include "core/config/game_config.h"
 #include "core/startup/initialize_game.h"
 #include "platform/title_paths.h"
+#include "ui/screens/blocking_message.h"
 
 void ComputeSlotsPerPage() {
   if (gSlotsPerPage != 0) return;
@@ -26,7 +31,13 @@ std::string SaveFilePath(int slot) {
   return gSaveFolder + name;
 }
 
-void ReportUnwritableSave(const std::string& path) {
-  std::fprintf(stderr, "zolt: %s cannot be written; the save is lost\n",
-               HostWritePath(path).c_str());
+void ReportUnwritableSave(const std::string& path, bool asked) {
+  const std::string reason = std::strerror(errno);
+  const std::filesystem::path host = HostWritePath(path);
+  std::fprintf(stderr, "zolt: %s cannot be written (%s); the save is lost\n", host.c_str(),
+               reason.c_str());
+  if (!asked) return;
+  ShowBlockingMessage(Sjis("セーブできませんでした。\n") +
+                      EnginePathFromHost(host.parent_path().string()) + "\n" +
+                      EnginePathFromHost(host.filename().string()) + ": " + reason);
 }

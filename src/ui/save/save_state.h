@@ -35,5 +35,7 @@ int FirstSlotOfPage(int32_t page);
 
 // "<save folder>\saveNN.sav"; slot 0 is the system data file.
 std::string SaveFilePath(int slot);
-// Names on stderr a save file that could not be written, where it would have gone.
-void ReportUnwritableSave(const std::string& path);
+// Names on stderr a save file that could not be written, where it would have gone and why (errno
+// as the failed write left it). A save the player asked for is also told in the blocking message
+// box, which waits for a key: otherwise the player would play on believing the game saved.
+void ReportUnwritableSave(const std::string& path, bool asked);

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "core/config/game_config.h"
 #include "core/pictures/graphic_lookup.h"
-#include "platform/file_services.h"
 #include "platform/graph.h"
 #include "platform/soft_image.h"
 #include "script/system_cells.h"
@@ -17,7 +15,6 @@
 #include "stage/layers/layer_names.h"
 #include "stage/layers/layer_records.h"
 #include "ui/save/save_state.h"
-#include "ui/save/slot_file.h"
 
 namespace {
 
@@ -129,15 +126,14 @@ std::vector<uint8_t> MakeSaveThumbnail(int32_t width, int32_t height) {
   return pixels;
 }
 
-int LoadSlotThumbnail(int slot) {
-  if (slot < 1) return 0;
+int ShowSlotThumbnail(std::span<const uint8_t> thumbnail) {
   const int32_t width = gConfig[CfgThumbnailWidth];
   const int32_t height = gConfig[CfgThumbnailHeight];
-  std::optional<std::vector<uint8_t>> file = ReadOwnFileBytes(SaveFilePath(slot));
   int preview_width = 0;
   int preview_height = 0;
   uint32_t* preview = GetSoftImagePixels(gSlotPreview.image, &preview_width, &preview_height);
-  const bool whole = file && SplitSlotFile(*file, width, height).has_value();
+  const bool whole =
+      width > 0 && height > 0 && thumbnail.size() == size_t(width) * size_t(height) * 4;
   if (whole && preview) {
     // Rows are copied as far as both the stored thumbnail and the preview reach.
     const int rows = std::min(height, preview_height);
@@ -145,7 +141,7 @@ int LoadSlotThumbnail(int slot) {
     for (int y = 0; y < rows; ++y) {
       for (int x = 0; x < columns; ++x) {
         uint32_t pixel;
-        std::memcpy(&pixel, file->data() + kStringBlockSize + (size_t(y) * width + x) * 4, 4);
+        std::memcpy(&pixel, thumbnail.data() + (size_t(y) * width + x) * 4, 4);
         preview[y * preview_width + x] = pixel | 0xFF000000u;
       }
     }

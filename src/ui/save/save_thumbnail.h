@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // The thumbnail of a save, gThumbnail width x height pixels (B G R A): the picture "thm1_" +
@@ -9,7 +10,6 @@
 // next; pixels no source reaches are 0.
 std::vector<uint8_t> MakeSaveThumbnail(int32_t width, int32_t height);
 
-// Slot n's stored thumbnail into the save/load screen's preview, made opaque, and the preview's
-// graph made again: 1. For a slot without a whole file the preview is cleared: 0. Slot 0 leaves
-// it as it is: 0.
-int LoadSlotThumbnail(int slot);
+// A slot's stored thumbnail (W x H pixels, B G R A) into the save/load screen's preview, made
+// opaque, and the preview's graph made again: 1. Without a thumbnail the preview is cleared: 0.
+int ShowSlotThumbnail(std::span<const uint8_t> thumbnail);

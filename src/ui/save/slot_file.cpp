@@ -191,10 +191,14 @@ size_t SlotFileSize(int32_t width, int32_t height) {
   return kStringBlockSize + pixels * 4 + kVariableBlocksSize;
 }
 
+size_t MaxSlotFileSize(int32_t width, int32_t height) {
+  return SlotFileSize(width, height) + kMaxPlacementBlockSize;
+}
+
 std::optional<SlotFileParts> SplitSlotFile(std::span<const uint8_t> file, int32_t width,
                                            int32_t height) {
   const size_t base = SlotFileSize(width, height);
-  if (file.size() < base) return std::nullopt;
+  if (file.size() < base || file.size() > MaxSlotFileSize(width, height)) return std::nullopt;
   std::span<const uint8_t> placements = file.subspan(base);
   if (!placements.empty()) {
     std::optional<uint32_t> length = ReadU32At(placements, 0);

@@ -84,10 +84,14 @@ SavedVariables DecodeVariables(std::span<const uint8_t, kVariableBlocksSize> blo
 // Bytes of a slot file with a thumbnail of width x height (negative sizes count as 0), up to the
 // end of the S block.
 size_t SlotFileSize(int32_t width, int32_t height);
+// The most a slot file can hold: the fixed part and a placement block of at most 64 KiB (room
+// for fields a later writer adds). A larger file is damaged, and no reader reads past this.
+inline constexpr size_t kMaxPlacementBlockSize = 65536;
+size_t MaxSlotFileSize(int32_t width, int32_t height);
 
 // A slot file cut into its blocks; `placements` is the block after S of the files that have one.
 // Nothing when the size is neither that nor a block whose length field accounts for every
-// further byte.
+// further byte, or passes MaxSlotFileSize.
 struct SlotFileParts {
   std::span<const uint8_t> strings;
   std::span<const uint8_t> thumbnail;

@@ -113,7 +113,7 @@ bool WriteSystemDataFile(bool merge) {
   }
   FillSystemData(file, merge);
   if (WriteFileReplacing(path, {file}, intact ? path + ".bak" : std::string())) return true;
-  ReportUnwritableSave(path);
+  ReportUnwritableSave(path, false);
   return false;
 }
 

@@ -100,6 +100,7 @@ void ReadRegistry(SaveScreenState& screen) {
 
 void MakePanels(SaveScreenState& screen) {
   screen.panels.assign(static_cast<size_t>(PanelCount()), ImagePair{});
+  screen.slots.assign(screen.panels.size(), SlotSummary{});
   for (ImagePair& panel : screen.panels) {
     panel.image = MakeARGB8ColorSoftImage(gConfig[CfgSavePanelWidth], gConfig[CfgSavePanelHeight]);
     FillSoftImage(panel.image, 0, 0, 0, 0);
@@ -175,8 +176,15 @@ void ShowSavePage(int32_t page) {
   gSaveScreenPage = page;
   ReadSlots();
   for (int panel = 0; panel < static_cast<int>(gSaveScreen.panels.size()); ++panel) {
-    DrawSaveSlotInfo(panel);
+    RefreshSavePanel(panel);
   }
+}
+
+void RefreshSavePanel(int panel) {
+  if (panel < 0 || panel >= static_cast<int>(gSaveScreen.slots.size())) return;
+  gSaveScreen.slots[static_cast<size_t>(panel)] =
+      ReadSlotSummary(SlotOfPanel(gSaveScreenPage, panel));
+  DrawSaveSlotInfo(panel);
 }
 
 void CloseSaveLoadScreen() {
@@ -184,6 +192,7 @@ void CloseSaveLoadScreen() {
   PlaySystemSound(kCloseSound);
   for (ImagePair* pair : AllPictures(screen)) FreeImagePair(*pair);
   screen.panels.clear();
+  screen.slots.clear();
   gOverlayScreen = kOverlayNone;
   UpdateMenuItemStates(kMenuNormalPlay);
 }

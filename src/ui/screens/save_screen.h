@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/image_pair.h"
+#include "ui/save/load_game.h"
 
 // The save/load screen (overlay 5): pages of slot panels with each slot's date, time, title and
 // thumbnail, in a save mode and a load mode it can switch between; it also deletes, copies and
@@ -49,6 +50,9 @@ struct SaveScreenState {
   ImagePair hover;
   ImagePair marker;               // "sys_sv_latest", optional
   std::vector<ImagePair> panels;  // one per panel of a page
+  // The slot file of each panel, read when the page is shown and when an operation changes it:
+  // hovering reads no file.
+  std::vector<SlotSummary> slots;
 };
 inline SaveScreenState gSaveScreen;
 
@@ -57,6 +61,8 @@ void OpenSaveLoadScreen(int mode, int no_transition);
 void CloseSaveLoadScreen();
 // Reads the slot files again and draws the panels of the page.
 void ShowSavePage(int32_t page);
+// Reads the slot file of a panel of the page again (it was saved or deleted) and draws the panel.
+void RefreshSavePanel(int panel);
 // Panel i's soft image: the slot's date, time, title lines and, by the layout, its thumbnail.
 // Nothing for a panel the page does not have.
 void DrawSaveSlotInfo(int panel);

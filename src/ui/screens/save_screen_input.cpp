@@ -40,19 +40,20 @@ void Confirm(int text, int kind) {
 
 // In the load screen a slot that cannot be loaded is passed over, except as a copy or move target;
 // a damaged one can still be deleted, copied or moved.
-bool PassedOver(const SaveScreenState& screen, int slot) {
+bool PassedOver(const SaveScreenState& screen, int slot, SlotState state) {
   if (screen.mode != kLoadScreen) return false;
   if (screen.action == kActionCopyTo || screen.action == kActionMoveTo) return false;
   if (!SlotExists(slot)) return true;
-  return screen.action == kActionNone && SlotFileState(slot) != SlotState::kReadable;
+  return screen.action == kActionNone && state != SlotState::kReadable;
 }
 
 int32_t PanelUnderMouse(const SaveScreenState& screen) {
   for (int panel = 0; panel < static_cast<int>(screen.panels.size()); ++panel) {
     const int slot = SlotOfPanel(gSaveScreenPage, panel);
     if (slot == 0 || !PanelRect(panel).Holds(gMouseX, gMouseY)) continue;
-    LoadSlotThumbnail(slot);
-    return PassedOver(screen, slot) ? 0 : kFirstPanelItem + panel;
+    const SlotSummary& summary = screen.slots[static_cast<size_t>(panel)];
+    ShowSlotThumbnail(summary.thumbnail);
+    return PassedOver(screen, slot, summary.state) ? 0 : kFirstPanelItem + panel;
   }
   return 0;
 }
@@ -118,13 +119,13 @@ void PressButton(SaveScreenState& screen, int32_t button) {
   }
 }
 
-void RedrawPanelOf(int slot) {
-  DrawSaveSlotInfo(slot - 1 - gSaveScreenPage * gSlotsPerPage);
+void RefreshPanelOf(int slot) {
+  RefreshSavePanel(slot - 1 - gSaveScreenPage * gSlotsPerPage);
 }
 
 void SaveHere(int slot) {
   SaveGame(slot);
-  RedrawPanelOf(slot);
+  RefreshPanelOf(slot);
 }
 
 void FinishTransfer(SaveScreenState& screen) {
@@ -223,7 +224,7 @@ void RunConfirmedSaveAction() {
           WriteLatestSave();
         }
       }
-      RedrawPanelOf(slot);
+      RefreshPanelOf(slot);
       break;
     case kDialogLoadSave:
       LoadGame(slot);

@@ -92,7 +92,7 @@ void DrawSaveSlotInfo(int panel) {
                 pair.image, colour);
     }
     if (gConfig[CfgThumbnailInPanel] != 0) {
-      LoadSlotThumbnail(slot);
+      ShowSlotThumbnail(gSaveScreen.slots[static_cast<size_t>(panel)].thumbnail);
       CopySoftImage(pair.image, gConfig[CfgThumbnailX], gConfig[CfgThumbnailY], gSlotPreview.image);
     }
   }

@@ -17,10 +17,10 @@ namespace fs = std::filesystem;
 
 // Headers of the libraries the platform layer wraps. Everything above the platform reaches them
 // only through src/platform, so that the engine reads like the library it was written against.
-constexpr std::array<std::string_view, 17> kThirdPartyPrefixes = {
+constexpr std::array<std::string_view, 18> kThirdPartyPrefixes = {
     "SDL",      "png",          "pngconf",     "zlib.h",      "zconf.h", "jpeglib.h",
     "jerror.h", "ft2build.h",   "freetype/",   "fontconfig/", "vorbis/", "ogg/",
-    "mpg123.h", "libavformat/", "libavcodec/", "libavutil/",  "libsw"};
+    "mpg123.h", "libavformat/", "libavcodec/", "libavutil/",  "libsw",   "xxhash.h"};
 
 bool IsThirdParty(std::string_view header) {
   for (std::string_view prefix : kThirdPartyPrefixes) {

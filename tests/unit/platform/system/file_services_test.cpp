@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -173,4 +175,25 @@ TEST(FileServices, ModificationTimeOfACopyInTheWritableFallbackWins) {
   SetModificationTime(copy, 2'000, 5);
   EXPECT_EQ(FileModificationTime(engine), 2'000'000'000'005);
   SetWritableFallback(install.Path(), {});
+}
+
+// The caller tells the player why a save was lost: the reason is the failed step's, not that of
+// the clean-up after it. (A folder of sysfs refuses new files to root as well.)
+TEST(FileServices, AFailedReplacingWriteLeavesErrnoSayingWhy) {
+  TempDir dir;
+  const std::filesystem::path folder = dir.Path() / "save";
+  if (geteuid() == 0) {
+    std::filesystem::create_directory_symlink("/sys", folder);
+  } else {
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(
+        folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  }
+  const uint8_t byte = 1;
+  errno = 0;
+  EXPECT_FALSE(WriteFileReplacing((folder / "save01.sav").string(), {{&byte, 1}}));
+  EXPECT_EQ(errno, EACCES);
+  errno = 0;
+  EXPECT_FALSE(MoveFileReplacing((folder / "none.sav").string(), (dir.Path() / "x").string()));
+  EXPECT_EQ(errno, ENOENT);
 }

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <xxhash.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,8 +38,20 @@ std::vector<uint8_t> StoredSlot(const std::string& file, uint16_t code) {
                               file.begin() + static_cast<long>(start + bytes));
 }
 
+// The low 32 bits of the XXH3-64 hash of a stored atlas's slots.
+uint32_t SlotsHash(const std::string& file) {
+  return static_cast<uint32_t>(
+      XXH3_64bits(file.data() + kFontSetHeaderSize, file.size() - kFontSetHeaderSize));
+}
+
+uint32_t StoredHash(const std::string& file) {
+  uint32_t hash = 0;
+  for (int b = 3; b >= 0; --b) hash = hash << 8 | static_cast<uint8_t>(file[122 + b]);
+  return hash;
+}
+
 // A "_FONTSET.ZLK" for the current cell and face whose slots are zero but for the code's, which
-// holds `mark` in every byte.
+// holds `mark` in every byte, with its slots' hash.
 std::string MarkedFontSet(uint16_t code, char mark) {
   std::string bytes(FontSetFileSize(), '\0');
   bytes[0] = static_cast<char>(gFontMetrics.cell_width);
@@ -47,6 +60,8 @@ std::string MarkedFontSet(uint16_t code, char mark) {
   size_t slot_bytes = static_cast<size_t>(gFontMetrics.slot_bytes);
   bytes.replace(kFontSetHeaderSize + static_cast<size_t>(FontAtlasSlot(code)) * slot_bytes,
                 slot_bytes, std::string(slot_bytes, mark));
+  const uint32_t hash = SlotsHash(bytes);
+  for (int b = 0; b < 4; ++b) bytes[122 + b] = static_cast<char>(hash >> (8 * b));
   return bytes;
 }
 
@@ -97,12 +112,43 @@ TEST_F(FontAtlasFile, SlotsRenderedOnDemandEqualTheStoredFile) {
   EXPECT_EQ(file[1], 46);
   EXPECT_EQ(file.substr(2, 120),
             gFontSettings.name + std::string(120 - gFontSettings.name.size(), '\0'));
+  EXPECT_EQ(StoredHash(file), SlotsHash(file));
+  EXPECT_EQ(file.substr(126, 2), std::string(2, '\0'));
   for (size_t i = 0; i < std::size(codes); ++i) {
     SCOPED_TRACE(codes[i]);
     EXPECT_EQ(StoredSlot(file, codes[i]), on_demand[i]);
   }
   EXPECT_GT(Inked(on_demand[0]), 50);
   EXPECT_EQ(Inked(on_demand[4]), 0);
+}
+
+// A glyph damaged on disk would be drawn in every later run: the atlas is built again instead,
+// and the file it writes is used as it stands at the next start.
+TEST_F(FontAtlasFile, AnAtlasWhoseSlotsDoNotMatchItsHashIsRebuilt) {
+  UseFont(gFontSettings.name, 4);
+  const std::string whole = MarkedFontSet(0x82A0, 0x5A);
+  const size_t glyph = kFontSetHeaderSize + static_cast<size_t>(FontAtlasSlot(0x82A0)) *
+                                                static_cast<size_t>(gFontMetrics.slot_bytes);
+  const struct {
+    const char* what;
+    size_t at;
+    bool stored;
+  } cases[] = {
+      {"intact", 0, true},
+      {"a glyph byte changed", glyph + 7, false},
+      {"the last byte changed", whole.size() - 1, false},
+      {"the stored hash changed", 123, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = whole;
+    if (c.at != 0) bytes[c.at] = static_cast<char>(bytes[c.at] ^ 0x10);
+    dir_.Write(kFontSetFileName, bytes);
+    EXPECT_EQ(StartWithStoredAtlas(), c.stored);
+    EXPECT_EQ(gFontAtlas.IsStored(), c.stored);
+  }
+  ASSERT_TRUE(SaveFontAtlasFile());
+  EXPECT_TRUE(StartWithStoredAtlas()) << "the rebuilt atlas is written with its hash";
 }
 
 TEST_F(FontAtlasFile, ATestWrittenFileIsUsedAsStoredAndMappedReadOnly) {

@@ -305,6 +305,15 @@ TEST_F(SaveLoadTest, DamagedSlotFilesAreRefusedWithoutChangingAnything) {
   short_block.insert(short_block.end(), block.begin(), block.end() - 4);
   short_block[good.size()] -= 4;
   cases.push_back({"placement block of 39 slots", short_block});
+  // Later fields may follow the records, but no block passes 64 KiB.
+  std::vector<uint8_t> oversized = good;
+  oversized.resize(good.size() + block.size() + kMaxPlacementBlockSize);
+  const uint32_t oversized_length =
+      static_cast<uint32_t>(block.size() - 4 + kMaxPlacementBlockSize);
+  for (int b = 0; b < 4; ++b) {
+    oversized[good.size() + b] = static_cast<uint8_t>(oversized_length >> (8 * b));
+  }
+  cases.push_back({"placement block past 64 KiB", oversized});
   std::vector<uint8_t> missing_script = good;
   size_t script_at = 2 + gSlotDescriptions[0].size() + 1;
   missing_script[script_at] = 'X';  // "XAIN"
@@ -322,11 +331,22 @@ TEST_F(SaveLoadTest, DamagedSlotFilesAreRefusedWithoutChangingAnything) {
     EXPECT_EQ(gQuitRequested, 0);
     EXPECT_EQ(ReadSlot(1), c.bytes);
     EXPECT_EQ(reports.size(), 1u);
-    EXPECT_EQ(SlotFileState(1), SlotState::kDamaged);
+    EXPECT_EQ(ReadSlotSummary(1).state, SlotState::kDamaged);
   }
-  EXPECT_EQ(SlotFileState(2), SlotState::kMissing);
+  EXPECT_EQ(ReadSlotSummary(2).state, SlotState::kMissing);
   WriteSlot(1, good);
-  EXPECT_EQ(SlotFileState(1), SlotState::kReadable);
+  EXPECT_EQ(ReadSlotSummary(1).state, SlotState::kReadable);
+}
+
+// The sparse file costs no disk; it is read only up to the largest a slot file can be.
+TEST_F(SaveLoadTest, AHugeSlotFileIsDamagedWithoutBeingReadWhole) {
+  SetUpGame();
+  SaveGame(1);
+  std::filesystem::resize_file(SlotPath(1), uintmax_t{1} << 30);
+  EXPECT_EQ(ReadSlotSummary(1).state, SlotState::kDamaged);
+  LoadGame(1);
+  EXPECT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("larger than a slot file can be"), std::string::npos) << reports[0];
 }
 
 // A slot file that is a link, even to a whole save, is not followed: it is refused like a
@@ -342,13 +362,13 @@ TEST_F(SaveLoadTest, ASlotFileThatIsALinkIsRefusedLikeADamagedOne) {
   LoadGame(1);
   EXPECT_EQ(gBackgroundName, "X");
   EXPECT_EQ(reports.size(), 1u);
-  EXPECT_EQ(SlotFileState(1), SlotState::kDamaged);
+  EXPECT_EQ(ReadSlotSummary(1).state, SlotState::kDamaged);
   gSlotPreview.image = MakeARGB8ColorSoftImage(4, 3);
-  EXPECT_EQ(LoadSlotThumbnail(1), 0);
+  EXPECT_EQ(ShowSlotThumbnail(ReadSlotSummary(1).thumbnail), 0);
   std::filesystem::remove(SlotPath(1));
   std::filesystem::rename(outside, SlotPath(1));
-  EXPECT_EQ(SlotFileState(1), SlotState::kReadable);
-  EXPECT_EQ(LoadSlotThumbnail(1), 1);
+  EXPECT_EQ(ReadSlotSummary(1).state, SlotState::kReadable);
+  EXPECT_EQ(ShowSlotThumbnail(ReadSlotSummary(1).thumbnail), 1);
 }
 
 // Slot 15's y shares its S cell with slot 0's x, and CHAR in slot 0 clears slot 30's x.
@@ -436,7 +456,7 @@ TEST_F(SaveLoadTest, OlderSlotFilesPlaceCharactersFromTheirBlockOrElseFromTheirC
     DeleteCharacter(-1);
     LoadGame(1);
     ASSERT_EQ(gSpriteCount, kFreePlacement);
-    EXPECT_EQ(SlotFileState(1), SlotState::kReadable);
+    EXPECT_EQ(ReadSlotSummary(1).state, SlotState::kReadable);
     if (with_block) {
       EXPECT_EQ(gSpriteSlots[0].left_x, 117) << "POS_SPR's move";
       EXPECT_EQ(gSpriteSlots[3].alpha, 128);
@@ -579,14 +599,11 @@ TEST_F(SaveLoadTest, SlotThumbnailGoesIntoThePreviewOpaque) {
   WriteSlot(1, file);
   gSlotPreview.image = MakeARGB8ColorSoftImage(4, 3);
   const uint32_t* preview = GetSoftImagePixels(gSlotPreview.image, nullptr, nullptr);
-  EXPECT_EQ(LoadSlotThumbnail(1), 1);
+  EXPECT_EQ(ShowSlotThumbnail(ReadSlotSummary(1).thumbnail), 1);
   EXPECT_EQ(preview[0], 0xFF00FF00u);
   EXPECT_EQ(preview[11], 0xFF00FF00u);
-  EXPECT_EQ(LoadSlotThumbnail(2), 0);
+  EXPECT_EQ(ShowSlotThumbnail(ReadSlotSummary(2).thumbnail), 0);
   EXPECT_EQ(preview[0], 0u);
-  FillSoftImage(gSlotPreview.image, 1, 2, 3, 4);
-  EXPECT_EQ(LoadSlotThumbnail(0), 0);
-  EXPECT_EQ(preview[0], 0x04010203u);
 }
 
 TEST_F(SaveLoadTest, ReadOnlyInstallFolderSavesUnderTheFallbackMadeOnFirstWrite) {

@@ -263,6 +263,31 @@ TEST_F(SaveScreenTest, InTheLoadScreenAnEmptySlotShowsAnEmptyPreviewAndCannotBeC
   EXPECT_EQ(GetSoftImagePixels(gSlotPreview.image, nullptr, nullptr)[0], 0u);
 }
 
+// The page's slot files are read when it is shown and when the screen saves or deletes one:
+// hovering reads none, so a file damaged behind the screen's back shows as the page read it.
+TEST_F(SaveScreenTest, HoveringReadsNoSlotFileButSavingAndDeletingReadTheirSlotAgain) {
+  const auto preview = [] { return GetSoftImagePixels(gSlotPreview.image, nullptr, nullptr)[0]; };
+  SaveSlot(1);
+  OpenSaveLoadScreen(kLoadScreen, 1);
+  std::filesystem::resize_file(SlotPath(1), 10);
+  MoveTo(PanelRect(0).left + 1, PanelRect(0).top + 1);
+  EXPECT_EQ(gSaveScreen.item, kFirstPanelItem);
+  EXPECT_EQ(preview() >> 24, 0xFFu) << "the thumbnail the page read";
+
+  Press(kButtonDelete);
+  ClickPanel(0);
+  Yes();
+  MoveTo(PanelRect(0).left + 1, PanelRect(0).top + 1);
+  EXPECT_EQ(preview(), 0u) << "the deleted slot has no thumbnail";
+
+  Press(kButtonSaveScreen);
+  ClickPanel(1);
+  ASSERT_TRUE(std::filesystem::exists(SlotPath(2)));
+  MoveTo(PanelRect(1).left + 1, PanelRect(1).top + 1);
+  EXPECT_EQ(preview() >> 24, 0xFFu) << "the new save's thumbnail";
+  EXPECT_EQ(gSaveScreen.slots[1].state, SlotState::kReadable);
+}
+
 TEST_F(SaveScreenTest, DeletingTheLatestSaveClearsTheMarker) {
   SaveSlot(2);
   SaveSlot(4);

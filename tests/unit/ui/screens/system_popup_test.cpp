@@ -297,12 +297,12 @@ TEST_F(SystemPopupTest, QuickSaveWritesTheRingSlotAndShowsTheToastOnlyWhenItSave
   gSystemVariables[SysPlayState] = 0;  // the quick save refuses
   EXPECT_TRUE(LeftClickAt(110, 185));
   EXPECT_EQ(gConfirmKind, kDialogNone);
-  EXPECT_EQ(SlotFileState(1), SlotState::kMissing);
+  EXPECT_EQ(ReadSlotSummary(1).state, SlotState::kMissing);
   gSystemVariables[SysPlayState] = 1;
   RightClickAt(100, 100);
   EXPECT_TRUE(LeftClickAt(110, 185));
   EXPECT_EQ(gConfirmKind, kDialogToast);
-  EXPECT_NE(SlotFileState(1), SlotState::kMissing);  // no script is loaded here
+  EXPECT_NE(ReadSlotSummary(1).state, SlotState::kMissing);  // no script is loaded here
 }
 
 TEST_F(SystemPopupTest, SavingControlOneGreysQuickSaveAndSaveButNotTheLoads) {

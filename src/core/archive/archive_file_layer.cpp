@@ -1,6 +1,7 @@
 #include "core/archive/archive_file_layer.h"
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -52,8 +53,10 @@ struct ResolvedPath {
 // without it: a handle is used by one thread at a time, and its record does not move.
 std::mutex gLock;
 bool gStarted = false;
-std::string gInstallFolder;
+// The install folder as paths name it (engine text), and as the disk names it: a host path
+// with no Shift-JIS form does not come back from its engine form.
 std::string gInstallFullPath;
+std::string gInstallHostFolder;
 std::string gExtension(kDefaultExtension);
 std::string gKeyString;
 std::array<CachedArchive, kMaxCachedFolderArchives> gArchiveCache;
@@ -70,8 +73,11 @@ void PurgeLocked() {
 
 void StartLocked() {
   // Without a known install folder no path is archived.
-  if (PlainFileOpTable().get_dir(&gInstallFolder) != 0) gInstallFolder.clear();
-  gInstallFullPath = MakeArchiveFullPath(gInstallFolder);
+  std::string install;
+  std::error_code error;
+  gInstallHostFolder = std::filesystem::current_path(error).string();
+  if (error || PlainFileOpTable().get_dir(&install) != 0) gInstallHostFolder.clear();
+  gInstallFullPath = MakeArchiveFullPath(install);
   gLastHit = LastHit{};
   PurgeLocked();
   gStarted = true;
@@ -122,8 +128,8 @@ std::optional<ResolvedPath> ResolveArchivePath(std::string_view path) {
     return ResolvedPath{index, full.substr(gLastHit.folder.size() + 1)};
   }
   // Folders above the install folder are never probed.
-  if (gInstallFolder.empty() || !full.starts_with(gInstallFullPath + "/")) return std::nullopt;
-  std::string disk_folder = gInstallFolder;
+  if (gInstallHostFolder.empty() || !full.starts_with(gInstallFullPath + "/")) return std::nullopt;
+  std::string disk_folder = gInstallHostFolder;
   for (size_t start = gInstallFullPath.size() + 1;;) {
     size_t end = full.find('/', start);
     if (end == std::string::npos) return std::nullopt;

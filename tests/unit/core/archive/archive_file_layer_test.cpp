@@ -100,6 +100,19 @@ TEST_F(ArchiveFileLayer, ShiftJisPathsKeepTheirTrailBytes) {
   EXPECT_EQ(Slurp("DATA\\ZT_JPG\\f0001.jpg"), kPacked);
 }
 
+TEST_F(ArchiveFileLayer, ArchivesAreFoundWhateverTheInstallFolderIsCalled) {
+  // Names with a Shift-JIS form and names the engine sees only through a stand-in.
+  for (std::string name : {"game two", "ゲーム", "café", "Zoë ゲーム 游戏"}) {
+    SCOPED_TRACE(name);
+    root_.Write(name + "/zt_cv.zlk", BuildFolderArchive({{"V_NAR01.ogg", kStored}}));
+    root_.Write(name + "/data/zt_jpg.zlk", BuildFolderArchive({{"F1.JPG", kPacked}}));
+    ASSERT_EQ(chdir((root_.Path() / name).c_str()), 0);
+    StartArchiveFileLayer();
+    EXPECT_EQ(Slurp("zt_cv\\V_NAR01.ogg"), kStored);
+    EXPECT_EQ(Slurp("DATA\\zt_jpg\\f1.jpg"), kPacked);
+  }
+}
+
 TEST_F(ArchiveFileLayer, MembersAreFoundWhateverTheCodePageOfTheirNames) {
   // In UTF-16 and UTF-32 "ぜ" holds the byte of "\" and "ち" the byte of "a": neither may split a
   // name or be upper-cased (that would make "ち" into "ぁ").

@@ -12,6 +12,7 @@
 
 // Library start: opens the window at the graphics mode. 0, or -1 when it cannot start.
 int DxLib_Init();
+// Library end: deletes every graph (closing its movie and the movie's file) and closes the window.
 int DxLib_End();
 // Hands window events to the input model. 0, or -1 once the window has been closed.
 int ProcessMessage();

@@ -1,14 +1,19 @@
 // A title with a movie background, a JPEG frame animation and a picture scroll, its media made by
 // ffmpeg and packed by the tools into zt_anim.zlk and zt_jpg.zlk, played headless: the frames
-// shown at the play clock, the movie's sound at the settings' volume, and the scroll's music.
+// shown at the play clock, the movie's sound at the settings' volume, and the scroll's music;
+// and runs that end while a movie plays.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e_title.h"
@@ -24,6 +29,11 @@ namespace fs = std::filesystem;
 constexpr uint32_t kRate = 44100;
 constexpr double kToneAmplitude = 32768.0 / 8;
 constexpr uint32_t kBackground = 0x40A060;
+
+std::string ReadFileBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
 
 class MoviesTitle {
  public:
@@ -53,10 +63,7 @@ class MoviesTitle {
     return run;
   }
 
-  std::string Bytes(const std::string& name) const {
-    std::ifstream file(title_.Work() / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  }
+  std::string Bytes(const std::string& name) const { return ReadFileBytes(title_.Work() / name); }
 
  private:
   void Pack(const std::vector<std::string>& args) {
@@ -164,6 +171,50 @@ TEST_F(MoviesPlay, AFrameAnimationPlaysItsFortyFramesThenTheScriptGoesOn) {
   EXPECT_TRUE(ShowsFrame(title->Shot("a.png"), 15));
   EXPECT_TRUE(ShowsFrame(title->Shot("b.png"), 30));
   EXPECT_EQ(ShotPixel(title->Shot("after.png"), 400, 300), kBackground);
+}
+
+// The exit status of a run that ends within `bound`; none when it is still running then.
+std::optional<int> ExitWithin(pid_t pid, std::chrono::milliseconds bound) {
+  auto deadline = std::chrono::steady_clock::now() + bound;
+  do {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return std::nullopt;
+}
+
+// Runs that end a few frames apart while a movie read from a plain file plays, whole or damaged:
+// each ends cleanly within a second of its last frame.
+TEST_F(MoviesPlay, RunsEndingWhileAMovieFromAPlainFilePlaysExitAtOnce) {
+  E2eTitle title;
+  title.WriteConfig();
+  title.AddSource("_start", "@BG_ANIM OP,1\n@SLEEP 30000\n");
+  title.PackScripts();
+  const fs::path movie = SharedGreyMovie(ZOLT_BINARY_DIR, 2.0);
+  ASSERT_FALSE(movie.empty());
+  const std::string movies[] = {ReadFileBytes(movie), DamagedMovieBytes(movie)};
+  const fs::path last = title.Work() / "last.png";
+  // A title's first run ends by writing its font atlas, tens of megabytes: not what is timed.
+  title.WriteWork("title/OP.MPG", std::vector<uint8_t>(movies[0].begin(), movies[0].end()));
+  ASSERT_EQ(title.Play({"--headless", "--frames", "2"}).status, 0);
+  for (int run = 0; run < 20; ++run) {
+    SCOPED_TRACE(run);
+    const std::string& bytes = movies[run % 2];
+    title.WriteWork("title/OP.MPG", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    fs::remove(last);
+    const std::string frames = std::to_string(2 + run);
+    pid_t pid = title.StartPlaying(
+        {"--headless", "--frames", frames, "--shot", frames + ":" + last.string()});
+    // The last frame's shot marks the end of the play; what follows is the shut-down.
+    std::optional<int> status;
+    for (int wait = 0; wait < 3000 && !status && !fs::exists(last); ++wait)
+      status = ExitWithin(pid, std::chrono::milliseconds(10));
+    if (!status) status = ExitWithin(pid, std::chrono::seconds(1));
+    if (!status) E2eTitle::Stop(pid);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(fs::exists(last));
+  }
 }
 
 // A picture whose pixel (x, y) tells its row: green the low byte, red the high byte.

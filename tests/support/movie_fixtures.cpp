@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace {
@@ -33,6 +35,14 @@ bool MakeGreyMovie(const std::filesystem::path& file, double seconds, bool with_
   command += " -vf \"" + GreyFilter() + "\" -c:v mpeg1video -q:v 1 -g 12 -bf 2";
   if (with_sound) command += " -c:a mp2 -b:a 128k";
   return Run(command + " -f mpeg " + Quoted(file));
+}
+
+std::string DamagedMovieBytes(const std::filesystem::path& movie) {
+  std::ifstream in(movie, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::string damaged = bytes.substr(0, bytes.size() / 2);
+  for (size_t i = damaged.size() / 3; i < damaged.size(); i += 997) damaged[i] ^= 0x5A;
+  return damaged;
 }
 
 bool MakeGreyJpegs(const std::filesystem::path& dir, const std::string& pattern, int count) {

@@ -17,6 +17,10 @@ bool MakeGreyMovie(const std::filesystem::path& file, double seconds, bool with_
 std::filesystem::path SharedGreyMovie(const std::filesystem::path& build_dir, double seconds,
                                       bool with_sound = true);
 
+// The first half of `movie` with a byte of every 997 flipped in its last two thirds: it opens
+// and breaks on the way.
+std::string DamagedMovieBytes(const std::filesystem::path& movie);
+
 // JPEG pictures (64 × 48) named by the printf pattern (e.g. "X%d.JPG", "Y%02d.JPG") for the
 // numbers 1..count, picture n grey at level MovieGrey(n - 1).
 bool MakeGreyJpegs(const std::filesystem::path& dir, const std::string& pattern, int count);

@@ -49,54 +49,62 @@ struct ResolvedPath {
   std::string member_path;
 };
 
-// Everything below is guarded by gLock, except that reads, seeks and tells look a record up
+// Everything in it is guarded by its lock, except that reads, seeks and tells look a record up
 // without it: a handle is used by one thread at a time, and its record does not move.
-std::mutex gLock;
-bool gStarted = false;
-// The install folder as paths name it (engine text), and as the disk names it: a host path
-// with no Shift-JIS form does not come back from its engine form.
-std::string gInstallFullPath;
-std::string gInstallHostFolder;
-std::string gExtension(kDefaultExtension);
-std::string gKeyString;
-std::array<CachedArchive, kMaxCachedFolderArchives> gArchiveCache;
-LastHit gLastHit;
-std::array<std::unique_ptr<OpenFileRecord>, kMaxOpenArchiveFiles> gOpenFiles;
-size_t gOpenCount = 0;
-uint32_t gNextSerial = 0;
+struct LayerState {
+  std::mutex lock;
+  bool started = false;
+  // The install folder as paths name it (engine text), and as the disk names it: a host path
+  // with no Shift-JIS form does not come back from its engine form.
+  std::string install_full_path;
+  std::string install_host_folder;
+  std::string extension{kDefaultExtension};
+  std::string key_string;
+  std::array<CachedArchive, kMaxCachedFolderArchives> archive_cache;
+  LastHit last_hit;
+  std::array<std::unique_ptr<OpenFileRecord>, kMaxOpenArchiveFiles> open_files;
+  size_t open_count = 0;
+  uint32_t next_serial = 0;
+};
+
+// Never destroyed: a file may be closed while the program's statics go away (a graph's movie).
+LayerState& Layer() {
+  static LayerState& layer = *new LayerState;
+  return layer;
+}
 
 void PurgeLocked() {
-  for (CachedArchive& cached : gArchiveCache) {
+  for (CachedArchive& cached : Layer().archive_cache) {
     if (cached.archive && cached.references < 1) cached = CachedArchive{};
   }
 }
 
 void StartLocked() {
+  LayerState& layer = Layer();
   // Without a known install folder no path is archived.
   std::string install;
   std::error_code error;
-  gInstallHostFolder = std::filesystem::current_path(error).string();
-  if (error || PlainFileOpTable().get_dir(&install) != 0) gInstallHostFolder.clear();
-  gInstallFullPath = MakeArchiveFullPath(install);
-  gLastHit = LastHit{};
+  layer.install_host_folder = std::filesystem::current_path(error).string();
+  if (error || PlainFileOpTable().get_dir(&install) != 0) layer.install_host_folder.clear();
+  layer.install_full_path = MakeArchiveFullPath(install);
+  layer.last_hit = LastHit{};
   PurgeLocked();
-  gStarted = true;
+  layer.started = true;
 }
 
 int AcquireFolderArchive(const std::string& full_path, const std::string& disk_path, int hint) {
-  auto take = [](int index) {
-    ++gArchiveCache[index].references;
+  auto& cache = Layer().archive_cache;
+  auto take = [&cache](int index) {
+    ++cache[index].references;
     return index;
   };
-  if (hint >= 0 && gArchiveCache[hint].archive && gArchiveCache[hint].full_path == full_path)
-    return take(hint);
-  for (size_t i = 0; i < gArchiveCache.size(); ++i) {
-    if (gArchiveCache[i].archive && gArchiveCache[i].full_path == full_path)
-      return take(static_cast<int>(i));
+  if (hint >= 0 && cache[hint].archive && cache[hint].full_path == full_path) return take(hint);
+  for (size_t i = 0; i < cache.size(); ++i) {
+    if (cache[i].archive && cache[i].full_path == full_path) return take(static_cast<int>(i));
   }
-  auto free_entry = [] {
-    for (size_t i = 0; i < gArchiveCache.size(); ++i) {
-      if (!gArchiveCache[i].archive) return static_cast<int>(i);
+  auto free_entry = [&cache] {
+    for (size_t i = 0; i < cache.size(); ++i) {
+      if (!cache[i].archive) return static_cast<int>(i);
     }
     return -1;
   };
@@ -108,38 +116,41 @@ int AcquireFolderArchive(const std::string& full_path, const std::string& disk_p
   if (index < 0) return -1;
   auto archive = std::make_unique<FolderArchive>();
   // Not cached on failure: a missing archive is looked for again at every open.
-  if (OpenFolderArchive(*archive, disk_path, gKeyString) != 0) return -1;
-  gArchiveCache[index] = CachedArchive{1, std::move(archive), full_path};
+  if (OpenFolderArchive(*archive, disk_path, Layer().key_string) != 0) return -1;
+  cache[index] = CachedArchive{1, std::move(archive), full_path};
   return index;
 }
 
 void ReleaseFolderArchive(int index) {
-  --gArchiveCache[index].references;
+  --Layer().archive_cache[index].references;
 }
 
 // The archive of the shortest folder prefix below the install folder whose archive file opens,
 // with the rest of the path; none when the path is not archived.
 std::optional<ResolvedPath> ResolveArchivePath(std::string_view path) {
+  LayerState& layer = Layer();
+  const LastHit& hit = layer.last_hit;
   std::string full = MakeArchiveFullPath(path);
-  if (gLastHit.index >= 0 && full.size() > gLastHit.folder.size() &&
-      full.starts_with(gLastHit.folder) && full[gLastHit.folder.size()] == '/') {
-    int index = AcquireFolderArchive(gLastHit.archive_path, gLastHit.disk_path, gLastHit.index);
+  if (hit.index >= 0 && full.size() > hit.folder.size() && full.starts_with(hit.folder) &&
+      full[hit.folder.size()] == '/') {
+    int index = AcquireFolderArchive(hit.archive_path, hit.disk_path, hit.index);
     if (index < 0) return std::nullopt;
-    return ResolvedPath{index, full.substr(gLastHit.folder.size() + 1)};
+    return ResolvedPath{index, full.substr(hit.folder.size() + 1)};
   }
   // Folders above the install folder are never probed.
-  if (gInstallHostFolder.empty() || !full.starts_with(gInstallFullPath + "/")) return std::nullopt;
-  std::string disk_folder = gInstallHostFolder;
-  for (size_t start = gInstallFullPath.size() + 1;;) {
+  if (layer.install_host_folder.empty() || !full.starts_with(layer.install_full_path + "/"))
+    return std::nullopt;
+  std::string disk_folder = layer.install_host_folder;
+  for (size_t start = layer.install_full_path.size() + 1;;) {
     size_t end = full.find('/', start);
     if (end == std::string::npos) return std::nullopt;
     std::string component = full.substr(start, end - start);
-    std::string archive_name = component + "." + gExtension;
+    std::string archive_name = component + "." + layer.extension;
     if (auto disk_path = FindNameIgnoringCase(disk_folder, archive_name, false)) {
-      std::string archive_path = full.substr(0, end) + "." + ToUpperAscii(gExtension);
+      std::string archive_path = full.substr(0, end) + "." + ToUpperAscii(layer.extension);
       int index = AcquireFolderArchive(archive_path, *disk_path, -1);
       if (index >= 0) {
-        gLastHit = LastHit{full.substr(0, end), archive_path, *disk_path, index};
+        layer.last_hit = LastHit{full.substr(0, end), archive_path, *disk_path, index};
         return ResolvedPath{index, full.substr(end + 1)};
       }
     }
@@ -168,7 +179,7 @@ bool OpenRecord(OpenFileRecord& record, const char* path) {
   // The archive holds the folder: its plain files are not tried.
   record.member = true;
   record.archive_index = resolved->index;
-  const FolderArchive& archive = *gArchiveCache[resolved->index].archive;
+  const FolderArchive& archive = *Layer().archive_cache[resolved->index].archive;
   auto member_path = MemberPathFor(archive, resolved->member_path);
   if (member_path && OpenMemberStream(record.stream, archive, *member_path) == 0) return true;
   ReleaseFolderArchive(resolved->index);
@@ -178,15 +189,16 @@ bool OpenRecord(OpenFileRecord& record, const char* path) {
 OpenFileRecord* Record(uint32_t handle) {
   if ((handle & kHandleTag) != kHandleTag) return nullptr;
   uint32_t serial = handle & kHandleSerialMask;
-  OpenFileRecord* record = gOpenFiles[serial & kRecordIndexMask].get();
+  OpenFileRecord* record = Layer().open_files[serial & kRecordIndexMask].get();
   return record && record->serial == serial ? record : nullptr;
 }
 
 // The next serial whose record is free; there is one, since not every record is in use.
 uint32_t TakeSerial() {
-  uint32_t serial = gNextSerial;
-  while (gOpenFiles[serial & kRecordIndexMask]) serial = (serial + 1) & kHandleSerialMask;
-  gNextSerial = (serial + 1) & kHandleSerialMask;
+  LayerState& layer = Layer();
+  uint32_t serial = layer.next_serial;
+  while (layer.open_files[serial & kRecordIndexMask]) serial = (serial + 1) & kHandleSerialMask;
+  layer.next_serial = (serial + 1) & kHandleSerialMask;
   return serial;
 }
 
@@ -197,35 +209,38 @@ const FileOpTable kArchiveTable = {ArchiveFileOpen,      ArchiveFileClose,     A
 }  // namespace
 
 void SetDXArchiveExtension(std::string_view extension) {
-  std::lock_guard lock(gLock);
+  LayerState& layer = Layer();
+  std::lock_guard lock(layer.lock);
   bool usable = !extension.empty() && extension.size() <= kMaxExtensionLength;
-  gExtension = usable ? extension : kDefaultExtension;
-  gLastHit = LastHit{};  // it named an archive file of the old extension
+  layer.extension = usable ? extension : kDefaultExtension;
+  layer.last_hit = LastHit{};  // it named an archive file of the old extension
 }
 
 void SetDXArchiveKeyString(std::string_view key_string) {
-  std::lock_guard lock(gLock);
-  gKeyString = key_string;
+  LayerState& layer = Layer();
+  std::lock_guard lock(layer.lock);
+  layer.key_string = key_string;
   PurgeLocked();  // unused archives opened with the old key
 }
 
 void StartArchiveFileLayer() {
   {
-    std::lock_guard lock(gLock);
+    std::lock_guard lock(Layer().lock);
     StartLocked();
   }
   SetFileOpTable(&kArchiveTable);
 }
 
 void EndArchiveFileLayer() {
-  std::lock_guard lock(gLock);
+  LayerState& layer = Layer();
+  std::lock_guard lock(layer.lock);
   PurgeLocked();
-  gLastHit = LastHit{};
-  gStarted = false;
+  layer.last_hit = LastHit{};
+  layer.started = false;
 }
 
 void PurgeFolderArchives() {
-  std::lock_guard lock(gLock);
+  std::lock_guard lock(Layer().lock);
   PurgeLocked();
 }
 
@@ -234,20 +249,22 @@ const FileOpTable& ArchiveFileOpTable() {
 }
 
 uint32_t ArchiveFileOpen(const char* path) {
-  std::lock_guard lock(gLock);
-  if (!gStarted) StartLocked();
-  if (gOpenCount == gOpenFiles.size()) return 0;
+  LayerState& layer = Layer();
+  std::lock_guard lock(layer.lock);
+  if (!layer.started) StartLocked();
+  if (layer.open_count == layer.open_files.size()) return 0;
   auto record = std::make_unique<OpenFileRecord>();
   if (!OpenRecord(*record, path)) return 0;
   record->serial = TakeSerial();
   uint32_t handle = record->serial | kHandleTag;
-  gOpenFiles[record->serial & kRecordIndexMask] = std::move(record);
-  ++gOpenCount;
+  layer.open_files[record->serial & kRecordIndexMask] = std::move(record);
+  ++layer.open_count;
   return handle;
 }
 
 int ArchiveFileClose(uint32_t handle) {
-  std::lock_guard lock(gLock);
+  LayerState& layer = Layer();
+  std::lock_guard lock(layer.lock);
   OpenFileRecord* record = Record(handle);
   if (!record) return -1;
   if (record->member) {
@@ -256,8 +273,8 @@ int ArchiveFileClose(uint32_t handle) {
   } else {
     PlainFileOpTable().close(record->plain_handle);
   }
-  gOpenFiles[handle & kRecordIndexMask].reset();
-  --gOpenCount;
+  layer.open_files[handle & kRecordIndexMask].reset();
+  --layer.open_count;
   return 0;
 }
 

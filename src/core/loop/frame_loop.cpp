@@ -2,6 +2,7 @@
 
 #include "common/message_state.h"
 #include "common/routing.h"
+#include "core/archive/archive_file_layer.h"
 #include "core/config/game_config.h"
 #include "core/config/registry_settings.h"
 #include "core/extras_calls.h"
@@ -231,4 +232,6 @@ void ShutDownGame() {
   gUiCalls.SaveFontAtlasFile();
   EndAudio();
   DxLib_End();
+  // The library's end ends the file layer too: the archives its graphs read are closed.
+  EndArchiveFileLayer();
 }

@@ -6,6 +6,7 @@
 #include "common/sjis.h"
 #include "platform/back_buffer.h"
 #include "platform/backend/machine_state.h"
+#include "platform/graph.h"
 #include "platform/input_state.h"
 #include "platform/movie/movie_player.h"
 
@@ -56,6 +57,8 @@ int DxLib_Init() {
 }
 
 int DxLib_End() {
+  // Movies close their files here, in order, rather than at exit.
+  InitGraph();
   if (gStarted && !gEnded) CurrentBackend().End();
   gEnded = true;
   return 0;

@@ -13,37 +13,48 @@ namespace {
 // Plain files live in a small table so that handles are plain integers like the archive layer's.
 constexpr uint32_t kHandleTag = 0xF0000000u;
 
-std::mutex gPlainLock;
-std::vector<std::FILE*> gPlainFiles;
+struct PlainFiles {
+  std::mutex lock;
+  std::vector<std::FILE*> files;
+};
+
+// Never destroyed: a file may be closed while the program's statics go away (a graph's movie).
+PlainFiles& Plain() {
+  static PlainFiles& plain = *new PlainFiles;
+  return plain;
+}
 
 std::FILE* PlainFile(uint32_t handle) {
-  std::lock_guard lock(gPlainLock);
+  PlainFiles& plain = Plain();
+  std::lock_guard lock(plain.lock);
   uint32_t index = handle & ~kHandleTag;
-  if ((handle & kHandleTag) != kHandleTag || index >= gPlainFiles.size()) return nullptr;
-  return gPlainFiles[index];
+  if ((handle & kHandleTag) != kHandleTag || index >= plain.files.size()) return nullptr;
+  return plain.files[index];
 }
 
 // Paths are engine paths: Shift-JIS, "\" separators, case-insensitive.
 uint32_t PlainOpen(const char* path) {
   std::FILE* file = std::fopen(HostReadPath(path).c_str(), "rb");
   if (!file) return 0;
-  std::lock_guard lock(gPlainLock);
-  for (size_t i = 0; i < gPlainFiles.size(); ++i) {
-    if (!gPlainFiles[i]) {
-      gPlainFiles[i] = file;
+  PlainFiles& plain = Plain();
+  std::lock_guard lock(plain.lock);
+  for (size_t i = 0; i < plain.files.size(); ++i) {
+    if (!plain.files[i]) {
+      plain.files[i] = file;
       return static_cast<uint32_t>(i) | kHandleTag;
     }
   }
-  gPlainFiles.push_back(file);
-  return static_cast<uint32_t>(gPlainFiles.size() - 1) | kHandleTag;
+  plain.files.push_back(file);
+  return static_cast<uint32_t>(plain.files.size() - 1) | kHandleTag;
 }
 
 int PlainClose(uint32_t handle) {
   std::FILE* file = PlainFile(handle);
   if (!file) return -1;
   std::fclose(file);
-  std::lock_guard lock(gPlainLock);
-  gPlainFiles[handle & ~kHandleTag] = nullptr;
+  PlainFiles& plain = Plain();
+  std::lock_guard lock(plain.lock);
+  plain.files[handle & ~kHandleTag] = nullptr;
   return 0;
 }
 

@@ -146,11 +146,7 @@ TEST_F(MovieGraph, RefusesWhatIsNoMpegProgramStream) {
 
 TEST_F(MovieGraph, ADamagedMovieStopsWhereItBreaks) {
   TempDir dir;
-  std::ifstream in(movie_, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  std::string damaged = bytes.substr(0, bytes.size() / 2);
-  for (size_t i = damaged.size() / 3; i < damaged.size(); i += 997) damaged[i] ^= 0x5A;
-  int graph = LoadGraph(dir.Write("BROKEN.MPG", damaged).string());
+  int graph = LoadGraph(dir.Write("BROKEN.MPG", DamagedMovieBytes(movie_)).string());
   ASSERT_NE(graph, -1);
   PlayMovieToGraph(graph);
   for (int i = 0; i < 200 && GetMovieStateToGraph(graph) == 1; ++i) Wait(20);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/date_time.h"
@@ -77,6 +78,8 @@ class Backend {
   // Starts a viewer for a checked http(s) address.
   virtual bool OpenAddress(const std::string& address) = 0;
   virtual bool SoundStartFails() { return false; }
+  // A library loaded when first needed (FFmpeg's "avcodec", ...) is to be taken as missing.
+  virtual bool LibraryMissing(std::string_view /*library*/) { return false; }
   // Puts the window's pointer over back-buffer pixel (x, y); nothing without a window.
   virtual void WarpPointer(int /*x*/, int /*y*/) {}
 };

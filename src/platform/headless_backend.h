@@ -11,12 +11,13 @@
 #include "platform/scripted_input.h"
 
 struct HeadlessFailures {
-  bool graph_mode = false;                   // every graphics-mode change after the start fails
-  std::vector<ScreenSize> graph_mode_sizes;  // changes to these sizes only fail
-  bool window_mode = false;                  // every switch to full screen fails
-  bool library_start = false;                // the library start fails
-  bool sound_start = false;                  // the sound start fails (Backend::SoundStartFails)
-  int64_t close_at_frame = -1;               // the window is closed during that frame
+  bool graph_mode = false;                     // every graphics-mode change after the start fails
+  std::vector<ScreenSize> graph_mode_sizes;    // changes to these sizes only fail
+  bool window_mode = false;                    // every switch to full screen fails
+  bool library_start = false;                  // the library start fails
+  bool sound_start = false;                    // the sound start fails (Backend::SoundStartFails)
+  std::vector<std::string> missing_libraries;  // Backend::LibraryMissing for these names
+  int64_t close_at_frame = -1;                 // the window is closed during that frame
   // In the message processing of that frame (counted from 1): every graph is lost, and with a
   // device reset the restore callback runs, as after a reset of a real drawing device.
   int64_t device_reset_at_frame = -1;
@@ -38,7 +39,8 @@ struct HeadlessOptions {
 // Applies one "name=value" setting, as the executable's options give them:
 //   refresh=HZ  input=FILE  desktop=WxH  work-area=WxH  modes=WxHxBITS,...
 //   fail=NAME,...  with the names graph-mode, graph-mode:WxH, window-mode, library-start,
-//                  sound-start, close@FRAME, device-reset@FRAME, graphs-lost@FRAME.
+//                  sound-start, missing-library:NAME, close@FRAME, device-reset@FRAME,
+//                  graphs-lost@FRAME.
 //   date=YYYY-MM-DDTHH:MM:SS
 // Returns an empty text, or why the setting was refused.
 std::string ApplyHeadlessSetting(std::string_view setting, HeadlessOptions& options);
@@ -74,6 +76,7 @@ class HeadlessBackend : public Backend {
   void ShowMessage(const std::string& utf8) override;
   bool OpenAddress(const std::string& address) override;
   bool SoundStartFails() override { return options_.failures.sound_start; }
+  bool LibraryMissing(std::string_view library) override;
 
   int64_t Frame() const { return frame_; }
   const std::vector<std::string>& OpenedAddresses() const { return opened_; }

@@ -1,7 +1,8 @@
 // A title with a movie background, a JPEG frame animation and a picture scroll, its media made by
 // ffmpeg and packed by the tools into zt_anim.zlk and zt_jpg.zlk, played headless: the frames
 // shown at the play clock, the movie's sound at the settings' volume, and the scroll's music;
-// and runs that end while a movie plays.
+// movies that cannot play named to the author, and runs that end while a movie plays.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +35,13 @@ constexpr uint32_t kBackground = 0x40A060;
 std::string ReadFileBytes(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 class MoviesTitle {
@@ -171,6 +180,57 @@ TEST_F(MoviesPlay, AFrameAnimationPlaysItsFortyFramesThenTheScriptGoesOn) {
   EXPECT_TRUE(ShowsFrame(title->Shot("a.png"), 15));
   EXPECT_TRUE(ShowsFrame(title->Shot("b.png"), 30));
   EXPECT_EQ(ShotPixel(title->Shot("after.png"), 400, 300), kBackground);
+}
+
+// A movie that does not play is named, with the reason, once; the script goes on, and a movie
+// that plays still plays.
+TEST_F(MoviesPlay, AMovieThatCannotPlayIsNamedToItsAuthor) {
+  E2eTitle title;
+  title.WriteConfig();
+  const fs::path movie = SharedGreyMovie(ZOLT_BINARY_DIR, 2.0);
+  ASSERT_FALSE(movie.empty());
+  fs::create_directories(title.Work() / "anim");
+  fs::copy_file(movie, title.Work() / "anim" / "OP.MPG");
+  ASSERT_EQ(title.Tool("zlk", {"pack-folder", "anim", "title/zt_anim.zlk"}).status, 0);
+  ASSERT_TRUE(MakeClip(title.Folder() / "CLIP.MPG", "-c:v mpeg1video -f mp4"));
+  title.AddSource("_start",
+                  "@BG_ANIM NOPE,0\n"
+                  "@BG_ANIM CLIP,0\n"
+                  "@BG_ANIM NOPE,0\n"
+                  "@BG_ANIM OP,0\n"
+                  "@SLEEP 30000\n");
+  title.PackScripts();
+  const std::string ffmpeg_missing =
+      R"(FFmpeg's libavcodec\.so\.[0-9]+ cannot be loaded \(a headless failure\))";
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<std::string> lines;  // regular expressions
+    bool plays;
+  } cases[] = {
+      {"FFmpeg at hand",
+       {},
+       {"zolt: _START:1: BG_ANIM:NOPE\\.MPG がない",
+        R"(zolt: _START:2: BG_ANIM:CLIP\.MPG: not an MPEG program stream but QuickTime / MOV)"},
+       true},
+      {"FFmpeg missing",
+       {"--headless-setting", "fail=missing-library:avcodec"},
+       {"zolt: _START:1: BG_ANIM:NOPE\\.MPG がない",
+        "zolt: _START:2: BG_ANIM:CLIP\\.MPG: " + ffmpeg_missing,
+        R"(zolt: _START:4: BG_ANIM:zt_anim\\OP\.MPG: )" + ffmpeg_missing},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"--headless", "--frames", "30", "--shot", "30:shown.png"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProcessRun run = title.Play(args);
+    EXPECT_EQ(run.status, 0);
+    std::vector<testing::Matcher<std::string>> lines;
+    for (const std::string& line : c.lines) lines.push_back(testing::MatchesRegex(line));
+    EXPECT_THAT(Lines(run.output), testing::ElementsAreArray(lines)) << run.output;
+    EXPECT_EQ(CentreGrey(title.Shot("shown.png")) > MovieGrey(5), c.plays);
+  }
 }
 
 // The exit status of a run that ends within `bound`; none when it is still running then.

@@ -37,6 +37,11 @@ bool MakeGreyMovie(const std::filesystem::path& file, double seconds, bool with_
   return Run(command + " -f mpeg " + Quoted(file));
 }
 
+bool MakeClip(const std::filesystem::path& file, const std::string& output_options) {
+  return Run("ffmpeg -v error -y -f lavfi -i color=s=64x48:d=1 " + output_options + " " +
+             Quoted(file));
+}
+
 std::string DamagedMovieBytes(const std::filesystem::path& movie) {
   std::ifstream in(movie, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});

@@ -17,6 +17,10 @@ bool MakeGreyMovie(const std::filesystem::path& file, double seconds, bool with_
 std::filesystem::path SharedGreyMovie(const std::filesystem::path& build_dir, double seconds,
                                       bool with_sound = true);
 
+// A second of a small flat picture made by ffmpeg with the output options given (codec and
+// container), written to `file` whatever its name says. False when ffmpeg failed.
+bool MakeClip(const std::filesystem::path& file, const std::string& output_options);
+
 // The first half of `movie` with a byte of every 997 flipped in its last two thirds: it opens
 // and breaks on the way.
 std::string DamagedMovieBytes(const std::filesystem::path& movie);

@@ -1,5 +1,6 @@
 #include "platform/headless_backend.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -63,6 +64,8 @@ std::string ApplyFailures(std::string_view names, HeadlessFailures& failures) {
       failures.library_start = true;
     } else if (name == "sound-start") {
       failures.sound_start = true;
+    } else if (name.starts_with("missing-library:") && name.size() > 16) {
+      failures.missing_libraries.emplace_back(name.substr(16));
     } else if (name.starts_with("close@")) {
       if (!ParseFrame(name.substr(6), 0, &failures.close_at_frame))
         return "close@ needs a frame number";
@@ -156,6 +159,11 @@ bool HeadlessBackend::Start(const WindowSettings& settings) {
   scale_ = settings.scale;
   ApplyDueEvents();
   return true;
+}
+
+bool HeadlessBackend::LibraryMissing(std::string_view library) {
+  return std::ranges::find(options_.failures.missing_libraries, library) !=
+         options_.failures.missing_libraries.end();
 }
 
 DateData HeadlessBackend::DateTime() {

@@ -7,6 +7,7 @@
 #include "platform/graphics/graph_store.h"
 #include "platform/graphics/soft_image_store.h"
 #include "platform/image_file.h"
+#include "platform/movie.h"
 #include "platform/movie/movie_graph.h"
 #include "platform/movie/movie_player.h"
 #include "platform/system/handle_table.h"

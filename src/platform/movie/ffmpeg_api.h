@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -29,6 +31,7 @@ extern "C" {
   X(avutil, av_dict_set)                    \
   X(avutil, av_dict_free)                   \
   X(avcodec, avcodec_find_decoder)          \
+  X(avcodec, avcodec_get_name)              \
   X(avcodec, avcodec_alloc_context3)        \
   X(avcodec, avcodec_free_context)          \
   X(avcodec, avcodec_parameters_to_context) \
@@ -38,6 +41,7 @@ extern "C" {
   X(avcodec, av_packet_alloc)               \
   X(avcodec, av_packet_free)                \
   X(avformat, av_find_input_format)         \
+  X(avformat, av_probe_input_format)        \
   X(avformat, avformat_alloc_context)       \
   X(avformat, avformat_open_input)          \
   X(avformat, avformat_find_stream_info)    \
@@ -63,3 +67,5 @@ struct FfmpegApi {
 // The loaded functions, or nullptr when a library or a function is missing (then no movie
 // opens). Loads once; later calls return the same table.
 const FfmpegApi* LoadFfmpeg();
+// Why LoadFfmpeg gives nullptr, naming the library or function missing; empty when it loaded.
+const std::string& FfmpegLoadFailure();

@@ -10,6 +10,8 @@
 
 namespace {
 
+MovieOpenFailure gLastFailure;
+
 MoviePlayer* FindMovie(int graph) {
   const GraphRecord* record = FindGraph(graph);
   return record ? record->movie.get() : nullptr;
@@ -18,7 +20,7 @@ MoviePlayer* FindMovie(int graph) {
 }  // namespace
 
 int LoadMovieGraph(const std::string& path) {
-  std::unique_ptr<MovieReader> reader = MovieReader::Open(path);
+  std::unique_ptr<MovieReader> reader = MovieReader::Open(path, &gLastFailure);
   if (!reader) return -1;
   PixelSurface surface;
   surface.width = reader->Width();
@@ -62,6 +64,10 @@ int SetMovieVolumeToGraph(int volume, int graph) {
   if (!movie) return -1;
   movie->SetVolume(volume);
   return 0;
+}
+
+const MovieOpenFailure& LastMovieOpenFailure() {
+  return gLastFailure;
 }
 
 bool IsMovieName(const std::string& path) {

@@ -4,6 +4,3 @@
 
 // A movie opened as a graph (LoadGraph's door for ".MPG" names); -1 when it cannot be read.
 int LoadMovieGraph(const std::string& path);
-
-// True for a name LoadGraph opens as a movie.
-bool IsMovieName(const std::string& path);

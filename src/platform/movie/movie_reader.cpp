@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/graphics/graph_store.h"
 #include "platform/graphics/soft_image_store.h"
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr int kIoBufferBytes = 32768;
+// What the format probe reads of a file that does not begin as a program stream.
+constexpr size_t kProbeBytes = 4096;
 // Packets held while the other stream is read; a stream that runs this far ahead of the other is
 // treated as broken rather than held in memory.
 constexpr size_t kMaxQueuedPackets = 4096;
@@ -34,11 +37,26 @@ void FreePackets(const FfmpegApi& api, std::deque<AVPacket*>& queue) {
 
 }  // namespace
 
-std::unique_ptr<MovieReader> MovieReader::Open(const std::string& path) {
+std::unique_ptr<MovieReader> MovieReader::Open(const std::string& path, MovieOpenFailure* failure) {
+  MovieOpenFailure ignored;
+  MovieOpenFailure& why = failure ? *failure : ignored;
+  why = {};
+  const FileOpTable& ops = GetFileOpTable();
+  uint32_t file = ops.open(path.c_str());
+  if (file == 0) {
+    why.missing = true;
+    return nullptr;
+  }
   const FfmpegApi* api = LoadFfmpeg();
-  if (!api) return nullptr;
-  std::unique_ptr<MovieReader> reader(new MovieReader(*api));
-  if (!reader->OpenInput(path) || !reader->OpenStreams()) return nullptr;
+  if (!api) {
+    ops.close(file);
+    why.reason = FfmpegLoadFailure();
+    return nullptr;
+  }
+  std::unique_ptr<MovieReader> reader(new MovieReader(*api, ops, file));
+  why.reason = reader->OpenInput();
+  if (why.reason.empty()) why.reason = reader->OpenStreams();
+  if (!why.reason.empty()) return nullptr;
   return reader;
 }
 
@@ -87,23 +105,22 @@ int64_t MovieReader::SeekInput(void* opaque, int64_t offset, int whence) {
   return reader->ops_.tell(reader->file_);
 }
 
-bool MovieReader::OpenInput(const std::string& path) {
-  ops_ = GetFileOpTable();
-  file_ = ops_.open(path.c_str());
-  if (file_ == 0) return false;
-  if (ops_.seek(file_, 0, 2) != 0) return false;
+std::string MovieReader::OpenInput() {
+  if (ops_.seek(file_, 0, 2) != 0) return "it cannot be read";
   file_size_ = ops_.tell(file_);
-  if (file_size_ <= 0 || ops_.seek(file_, 0, 0) != 0) return false;
+  if (file_size_ <= 0 || ops_.seek(file_, 0, 0) != 0) return "it is empty";
+  std::string refusal = FormatRefusal();
+  if (!refusal.empty()) return refusal;
 
   auto* buffer = static_cast<unsigned char*>(api_.av_malloc(kIoBufferBytes));
-  if (!buffer) return false;
+  if (!buffer) return "out of memory";
   io_ = api_.avio_alloc_context(buffer, kIoBufferBytes, 0, this, ReadInput, nullptr, SeekInput);
   if (!io_) {
     api_.av_free(buffer);
-    return false;
+    return "out of memory";
   }
   format_ = api_.avformat_alloc_context();
-  if (!format_) return false;
+  if (!format_) return "out of memory";
   format_->pb = io_;
   format_->flags |= AVFMT_FLAG_CUSTOM_IO;
   AVDictionary* options = nullptr;
@@ -113,7 +130,29 @@ bool MovieReader::OpenInput(const std::string& path) {
   // On failure the context is freed and the pointer cleared.
   int result = api_.avformat_open_input(&format_, "", api_.av_find_input_format("mpeg"), &options);
   api_.av_dict_free(&options);
-  return result == 0 && api_.avformat_find_stream_info(format_, nullptr) >= 0;
+  if (result != 0 || api_.avformat_find_stream_info(format_, nullptr) < 0)
+    return "damaged: its streams cannot be read";
+  return {};
+}
+
+// Only program streams are read. One begins with a pack header; another kind of file is named,
+// as FFmpeg's probe knows it, for its author.
+std::string MovieReader::FormatRefusal() {
+  std::vector<uint8_t> head(kProbeBytes + AVPROBE_PADDING_SIZE, 0);
+  size_t got = ops_.read(head.data(), 1, kProbeBytes, file_);
+  if (ops_.seek(file_, 0, 0) != 0) return "it cannot be read";
+  constexpr uint8_t kPackHeader[] = {0x00, 0x00, 0x01, 0xBA};
+  if (got >= 4 && std::equal(kPackHeader, kPackHeader + 4, head.begin())) return {};
+  AVProbeData probe{};
+  probe.filename = "";
+  probe.buf = head.data();
+  probe.buf_size = static_cast<int>(got);
+  const AVInputFormat* format = api_.av_probe_input_format(&probe, 1);
+  if (format && std::string_view(format->name) == "mpeg") return {};
+  std::string refusal = "not an MPEG program stream";
+  if (format)
+    refusal += std::string(" but ") + (format->long_name ? format->long_name : format->name);
+  return refusal;
 }
 
 AVCodecContext* MovieReader::OpenDecoder(int stream) {
@@ -130,7 +169,8 @@ AVCodecContext* MovieReader::OpenDecoder(int stream) {
   return context;
 }
 
-bool MovieReader::OpenStreams() {
+std::string MovieReader::OpenStreams() {
+  AVCodecID other_video = AV_CODEC_ID_NONE;
   for (unsigned i = 0; i < format_->nb_streams; ++i) {
     AVStream* stream = format_->streams[i];
     AVCodecID id = stream->codecpar->codec_id;
@@ -142,12 +182,18 @@ bool MovieReader::OpenStreams() {
       audio_stream_ = index;
     else
       stream->discard = AVDISCARD_ALL;
+    if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && other_video == AV_CODEC_ID_NONE)
+      other_video = id;
   }
-  if (video_stream_ < 0) return false;
+  if (video_stream_ < 0 && other_video != AV_CODEC_ID_NONE)
+    return std::string("its video is ") + api_.avcodec_get_name(other_video) +
+           ", not MPEG-1 or MPEG-2";
+  if (video_stream_ < 0) return "it holds no video";
   const AVStream* video = format_->streams[video_stream_];
   width_ = video->codecpar->width;
   height_ = video->codecpar->height;
-  if (!IsAcceptedImageSize(width_, height_)) return false;
+  if (!IsAcceptedImageSize(width_, height_))
+    return "damaged: pictures of " + std::to_string(width_) + " x " + std::to_string(height_);
   AVRational rate = video->avg_frame_rate.num > 0 ? video->avg_frame_rate : video->r_frame_rate;
   if (rate.num > 0 && rate.den > 0)
     frame_ms_ = std::clamp<int64_t>(int64_t{1000} * rate.den / rate.num, 1, 1000);
@@ -159,7 +205,9 @@ bool MovieReader::OpenStreams() {
   work_ = api_.av_frame_alloc();
   pending_ = api_.av_frame_alloc();
   due_ = api_.av_frame_alloc();
-  return video_ && work_ && pending_ && due_;
+  if (!video_) return "damaged: its video cannot be decoded";
+  if (!work_ || !pending_ || !due_) return "out of memory";
+  return {};
 }
 
 void MovieReader::DemuxOne() {

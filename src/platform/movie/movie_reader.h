@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/file_ops.h"
+#include "platform/movie.h"
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -28,8 +29,9 @@ inline constexpr uint32_t kMovieAudioRate = 44100;
 class MovieReader {
  public:
   // nullptr when the file is missing, is no such stream, has no MPEG video, or has pictures of
-  // a size the platform refuses; also when FFmpeg cannot be loaded.
-  static std::unique_ptr<MovieReader> Open(const std::string& path);
+  // a size the platform refuses; also when FFmpeg cannot be loaded. Then *failure says which.
+  static std::unique_ptr<MovieReader> Open(const std::string& path,
+                                           MovieOpenFailure* failure = nullptr);
   ~MovieReader();
   MovieReader(const MovieReader&) = delete;
   MovieReader& operator=(const MovieReader&) = delete;
@@ -49,9 +51,12 @@ class MovieReader {
   void ReadAudio(uint64_t from, size_t count, int16_t* out);
 
  private:
-  explicit MovieReader(const FfmpegApi& api) : api_(api) {}
-  bool OpenInput(const std::string& path);
-  bool OpenStreams();
+  MovieReader(const FfmpegApi& api, const FileOpTable& ops, uint32_t file)
+      : api_(api), ops_(ops), file_(file) {}
+  // The reason the movie cannot be played; empty when it can.
+  std::string OpenInput();
+  std::string FormatRefusal();
+  std::string OpenStreams();
   AVCodecContext* OpenDecoder(int stream);
   void DemuxOne();
   AVPacket* NextPacket(std::deque<AVPacket*>& queue);

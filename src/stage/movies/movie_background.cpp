@@ -1,6 +1,7 @@
 #include "stage/movies/movie_background.h"
 
 #include "common/moving_pictures.h"
+#include "common/script_error.h"
 #include "common/sjis.h"
 #include "platform/graph.h"
 #include "platform/movie.h"
@@ -13,6 +14,25 @@ namespace {
 
 constexpr int kMovieMode = 4;
 
+// Why the last LoadGraph of `path` gave -1.
+MovieOpenFailure OpenFailure(const std::string& path) {
+  if (IsMovieName(path)) return LastMovieOpenFailure();
+  return {false, "only .MPG names open as movies"};
+}
+
+// For the author: why the file found first cannot be played, or that neither was found.
+void ReportUnplayableMovie(const std::string& plain, const MovieOpenFailure& plain_failure,
+                           const std::string& archived) {
+  const MovieOpenFailure archived_failure = OpenFailure(archived);
+  if (!plain_failure.missing) {
+    ReportScriptError(1, "BG_ANIM:" + plain + ": " + plain_failure.reason);
+  } else if (!archived_failure.missing) {
+    ReportScriptError(1, "BG_ANIM:" + archived + ": " + archived_failure.reason);
+  } else {
+    ReportScriptError(1, "BG_ANIM:" + plain + Sjis(" がない"));
+  }
+}
+
 }  // namespace
 
 int OpenMovie(const std::string& name) {
@@ -20,7 +40,12 @@ int OpenMovie(const std::string& name) {
   std::string n = ToUpperAscii(name);
   if (FindAsciiByte(n, '.') == std::string::npos) n += ".MPG";
   int graph = LoadGraph(n);
-  if (graph == -1) graph = LoadGraph("zt_anim\\" + n);
+  if (graph == -1) {
+    const MovieOpenFailure plain_failure = OpenFailure(n);
+    const std::string archived = "zt_anim\\" + n;
+    graph = LoadGraph(archived);
+    if (graph == -1) ReportUnplayableMovie(n, plain_failure, archived);
+  }
   gMovieVolume = MovieVolume();
   SetMovieVolumeToGraph(gMovieVolume, graph);
   return graph;

@@ -4,7 +4,8 @@
 #include <string>
 
 // The movie graph of the name (upper-cased, ".MPG" added when it has no extension; looked for
-// as it stands, then in "zt_anim\"), at the movie volume; -1 when none can be opened.
+// as it stands, then in "zt_anim\"), at the movie volume; -1 when none can be opened, reported
+// with the reason.
 int OpenMovie(const std::string& name);
 
 // BG_ANIM and the layers' restores: stops the movie background (S150 and S0 back to 0) and,

@@ -161,6 +161,7 @@ TEST(HeadlessSettings, ParseAndRefuse) {
   EXPECT_EQ(ApplyHeadlessSetting("fail=graph-mode,sound-start,close@9", options), "");
   EXPECT_EQ(ApplyHeadlessSetting("date=2024-02-29T23:59:58", options), "");
   EXPECT_EQ(ApplyHeadlessSetting("fail=device-reset@4,graphs-lost@6", options), "");
+  EXPECT_EQ(ApplyHeadlessSetting("fail=missing-library:avcodec", options), "");
   EXPECT_EQ(options.refresh_rate, 144);
   EXPECT_EQ(options.desktop.width, 1366);
   EXPECT_EQ(options.work_area.height, 728);
@@ -176,15 +177,16 @@ TEST(HeadlessSettings, ParseAndRefuse) {
   EXPECT_EQ(options.start_date.Sec, 58);
   EXPECT_EQ(options.failures.device_reset_at_frame, 4);
   EXPECT_EQ(options.failures.graphs_lost_at_frame, 6);
+  EXPECT_EQ(options.failures.missing_libraries, std::vector<std::string>{"avcodec"});
   EXPECT_NE(ApplyHeadlessSetting("fail=graph-mode:800", options), "");
   EXPECT_NE(ApplyHeadlessSetting("fail=graph-mode:", options), "");
 
   for (const char* bad :
        {"refresh=-1", "refresh=fast", "desktop=1366", "desktop=0x768", "modes=800x600",
-        "fail=everything", "fail=close@", "fail=device-reset@0", "fail=graphs-lost@x", "colour=red",
-        "refresh", "input=/no/such/file", "date=2023-02-29T00:00:00", "date=2024-01-01T24:00:00",
-        "date=2024-01-01 00:00:00", "date=2024-1-01T00:00:00", "date=+024-01-01T00:00:00",
-        "date=0000-01-01T00:00:00"}) {
+        "fail=everything", "fail=close@", "fail=missing-library:", "fail=device-reset@0",
+        "fail=graphs-lost@x", "colour=red", "refresh", "input=/no/such/file",
+        "date=2023-02-29T00:00:00", "date=2024-01-01T24:00:00", "date=2024-01-01 00:00:00",
+        "date=2024-1-01T00:00:00", "date=+024-01-01T00:00:00", "date=0000-01-01T00:00:00"}) {
     EXPECT_NE(ApplyHeadlessSetting(bad, options), "") << bad;
   }
 }
@@ -200,6 +202,7 @@ TEST(HeadlessFailures, InjectedFailuresReachTheirCallers) {
   options.failures.window_mode = true;
   options.failures.sound_start = true;
   options.failures.close_at_frame = 1;
+  options.failures.missing_libraries = {"avcodec"};
   HeadlessBackend backend(options);
   ASSERT_TRUE(backend.Start({}));
   WindowSettings settings;
@@ -208,6 +211,8 @@ TEST(HeadlessFailures, InjectedFailuresReachTheirCallers) {
   settings.windowed = false;
   EXPECT_FALSE(backend.ApplyWindowMode(settings));
   EXPECT_TRUE(backend.SoundStartFails());
+  EXPECT_TRUE(backend.LibraryMissing("avcodec"));
+  EXPECT_FALSE(backend.LibraryMissing("avformat"));
   EXPECT_TRUE(backend.PumpEvents());
   EXPECT_FALSE(backend.PumpEvents());
 }

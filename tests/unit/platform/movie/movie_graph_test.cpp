@@ -12,6 +12,7 @@
 #include "platform/graphics/graph_store.h"
 #include "platform/sound/sound_gain.h"
 #include "platform/window.h"
+#include "sample_bytes.h"
 #include "sound_fixtures.h"
 #include "temp_dir.h"
 
@@ -128,20 +129,40 @@ TEST_F(MovieGraph, DeleteAndInitCloseIt) {
   EXPECT_EQ(GetMovieStateToGraph(b), -1);
 }
 
-TEST_F(MovieGraph, RefusesWhatIsNoMpegProgramStream) {
+TEST_F(MovieGraph, RefusesWhatIsNoMpegProgramStreamAndSaysWhy) {
   TempDir dir;
   std::filesystem::path mp4 = dir.Path() / "CLIP.MPG";
-  ASSERT_EQ(std::system(("ffmpeg -v error -y -f lavfi -i color=s=64x48:d=1 -c:v mpeg1video "
-                         "-f mp4 '" +
-                         mp4.string() + "' >/dev/null 2>&1")
-                            .c_str()),
-            0);
-  std::ifstream in(movie_, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  std::filesystem::path picture = dir.Write("PICTURE.MPG", std::string("\x89PNG\r\n\x1a\n"));
-  for (const std::filesystem::path& path :
-       {mp4, picture, dir.Path() / "MISSING.MPG", dir.Write("EMPTY.MPG", std::string())})
-    EXPECT_EQ(LoadGraph(path.string()), -1) << path;
+  std::filesystem::path elementary = dir.Path() / "ELEMENTARY.MPG";
+  std::filesystem::path other_video = dir.Path() / "MPEG4.MPG";
+  ASSERT_TRUE(MakeClip(mp4, "-c:v mpeg1video -f mp4"));
+  ASSERT_TRUE(MakeClip(elementary, "-c:v mpeg1video -f mpeg1video"));
+  ASSERT_TRUE(MakeClip(other_video, "-c:v mpeg4 -f mpeg"));
+  struct Case {
+    std::filesystem::path path;
+    bool missing;
+    std::string reason;  // how the reason starts
+  } cases[] = {
+      {mp4, false, "not an MPEG program stream but QuickTime / MOV"},
+      {elementary, false, "not an MPEG program stream but raw MPEG video"},
+      {dir.Write("PICTURE.MPG", std::string("\x89PNG\r\n\x1a\n")), false,
+       "not an MPEG program stream"},
+      {other_video, false, "its video is mpeg4, not MPEG-1 or MPEG-2"},
+      {dir.Write("NOISE.MPG", std::string("\0\0\1\xBA", 4) + RandomBytes(5000, 7)), false,
+       "damaged: its streams cannot be read"},
+      {dir.Path() / "MISSING.MPG", true, ""},
+      {dir.Write("EMPTY.MPG", std::string()), false, "it is empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(LoadGraph(c.path.string()), -1);
+    EXPECT_EQ(LastMovieOpenFailure().missing, c.missing);
+    EXPECT_TRUE(LastMovieOpenFailure().reason.starts_with(c.reason))
+        << LastMovieOpenFailure().reason;
+    EXPECT_EQ(LastMovieOpenFailure().reason.empty(), c.missing);
+  }
+  EXPECT_NE(LoadGraph(movie_.string()), -1);
+  EXPECT_FALSE(LastMovieOpenFailure().missing);
+  EXPECT_EQ(LastMovieOpenFailure().reason, "");
 }
 
 TEST_F(MovieGraph, ADamagedMovieStopsWhereItBreaks) {

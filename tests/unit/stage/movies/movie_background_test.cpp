@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/moving_pictures.h"
 #include "common/routing.h"
+#include "common/script_error.h"
+#include "common/sjis.h"
 #include "core/archive/archive_file_layer.h"
 #include "movie_fixtures.h"
 #include "platform/clock.h"
@@ -69,6 +74,42 @@ TEST_F(MovieBackgroundTest, AMovieThatCannotBeOpenedLeavesNoMovieBackground) {
   EXPECT_EQ(gSystemVariables[SysBackgroundMode], 0);
   EXPECT_EQ(gSystemVariables[SysSaveControl], 0);
   EXPECT_EQ(gMovieBackgroundName, "NONE");
+}
+
+// What the author is told: the first file found that cannot be played, with the reason, or
+// that neither the plain file nor the archived one is there; nothing for a movie that plays.
+TEST_F(MovieBackgroundTest, AMovieThatCannotBeOpenedIsReportedWithTheReason) {
+  dir_.Write("zt_anim/EMPTY.MPG", "");
+  dir_.Write("PICTURE.MPG", std::string("\x89PNG\r\n\x1a\n"));
+  dir_.Write("OP.MPG", "");  // the archived one plays
+  const struct {
+    const char* name;
+    std::string report;
+  } cases[] = {
+      {"none", "BG_ANIM:NONE.MPG" + Sjis(" がない")},
+      {"picture", "BG_ANIM:PICTURE.MPG: not an MPEG program stream"},
+      {"empty", "BG_ANIM:zt_anim\\EMPTY.MPG: it is empty"},
+      {"x.png", "BG_ANIM:X.PNG: only .MPG names open as movies"},
+      {"op", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> reports;
+    SetScriptErrorHook([&](int kind, std::string_view text) {
+      EXPECT_EQ(kind, 1);
+      reports.emplace_back(text);
+    });
+    SetMovieBackground(c.name);
+    SetScriptErrorHook({});
+    if (c.report.empty()) {
+      EXPECT_NE(gMovieGraph, -1);
+      EXPECT_EQ(reports, std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(gMovieGraph, -1);
+      ASSERT_EQ(reports.size(), 1u);
+      EXPECT_TRUE(reports[0].starts_with(c.report)) << reports[0];
+    }
+  }
 }
 
 TEST_F(MovieBackgroundTest, ALoopingMovieIsRestartedWhenItStops) {

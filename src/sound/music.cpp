@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "common/script_error.h"
+#include "common/sjis.h"
 #include "core/archive/archive_tables.h"
 #include "core/archive/bgm_archive.h"
 #include "core/config/game_config.h"
@@ -16,11 +18,27 @@ namespace {
 
 constexpr int32_t kOggFadeStart = 3000;
 
-void PlayOgg(int n) {
+void ReportMissingTrack(int n, bool report, const std::string& name) {
+  if (report && n >= 1) ReportScriptError(1, "BGM: " + name + Sjis(" がない"));
+}
+
+void PlayStream(int n, bool report) {
+  const std::string name = BgmEntryName(n);
+  if (gBgmArchive.Find(name) < 0) {
+    ReportMissingTrack(n, report, name);
+    return;
+  }
+  PlayBgmFromArchive(n);
+}
+
+void PlayOgg(int n, bool report) {
   char name[32];
   std::snprintf(name, sizeof name, "zt_ogmBGM%02d.OGG", n);
   const int handle = LoadSoundMem(name);
-  if (handle == -1) return;
+  if (handle == -1) {
+    ReportMissingTrack(n, report, name);
+    return;
+  }
   gBgmSoundHandle = handle;
   // Tracks without a configured loop position loop from their start.
   const bool configured = n >= 1 && n <= static_cast<int>(gBgmLoopPositions.size());
@@ -30,18 +48,7 @@ void PlayOgg(int n) {
   gBgmFadeCounter = 0;
 }
 
-}  // namespace
-
-// The fade ends with its track, so that it neither holds the sound update back nor ends a later
-// track.
-void DeleteOggBgm() {
-  StopSoundMem(gBgmSoundHandle);
-  DeleteSoundMem(gBgmSoundHandle);
-  gBgmSoundHandle = -1;
-  gBgmFadeCounter = 0;
-}
-
-void PlayBgm(int n) {
+void StartBgm(int n, bool report) {
   gSystemVariables[SysResumeBgm] = n;
   if (!gDirectSoundReady) return;
   if (n == 0) {
@@ -57,12 +64,31 @@ void PlayBgm(int n) {
   if (gUseWadyBgm) {
     StopWadyStream();
     gSystemVariables[SysCurrentBgm] = n;
-    if (!SoundRefused(SoundPlayer::kStreamedMusic)) PlayBgmFromArchive(n);
+    if (!SoundRefused(SoundPlayer::kStreamedMusic)) PlayStream(n, report);
     return;
   }
   DeleteOggBgm();
   gSystemVariables[SysCurrentBgm] = n;
-  if (!SoundRefused(SoundPlayer::kOggMusic)) PlayOgg(n);
+  if (!SoundRefused(SoundPlayer::kOggMusic)) PlayOgg(n, report);
+}
+
+}  // namespace
+
+// The fade ends with its track, so that it neither holds the sound update back nor ends a later
+// track.
+void DeleteOggBgm() {
+  StopSoundMem(gBgmSoundHandle);
+  DeleteSoundMem(gBgmSoundHandle);
+  gBgmSoundHandle = -1;
+  gBgmFadeCounter = 0;
+}
+
+void PlayBgm(int n) {
+  StartBgm(n, true);
+}
+
+void PlayOwnBgm(int n) {
+  StartBgm(n, false);
 }
 
 void StartBgmFadeOut(int rate) {

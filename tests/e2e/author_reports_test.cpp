@@ -13,8 +13,9 @@ namespace {
 constexpr const char* kReports =
     "zolt: _START:2: GRA:NOPE がない\n"
     "zolt: _START:3: SE: NOSOUND がない\n"
-    "zolt: _START:5: スクリプトNOWHEREがない\n"
-    "zolt: _START:5: スクリプト(NOWHERE)がない\n";
+    "zolt: _START:5: BGM: zt_ogmBGM05.OGG がない\n"
+    "zolt: _START:8: スクリプトNOWHEREがない\n"
+    "zolt: _START:8: スクリプト(NOWHERE)がない\n";
 
 void BuildTitleWithMistakes(E2eTitle& title) {
   // A sound is looked for only when its volume is above 0.
@@ -24,6 +25,9 @@ void BuildTitleWithMistakes(E2eTitle& title) {
                   "@BG NOPE,0\n"
                   "@SE NOSOUND\n"
                   "@BG NOPE,0\n"  // missed again: said once
+                  "@MUSIC 5\n"
+                  "@MUSIC 0\n"
+                  "@MUSIC 5\n"
                   "@JMP nowhere\n"
                   ":STAY\n"
                   "@SLEEP 1000\n"

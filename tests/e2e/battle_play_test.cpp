@@ -191,6 +191,26 @@ TEST(BattlePlay, ScriptedInputWinsAndTheScriptJumpsByV100) {
   EXPECT_EQ(Differences(title->Shot("winning2.png"), winning), 0);
 }
 
+// The title leaves out pictures the battle draws, each reported once though the attack buttons
+// share theirs; the effect frames it never draws may be left out unreported.
+TEST(BattlePlay, MissingPicturesAreReportedOnceEach) {
+  BattleTitle title;
+  title->RenamePicture("BTN1C", "BTN1_C");
+  title->PackPictures();
+  title->WriteInput("");
+  ProcessRun run = title->Play({"--headless", "--frames", "30", "--input", "input.txt"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const struct {
+    const char* picture;
+    int reports;
+  } cases[] = {{"BTN1C", 1},     {"btl_frame", 1}, {"btl_frame_dmg_r", 1},
+               {"ef_201_02", 1}, {"defence4", 1},  {"ef_201_01", 0},
+               {"ef_212_01", 0}, {"BTN1A", 0},     {"bt_mask_l", 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(MissingPictureReports(run.output, c.picture), c.reports) << c.picture;
+  }
+}
+
 TEST(BattlePlay, NoInputLosesAfterTheLoseSymbol) {
   BattleTitle title;
   const std::vector<std::string> log = title.Play("", 420, {"150:hit", "300:losing", "410:lost"});

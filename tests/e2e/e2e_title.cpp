@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "common/sjis.h"
@@ -117,6 +119,14 @@ void E2eTitle::AddPicture(const std::string& name, int width, int height,
 void E2eTitle::AddFlatPicture(const std::string& name, int width, int height, uint32_t rgb) {
   AddPicture(name, width, height,
              PictureOf(width, height, [rgb](int, int) { return 0xFF000000u | rgb; }));
+}
+
+void E2eTitle::RenamePicture(const std::string& name, const std::string& new_name) {
+  const std::string file = "pictures/" + name + ".png";
+  auto found = std::find(pictures_.begin(), pictures_.end(), file);
+  if (found == pictures_.end()) throw std::runtime_error("no picture " + name);
+  *found = "pictures/" + new_name + ".png";
+  std::filesystem::rename(root_.Path() / file, root_.Path() / *found);
 }
 
 void E2eTitle::PackPictures() {
@@ -261,6 +271,19 @@ std::vector<std::string> E2eTitle::LogLines(const std::string& utf8_name) const 
   }
   if (start < text.size()) lines.push_back(text.substr(start) + " (no CR LF)");
   return lines;
+}
+
+int MissingPictureReports(const std::string& output, const std::string& picture) {
+  int count = 0;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t at = line.find("GRA:");
+    if (!line.starts_with("zolt: ") || at == std::string::npos || !line.ends_with(" がない")) {
+      continue;
+    }
+    if (picture.empty() || line.substr(at) == "GRA:" + picture + " がない") ++count;
+  }
+  return count;
 }
 
 int Differences(const DecodedImage& a, const DecodedImage& b) {

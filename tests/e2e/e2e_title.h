@@ -52,6 +52,8 @@ class E2eTitle {
   // into "zt_gra.zlk" with `zlk pack-pictures`, under its name.
   void AddPicture(const std::string& name, int width, int height, std::span<const uint8_t> bgra);
   void AddFlatPicture(const std::string& name, int width, int height, uint32_t rgb);
+  // Gives a picture added before another name, as an author who misnamed its file would.
+  void RenamePicture(const std::string& name, const std::string& new_name);
   void PackPictures();
 
   // The scripted input (`--input input.txt`) of the next runs.
@@ -121,6 +123,9 @@ std::vector<uint8_t> PictureOf(int width, int height, Pixel pixel) {
   }
   return bgra;
 }
+
+// How many lines of a run's output report a missing picture: the named one, or any.
+int MissingPictureReports(const std::string& output, const std::string& picture = "");
 
 // Pixels where two shots differ; -1 for shots of other sizes.
 int Differences(const DecodedImage& a, const DecodedImage& b);

@@ -162,6 +162,21 @@ TEST_F(SelTreePlay, AReplayComesBackToTheTreeWhereItStarted) {
                                       "AFTER"}));
 }
 
+// A misnamed "_MASK" leaves its level's nodes without a hit size, so none can be clicked: the
+// author hears of it once, though the level is shown twice. What the title leaves out and may
+// (the "_CLICK" exit picture, never drawn; page buttons past its three pages) is not reported.
+TEST_F(SelTreePlay, AMisnamedMaskIsReportedOnce) {
+  title_.RenamePicture("CH1_MASK", "CH1_MSK");
+  title_.PackPictures();
+  PackStart();
+  ProcessRun run = Play(
+      "60 move 150 120\n80 click left 150 120\n90 click right 150 120\n100 click left 150 120\n",
+      110, {});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(MissingPictureReports(run.output, "CH1_MASK"), 1) << run.output;
+  EXPECT_EQ(MissingPictureReports(run.output), 1) << run.output;
+}
+
 TEST_F(SelTreePlay, FullMarksEveryNodeInTheSystemDataFile) {
   title_.AddSource("_start", "@SELTREE FULL\n@SLEEP 30000\n");
   title_.PackScripts();

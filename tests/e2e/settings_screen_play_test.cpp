@@ -110,6 +110,19 @@ TEST_F(SettingsScreenTitle, ConfigOpensTheScreenAndAMaximisedWindowIgnoresClicks
   EXPECT_EQ(title_.Shot("window.png").width, 800) << "rect 0, clicked after the lock";
 }
 
+// A misnamed picture of the screen is reported once, though the screen opens twice; the optional
+// pictures the title leaves out (sys_cfg4, sys_cfg_sample, CFG_OM1..10) are not reported.
+TEST_F(SettingsScreenTitle, AMisnamedPictureIsReportedOnce) {
+  title_.RenamePicture("sys_cfg3", "sys_cfg03");
+  title_.PackPictures();
+  Script("@BG BG01,0\n@CONFIG\n@CONFIG\n@SLEEP 30000\n");
+  ProcessRun run = Play("30 click right 400 400\n", 60, {"--shot", "50:again.png"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(ShotPixel(title_.Shot("again.png"), 700, 400), kBase) << "open again";
+  EXPECT_EQ(MissingPictureReports(run.output, "sys_cfg3"), 1) << run.output;
+  EXPECT_EQ(MissingPictureReports(run.output), 1) << run.output;
+}
+
 TEST_F(SettingsScreenTitle, RevertLeavesTheScreenAndTheStoredSettingsAsTheyWere) {
   Script("@BG BG01,0\n@SLEEP 30000\n");
   ProcessRun first = Play("", 30, {});

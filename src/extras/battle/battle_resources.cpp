@@ -15,18 +15,20 @@ namespace {
 struct EffectSequence {
   const char* format;
   int frames;
+  bool drawn;
 };
 
 // In BattleEffect order; the frames lie one after another in gBattleImages.effects.
-constexpr std::array<EffectSequence, 9> kEffects = {{{"ef_201_%02d", 15},
-                                                     {"ef_206_%02d", 15},
-                                                     {"ef_207_%02d", 16},
-                                                     {"ef_211_%02d", 8},
-                                                     {"ef_212_%02d", 13},
-                                                     {"ef_250_%02d", 6},
-                                                     {"ef_251_%02d", 6},
-                                                     {"ef_260_%02d", 8},
-                                                     {"defence%d", 4}}};
+// A sequence never drawn is loaded all the same, and a title may leave it out.
+constexpr std::array<EffectSequence, 9> kEffects = {{{"ef_201_%02d", 15, true},
+                                                     {"ef_206_%02d", 15, true},
+                                                     {"ef_207_%02d", 16, true},
+                                                     {"ef_211_%02d", 8, true},
+                                                     {"ef_212_%02d", 13, false},
+                                                     {"ef_250_%02d", 6, true},
+                                                     {"ef_251_%02d", 6, true},
+                                                     {"ef_260_%02d", 8, true},
+                                                     {"defence%d", 4, true}}};
 
 constexpr std::array<char, kBattleButtonStates> kStateLetters = {'A', 'B', 'C', 'D'};
 
@@ -98,7 +100,7 @@ void LoadButtons() {
     std::array<std::string, kBattleButtons> names = {
         "BTN_GD" + letter, "BTN1" + letter, "BTN1" + letter, "BTN1" + letter, "BTN_SP" + letter};
     for (size_t i = 0; i < kBattleButtons; ++i) {
-      LoadImagePair(gBattleImages.buttons[i][state], names[i], false);
+      LoadExpectedImagePair(gBattleImages.buttons[i][state], names[i], false);
     }
   }
 }
@@ -106,8 +108,9 @@ void LoadButtons() {
 void LoadEffects() {
   size_t frame = 0;
   for (const EffectSequence& sequence : kEffects) {
+    const auto load = sequence.drawn ? LoadExpectedImagePair : LoadImagePair;
     for (int number = 1; number <= sequence.frames; ++number) {
-      LoadImagePair(gBattleImages.effects[frame++], Numbered(sequence.format, number), false);
+      load(gBattleImages.effects[frame++], Numbered(sequence.format, number), false);
     }
   }
 }
@@ -115,18 +118,18 @@ void LoadEffects() {
 void LoadPictures() {
   BattleImages& images = gBattleImages;
   LoadButtons();
-  LoadImagePair(images.bullets[0], "BULLET1", false);
-  LoadImagePair(images.bullets[1], "BULLET2", false);
-  LoadImagePair(images.background, gBattleDefinition.background, false);
-  LoadImagePair(images.frame, "btl_frame", false);
-  LoadImagePair(images.mask_left, "bt_mask_l", false);
-  LoadImagePair(images.mask_right, "bt_mask_r", false);
-  LoadImagePair(images.hp_left, "bt_hp_l", false);
-  LoadImagePair(images.hp_right, "bt_hp_r", false);
-  LoadImagePair(images.gauge, "bt_chargegauge", false);
-  LoadImagePair(images.charging, "btl_frame_chg", false);
-  LoadImagePair(images.damage_left, "btl_frame_dmg_l", false);
-  LoadImagePair(images.damage_right, "btl_frame_dmg_r", false);
+  LoadExpectedImagePair(images.bullets[0], "BULLET1", false);
+  LoadExpectedImagePair(images.bullets[1], "BULLET2", false);
+  LoadExpectedImagePair(images.background, gBattleDefinition.background, false);
+  LoadExpectedImagePair(images.frame, "btl_frame", false);
+  LoadExpectedImagePair(images.mask_left, "bt_mask_l", false);
+  LoadExpectedImagePair(images.mask_right, "bt_mask_r", false);
+  LoadExpectedImagePair(images.hp_left, "bt_hp_l", false);
+  LoadExpectedImagePair(images.hp_right, "bt_hp_r", false);
+  LoadExpectedImagePair(images.gauge, "bt_chargegauge", false);
+  LoadExpectedImagePair(images.charging, "btl_frame_chg", false);
+  LoadExpectedImagePair(images.damage_left, "btl_frame_dmg_l", false);
+  LoadExpectedImagePair(images.damage_right, "btl_frame_dmg_r", false);
   LoadEffects();
   int width = 0;
   images.damage_right_width =

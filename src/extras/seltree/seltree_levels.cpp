@@ -4,7 +4,7 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/config/game_config.h"
-#include "core/pictures/graphic_lookup.h"
+#include "core/pictures/expected_pictures.h"
 #include "extras/seltree/seltree_screen.h"
 #include "extras/seltree/seltree_walk.h"
 #include "platform/soft_image.h"
@@ -78,7 +78,7 @@ void DrawLine(const std::string& text, int x, int y, int size) {
 
 void DrawThumbnail(const SelTreeNode& node) {
   if (node.thumbnail.empty()) return;
-  const int thumbnail = LoadGraphic(node.thumbnail);
+  const int thumbnail = LoadExpectedGraphic(node.thumbnail);
   CopySoftImage(gSelTreeImages.level.image, node.thumbnail_x, node.thumbnail_y, thumbnail);
   DeleteSoftImage(thumbnail);
 }

@@ -85,7 +85,7 @@ void OpenSelTree(const std::string& argument) {
   ClearMessage();
   gSelTreeHover = 0;
   gSceneMode = kSceneSelTree;
-  PlayBgm(kTreeMusic);
+  PlayOwnBgm(kTreeMusic);
   StartTransition(kTreeTransition);
 }
 

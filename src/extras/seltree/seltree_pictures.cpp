@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "extras/seltree/seltree_screen.h"
+#include "extras/seltree/seltree_walk.h"
 #include "platform/soft_image.h"
 #include "ui/window/system_picture.h"
 
@@ -29,26 +30,31 @@ void ReadSize(const ImagePair& picture, int32_t& width, int32_t& height) {
 
 void LoadSelTreeBackground(const std::string& name) {
   SelTreeImages& images = gSelTreeImages;
-  LoadImagePair(images.level, name, false);
-  LoadImagePair(images.lit, name + "_ONM", false);
+  LoadExpectedImagePair(images.level, name, false);
+  LoadExpectedImagePair(images.lit, name + "_ONM", false);
+  // Never drawn: a title may leave it out.
   LoadImagePair(images.clicked, name + "_CLICK", false);
-  LoadImagePair(images.mask, name + "_MASK", false);
+  LoadExpectedImagePair(images.mask, name + "_MASK", false);
   ReadSize(images.mask, images.node_width, images.node_height);
 }
 
 void LoadSelTreeButtons() {
   SelTreeImages& images = gSelTreeImages;
-  LoadImagePair(images.exit, "ST_EXIT", false);
-  LoadImagePair(images.exit_lit, "ST_EXIT_ONM", false);
+  LoadExpectedImagePair(images.exit, "ST_EXIT", false);
+  LoadExpectedImagePair(images.exit_lit, "ST_EXIT_ONM", false);
   LoadImagePair(images.exit_clicked, "ST_EXIT_CLICK", false);
-  LoadImagePair(images.left, "PG_L", false);
-  LoadImagePair(images.left_lit, "PG_L_ONM", false);
-  LoadImagePair(images.right, "PG_R", false);
-  LoadImagePair(images.right_lit, "PG_R_ONM", false);
+  // Only a tree with pages shows the arrows, and a button is meant for each page there is.
+  const int32_t pages = SelTreeMostPages();
+  const auto arrow = pages > 0 ? LoadExpectedImagePair : LoadImagePair;
+  arrow(images.left, "PG_L", false);
+  arrow(images.left_lit, "PG_L_ONM", false);
+  arrow(images.right, "PG_R", false);
+  arrow(images.right_lit, "PG_R_ONM", false);
   for (int j = 0; j < kSelTreePageButtons; ++j) {
     const std::string name = "PG_P" + std::to_string(j + 1);
-    LoadImagePair(images.pages[static_cast<size_t>(j)], name, false);
-    LoadImagePair(images.pages_lit[static_cast<size_t>(j)], name + "_ONM", false);
+    const auto button = j < pages ? LoadExpectedImagePair : LoadImagePair;
+    button(images.pages[static_cast<size_t>(j)], name, false);
+    button(images.pages_lit[static_cast<size_t>(j)], name + "_ONM", false);
   }
   ReadSize(images.left, images.arrow_width, images.arrow_height);
   ReadSize(images.pages[0], images.page_width, images.page_height);

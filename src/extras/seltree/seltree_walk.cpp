@@ -1,5 +1,7 @@
 #include "extras/seltree/seltree_walk.h"
 
+#include <algorithm>
+
 #include "extras/seltree/seltree_definition.h"
 
 namespace {
@@ -37,6 +39,14 @@ int32_t CountSelTreePageBreaks(int32_t chapter_index) {
     if (KindAt(i) == kSelTreePageBreak) ++breaks;
   }
   return breaks;
+}
+
+int32_t SelTreeMostPages() {
+  int32_t breaks = 0;
+  for (int32_t i = 0; i < gSelTreeNodes.count; ++i) {
+    if (KindAt(i) == kSelTreeChapter) breaks = std::max(breaks, CountSelTreePageBreaks(i));
+  }
+  return breaks > 0 ? breaks + 1 : 0;
 }
 
 int32_t SelTreePageStart(int32_t chapter_index, int32_t page) {

@@ -11,6 +11,8 @@ int32_t FindSelTreeChapter(int32_t chapter);
 // The index after a chapter's last line.
 int32_t SelTreeChapterEnd(int32_t chapter_index);
 int32_t CountSelTreePageBreaks(int32_t chapter_index);
+// The most pages a chapter has: its page breaks plus 1, or 0 when no chapter has a page break.
+int32_t SelTreeMostPages();
 // Where page `page` of the chapter starts: after its page-th page break, or at the chapter's end
 // when it has fewer (such a page lists nothing).
 int32_t SelTreePageStart(int32_t chapter_index, int32_t page);

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "common/sjis.h"
-#include "core/pictures/graphic_lookup.h"
+#include "core/pictures/expected_pictures.h"
 #include "extras/view/view_lines.h"
 #include "extras/view/view_page.h"
 #include "platform/soft_image.h"
@@ -43,10 +43,6 @@ int PageTabNumber(const std::string& key) {
   return page == 0 ? 1 : page;
 }
 
-int LoadNamedImage(const std::string& name) {
-  return name.empty() ? -1 : LoadGraphic(name);
-}
-
 void ReadTracks(const ViewKeyLine& line) {
   ViewCommonKeys& common = gViewPage.common;
   common.track_position = line.Point();
@@ -54,7 +50,7 @@ void ReadTracks(const ViewKeyLine& line) {
   while (count < kViewTracks) {
     std::string name = line.Field(2 + count);
     if (name.empty()) break;
-    common.track_images[static_cast<size_t>(count)] = LoadGraphic(name);
+    common.track_images[static_cast<size_t>(count)] = LoadExpectedGraphic(name);
     ++count;
   }
   common.track_count = count + 1;
@@ -111,7 +107,7 @@ int HeaderButtonRow(const std::string& key) {
 
 // An image with cells stacked vertically: its width and height / cells.
 int LoadCellImage(const std::string& name, int cells, int32_t& width, int32_t& height) {
-  int image = LoadNamedImage(name);
+  int image = LoadExpectedGraphic(name);
   int w = 0;
   int h = 0;
   if (GetSoftImageSize(image, &w, &h) != 0) w = h = 0;
@@ -190,9 +186,9 @@ class HeaderReader {
     const std::string& key = line.Key();
     if (!key.starts_with("P")) return false;
     if (key == "PLATE") {
-      page.plate = LoadNamedImage(line.Values());
+      page.plate = LoadExpectedGraphic(line.Values());
     } else if (key == "PLATE2") {
-      page.plate2 = LoadNamedImage(line.Values());
+      page.plate2 = LoadExpectedGraphic(line.Values());
     } else if (key == "PER_NUM") {
       ReadPercentImage(line.Values());
     } else if (key == "PER_POS") {

@@ -3,7 +3,7 @@
 
 #include "core/config/param_text.h"
 #include "core/pictures/debug_font.h"
-#include "core/pictures/graphic_lookup.h"
+#include "core/pictures/expected_pictures.h"
 #include "extras/view/view_screen.h"
 #include "extras/view/viewer_branches.h"
 #include "platform/graph.h"
@@ -41,11 +41,7 @@ void LoadPageImages() {
   ViewScreen& screen = gViewScreen;
   std::string text = PageImageText();
   ImagePair* pairs[] = {&screen.base, &screen.lit, &screen.lit2};
-  for (int i = 0; i < 3; ++i) {
-    FreeImagePair(*pairs[i]);
-    std::string name = GetParam(text, i);
-    if (!name.empty()) pairs[i]->image = LoadGraphic(name);
-  }
+  for (int i = 0; i < 3; ++i) LoadExpectedImagePair(*pairs[i], GetParam(text, i), false);
 }
 
 void BlendPercentPicture() {
@@ -53,7 +49,7 @@ void BlendPercentPicture() {
   int percent = page.total == 0 ? 0 : page.seen * 100 / page.total;
   char name[16];
   std::snprintf(name, sizeof name, "percent%03d", percent);
-  int picture = LoadGraphic(name);
+  int picture = LoadExpectedGraphic(name);
   BlendSoftImage(gViewScreen.base.image, page.percent_position.x, page.percent_position.y, picture);
   if (picture != -1) DeleteSoftImage(picture);
 }

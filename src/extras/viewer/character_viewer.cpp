@@ -8,6 +8,7 @@
 #include "common/sjis.h"
 #include "core/config/game_config.h"
 #include "core/config/sprite_sets.h"
+#include "core/pictures/expected_pictures.h"
 #include "core/pictures/graphic_lookup.h"
 #include "extras/view/view_page.h"
 #include "extras/view/view_screen.h"
@@ -66,15 +67,53 @@ const ViewCharacterKeys& Keys() {
   return gViewPage.chara;
 }
 
+bool RowSet(int row) {
+  return gViewPage.buttons[static_cast<size_t>(row)].IsSet();
+}
+
+// Whether the page draws the picture, so that a title lacking it hears of it. The lit item and
+// the text window's overlay are loaded but never drawn, or drawn only as a decoration.
+bool Drawn(CharacterViewerImage index) {
+  switch (index) {
+    case kCvItemOn:
+    case kCvTextWindowOver:
+      return false;
+    case kCvHide:
+    case kCvHideOn:
+      return RowSet(kRowHide);
+    case kCvBack:
+    case kCvBackOn:
+      return RowSet(kRowExit);
+    case kCvHelp:
+    case kCvHelpOn:
+      return RowSet(kRowHelp);
+    case kCvAxisLeft:
+    case kCvAxisCentre:
+    case kCvAxisRight:
+    case kCvAxisLeftOn:
+    case kCvAxisCentreOn:
+    case kCvAxisRightOn:
+      return Keys().scroll == 0;
+    case kCvText:
+    case kCvTextOn:
+    case kCvTextOnHover:
+    case kCvTextWindow:
+      return Keys().text_window.IsSet();
+    default:
+      return true;
+  }
+}
+
 void LoadImages(std::span<const NamedImage> images) {
   for (const NamedImage& image : images) {
-    gCharacterViewer.images[image.index].image = LoadGraphic(image.name);
+    gCharacterViewer.images[image.index].image =
+        Drawn(image.index) ? LoadExpectedGraphic(image.name) : LoadGraphic(image.name);
   }
 }
 
 int LoadPanel() {
   if (Keys().scroll != 0 && GraphicExists("bigcv_panel")) return LoadGraphic("bigcv_panel");
-  return LoadGraphic("charview_panel");
+  return LoadExpectedGraphic("charview_panel");
 }
 
 int MakeClearImage(int width, int height) {

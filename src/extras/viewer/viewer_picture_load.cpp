@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/config/sprite_sets.h"
-#include "core/pictures/graphic_lookup.h"
+#include "core/pictures/expected_pictures.h"
 #include "extras/view/cg_master_list.h"
 #include "extras/viewer/picture_viewer_state.h"
 #include "platform/graph.h"
@@ -28,12 +28,12 @@ int ComposeBackground(const std::string& name, int* width, int* height) {
   std::optional<std::vector<std::string>> lines =
       FindCompositeLines(gBackgroundDefs, name, kCompositeLines);
   if (!lines || lines->empty()) return -1;
-  int base = LoadGraphic(lines->front());
+  int base = LoadExpectedGraphic(lines->front());
   if (base < 0) return -1;
   GetSoftImageSize(base, width, height);
   for (size_t i = 1; i < lines->size(); ++i) {
     CompositeLayer layer = ParseCompositeLayer((*lines)[i]);
-    int part = LoadGraphic(layer.file);
+    int part = LoadExpectedGraphic(layer.file);
     AlphaBlendSoftImage(base, layer.x, layer.y, part);
     DeleteSoftImage(part);
   }

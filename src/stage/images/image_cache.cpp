@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "common/script_error.h"
-#include "common/sjis.h"
-#include "core/pictures/graphic_lookup.h"
+#include "core/pictures/expected_pictures.h"
 #include "platform/soft_image.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
@@ -127,11 +125,8 @@ int LoadImageCached(std::string_view name, int* width, int* height) {
     }
   }
   EvictToBudget();
-  int image = LoadGraphic(name);
-  if (image == -1) {
-    ReportScriptError(1, "GRA:" + std::string(name) + Sjis(" がない"));
-    return -1;
-  }
+  int image = LoadExpectedGraphic(name);
+  if (image == -1) return -1;
   int w = 0, h = 0;
   GetSoftImageSize(image, &w, &h);
   Store(ApplyFilters(image) ? kFilteredName : std::string(name), image, w, h);

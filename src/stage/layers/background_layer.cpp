@@ -6,6 +6,7 @@
 #include "core/config/game_config.h"
 #include "core/config/sprite_sets.h"
 #include "core/extras_calls.h"
+#include "core/pictures/expected_pictures.h"
 #include "core/stage_calls.h"
 #include "platform/graph.h"
 #include "platform/soft_image.h"

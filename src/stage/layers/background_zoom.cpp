@@ -7,6 +7,7 @@
 #include "common/message_state.h"
 #include "core/config/sprite_sets.h"
 #include "core/loop/frame_clock.h"
+#include "core/pictures/expected_pictures.h"
 #include "core/pictures/graphic_lookup.h"
 #include "platform/graph.h"
 #include "platform/soft_image.h"

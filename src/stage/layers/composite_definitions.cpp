@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "common/script_error.h"
-#include "common/sjis.h"
 #include "core/config/param_text.h"
 
 std::optional<std::vector<std::string>> FindCompositeLines(const std::vector<std::string>& defs,
@@ -20,8 +18,4 @@ std::optional<std::vector<std::string>> FindCompositeLines(const std::vector<std
 
 CompositeLayer ParseCompositeLayer(std::string_view line) {
   return {GetParam(line, 0), GetParamNumber(line, 1), GetParamNumber(line, 2)};
-}
-
-void ReportMissingPicture(std::string_view name) {
-  ReportScriptError(1, "GRA:" + std::string(name) + Sjis(" がない"));
 }

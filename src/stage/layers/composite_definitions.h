@@ -22,6 +22,3 @@ struct CompositeLayer {
   int32_t y = 0;
 };
 CompositeLayer ParseCompositeLayer(std::string_view line);
-
-// "GRA:" + name + " がない": a composite definition or one of its pictures is missing.
-void ReportMissingPicture(std::string_view name);

@@ -7,6 +7,7 @@
 #include "core/config/game_config.h"
 #include "core/config/sprite_sets.h"
 #include "core/extras_calls.h"
+#include "core/pictures/expected_pictures.h"
 #include "platform/graph.h"
 #include "script/system_cells.h"
 #include "script/variables.h"

@@ -8,6 +8,7 @@
 #include "common/routing.h"
 #include "core/config/sprite_sets.h"
 #include "core/extras_calls.h"
+#include "core/pictures/expected_pictures.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "stage/images/image_cache.h"

@@ -44,7 +44,7 @@ PictureSize SizeOf(int image) {
 void MakeBackdrop(BacklogListState& list) {
   const BacklogBackdrop& dark = gSystemDefs.backlog_backdrop;
   if (dark.alpha == 0) {
-    LoadImagePair(list.backdrop, "sys_bl_base", false);
+    LoadExpectedImagePair(list.backdrop, "sys_bl_base", false);
     return;
   }
   FreeImagePair(list.backdrop);
@@ -54,7 +54,7 @@ void MakeBackdrop(BacklogListState& list) {
 
 void TakeSizes(BacklogListState& list) {
   if (gSystemDefs.backlog_button_type != 0) {
-    LoadImagePair(list.overlay, "sys_bl_om", false);
+    LoadExpectedImagePair(list.overlay, "sys_bl_om", false);
     list.button = SizeOf(list.overlay.image);
   } else {
     list.button = SizeOf(gBacklogParts[kPartUp].image);

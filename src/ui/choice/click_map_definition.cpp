@@ -6,7 +6,7 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/config/param_text.h"
-#include "core/pictures/graphic_lookup.h"
+#include "core/pictures/expected_pictures.h"
 #include "platform/input_state.h"
 #include "platform/soft_image.h"
 #include "script/compiler/expression_compiler.h"
@@ -26,12 +26,6 @@ namespace {
 
 constexpr int kDefinitionSlot = 1;
 constexpr int kMaskedDefaultTransition = 4;
-
-// The pair holds the named picture, or nothing for the empty name.
-void LoadPicture(ImagePair& pair, const std::string& name) {
-  FreeImagePair(pair);
-  if (!name.empty()) LoadImagePair(pair, name, false);
-}
 
 struct PictureSize {
   int width = 0;
@@ -80,21 +74,21 @@ class MapReader {
  private:
   static void ReadParts(const std::string& line) {
     ClickMapImages& map = gClickMapImages;
-    LoadPicture(map.base, GetParam(line, 1));
+    LoadExpectedImagePair(map.base, GetParam(line, 1), false);
     for (int n = 1; n < kClickMapParts; ++n) {
       std::string name = GetParam(line, n + 1);
       if (name.empty()) break;
-      LoadPicture(map.parts[static_cast<size_t>(n)], name);
+      LoadExpectedImagePair(map.parts[static_cast<size_t>(n)], name, false);
     }
   }
 
   void ReadPictures(const std::string& line) {
     ClickMapImages& map = gClickMapImages;
-    LoadPicture(map.base, GetParam(line, 1));
+    LoadExpectedImagePair(map.base, GetParam(line, 1), false);
     switch (map.type) {
       case kMapMasked: {
-        LoadPicture(map.hover, GetParam(line, 2));
-        LoadPicture(map.mask, GetParam(line, 3));
+        LoadExpectedImagePair(map.hover, GetParam(line, 2), false);
+        LoadExpectedImagePair(map.mask, GetParam(line, 3), false);
         fades_ = GetParam(line, 4).find('F') != std::string::npos;
         int32_t transition = GetParamNumber(line, 5);
         map.transition = transition != 0 ? transition : kMaskedDefaultTransition;
@@ -104,12 +98,12 @@ class MapReader {
         map.transition = GetParamNumber(line, 2);
         break;
       default: {
-        LoadPicture(map.hover, GetParam(line, 2));
+        LoadExpectedImagePair(map.hover, GetParam(line, 2), false);
         // Field 3 is a mask picture, or a transition when it reads as a number.
         if (int32_t transition = GetParamNumber(line, 3); transition != 0) {
           map.transition = transition;
         } else {
-          LoadPicture(map.mask, GetParam(line, 3));
+          LoadExpectedImagePair(map.mask, GetParam(line, 3), false);
         }
         if (int32_t transition = GetParamNumber(line, 4); transition != 0) {
           map.transition = transition;
@@ -121,7 +115,7 @@ class MapReader {
 
   static void ReadObject(const std::string& line) {
     if (!EvaluateExpressionText(GetParam(line, 1))) return;
-    int picture = LoadGraphic(GetParam(line, 2));
+    int picture = LoadExpectedGraphic(GetParam(line, 2));
     BlendSoftImage(gClickMapImages.base.image, GetParamNumber(line, 3), GetParamNumber(line, 4),
                    picture);
     DeleteSoftImage(picture);
@@ -188,9 +182,9 @@ class MapReader {
                                  ClickMapArea& area) {
     button.x1 = GetParamNumber(line, 0);
     button.y1 = GetParamNumber(line, 1);
-    LoadPicture(area.normal, GetParam(line, 2));
-    LoadPicture(area.hover, GetParam(line, 3));
-    LoadPicture(area.selected, GetParam(line, 4));
+    LoadExpectedImagePair(area.normal, GetParam(line, 2), false);
+    LoadExpectedImagePair(area.hover, GetParam(line, 3), false);
+    LoadExpectedImagePair(area.selected, GetParam(line, 4), false);
     PictureSize size = SizeOf(area.normal);
     button.x2 = button.x1 + size.width;
     button.y2 = button.y1 + size.height;

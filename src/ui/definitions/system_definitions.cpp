@@ -10,7 +10,7 @@
 #include "core/config/game_config.h"
 #include "core/config/param_text.h"
 #include "core/config/text_speed.h"
-#include "core/pictures/graphic_lookup.h"
+#include "core/pictures/expected_pictures.h"
 #include "platform/soft_image.h"
 #include "script/script_loader.h"
 #include "script/script_slots.h"
@@ -143,7 +143,7 @@ void ReadGaiji(const DefinitionLine& line) {
     }
     std::string character = text.substr(at, 2);
     gGaiji.characters += character;
-    gGaiji.pictures.push_back(LoadGraphic(character));
+    gGaiji.pictures.push_back(LoadExpectedGraphic(character));
   }
   if (single_byte_seen) line.ReportOutOfRange();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/config/game_config.h"
+#include "core/pictures/expected_pictures.h"
 #include "core/pictures/graphic_lookup.h"
 #include "platform/graph.h"
 #include "platform/soft_image.h"
@@ -56,7 +57,7 @@ void ScalePicture(const Picture& picture, const Thumbnail& thumb) {
 
 // A named picture scaled into the thumbnail; false when it does not load.
 bool ScaleNamed(const std::string& name, const Thumbnail& thumb) {
-  int image = LoadGraphic(name);
+  int image = LoadExpectedGraphic(name);
   Picture picture(image);
   bool usable = picture.pixels != nullptr && picture.width > 0 && picture.height > 0;
   if (usable) ScalePicture(picture, thumb);

@@ -75,16 +75,20 @@ void SizeOf(const ImagePair& pair, int32_t* width, int32_t* height) {
   *height = h;
 }
 
-void LoadPictures(ConfirmDialogState& dialog) {
+void LoadPictures(ConfirmDialogState& dialog, int kind) {
   if (GraphicExists("sys_panel_back") != 0) {
     LoadImagePair(dialog.backdrop, "sys_panel_back", false);
   }
-  LoadImagePair(dialog.panel, "sys_panel", false);
+  // A dialog that asks needs its panel and, for every button's hit size, the no picture; the
+  // toast, which a quick save shows of itself and only tells, may go without. Which other buttons
+  // show depends on the kind, and the yes pictures fall back to the OK ones.
+  const auto asked = kind == kDialogToast ? LoadImagePair : LoadExpectedImagePair;
+  asked(dialog.panel, "sys_panel", false);
   LoadImagePair(dialog.ok, "sys_panel_o1", false);
   LoadImagePair(dialog.ok_hovered, "sys_panel_o2", false);
   LoadImagePair(dialog.yes, "sys_panel_y1", false);
   LoadImagePair(dialog.yes_hovered, "sys_panel_y2", false);
-  LoadImagePair(dialog.no, "sys_panel_n1", false);
+  asked(dialog.no, "sys_panel_n1", false);
   LoadImagePair(dialog.no_hovered, "sys_panel_n2", false);
   SizeOf(dialog.panel, &dialog.panel_width, &dialog.panel_height);
   SizeOf(dialog.no, &dialog.button_width, &dialog.button_height);
@@ -118,7 +122,7 @@ void PrepareText(ConfirmDialogState& dialog, const std::string& text) {
   const std::string& last = lines.back();
   dialog.picture = last.starts_with(">");
   if (dialog.picture) {
-    LoadImagePair(dialog.text, last.substr(1), false);
+    LoadExpectedImagePair(dialog.text, last.substr(1), false);
   } else {
     WriteTextCanvas(dialog, lines);
   }
@@ -207,7 +211,7 @@ void OpenConfirmDialog(const std::string& text, int kind) {
   gSkipMode = 0;
   gSystemVariables[SysSkipCopy] = 0;
 
-  LoadPictures(dialog);
+  LoadPictures(dialog, kind);
   PrepareText(dialog, text);
   PlaceButtons(dialog, kind);
   if (gSettings[SettingMouseToButton] != 0) {

@@ -51,7 +51,7 @@ std::vector<ImagePair*> AllPictures(SaveScreenState& screen) {
 void LoadEither(ImagePair& pair, const std::string& load_name, const std::string& save_name,
                 int mode) {
   const bool own = mode == kLoadScreen && GraphicExists(load_name) != 0;
-  LoadImagePair(pair, own ? load_name : save_name, false);
+  LoadExpectedImagePair(pair, own ? load_name : save_name, false);
 }
 
 // The scene drawn in memory, opaque: the base and lit pictures are laid over copies of it.
@@ -117,8 +117,8 @@ void ReportLimitedPages() {
 void LoadSaveScreenImages(int mode) {
   SaveScreenState& screen = gSaveScreen;
   const bool save = mode == kSaveScreen;
-  LoadImagePair(screen.base, save ? "sys_sv1" : "sys_ld1", false);
-  LoadImagePair(screen.lit, save ? "sys_sv2" : "sys_ld2", false);
+  LoadExpectedImagePair(screen.base, save ? "sys_sv1" : "sys_ld1", false);
+  LoadExpectedImagePair(screen.lit, save ? "sys_sv2" : "sys_ld2", false);
   const std::string hover = save ? "sys_sv_on" : "sys_ld_on";
   if (GraphicExists(hover) != 0) LoadImagePair(screen.hover, hover, false);
   LoadEither(screen.panel, "sys_ld3", "sys_sv3", mode);

@@ -50,7 +50,7 @@ void LoadIfExists(ImagePair& pair, const std::string& name) {
 
 void LoadPictures(ConfigScreenState& screen) {
   LoadConfigPagePictures(0);
-  LoadImagePair(screen.knob, "sys_cfg3", false);
+  LoadExpectedImagePair(screen.knob, "sys_cfg3", false);
   LoadIfExists(screen.sample, "sys_cfg_sample");
   for (int n = 1; n <= kConfigHoverPictures; ++n) {
     LoadIfExists(screen.hover_pictures[static_cast<size_t>(n - 1)], "CFG_OM" + std::to_string(n));
@@ -91,8 +91,8 @@ void ReleasePictures(ConfigScreenState& screen) {
 
 void LoadConfigPagePictures(int voice_page) {
   ConfigScreenState& screen = gConfigScreen;
-  LoadImagePair(screen.base, voice_page != 0 ? "sys_pv1" : "sys_cfg1", false);
-  LoadImagePair(screen.on, voice_page != 0 ? "sys_pv2" : "sys_cfg2", false);
+  LoadExpectedImagePair(screen.base, voice_page != 0 ? "sys_pv1" : "sys_cfg1", false);
+  LoadExpectedImagePair(screen.on, voice_page != 0 ? "sys_pv2" : "sys_cfg2", false);
   FreeImagePair(screen.hover);
   LoadIfExists(screen.hover, voice_page != 0 ? "sys_pv4" : "sys_cfg4");
 }

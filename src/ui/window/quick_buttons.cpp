@@ -92,7 +92,9 @@ void LoadButton(int n) {
   button = {};
   if (!LoadImagePair(button.pictures[kQuickButtonNormal], stem + "A", true)) return;
   button.state = kQuickButtonNormal;
-  if (gQuickButtonType != 1) LoadImagePair(button.pictures[kQuickButtonHovered], stem + "B", true);
+  if (gQuickButtonType != 1) {
+    LoadExpectedImagePair(button.pictures[kQuickButtonHovered], stem + "B", true);
+  }
   LoadImagePair(button.pictures[kQuickButtonOn], stem + "C", true);
   GetSoftImageSize(button.pictures[kQuickButtonNormal].image, &button.width, &button.height);
 }
@@ -110,8 +112,10 @@ void LoadQuickButtons() {
   FreeImagePair(buttons.hover_overlay);
   FreeImagePair(buttons.hover_overlay_2);
   if (gQuickButtonType == 1) {
-    LoadImagePair(buttons.hover_overlay, "SYS_QB_ON", true);
-    LoadImagePair(buttons.hover_overlay_2, "SYS_QB_ON2", true);
+    LoadExpectedImagePair(buttons.hover_overlay, "SYS_QB_ON", true);
+    // Only button 2 shows the second overlay.
+    const bool second = QuickButtonAt(2).state != kQuickButtonAbsent;
+    (second ? LoadExpectedImagePair : LoadImagePair)(buttons.hover_overlay_2, "SYS_QB_ON2", true);
   }
 }
 

@@ -48,7 +48,7 @@ void LoadClickWaitStrip() {
   images.click_wait_frame_height = 0;
   const int32_t frames = gConfig[CfgClickWaitFrames];
   if (frames == 0) return;
-  LoadImagePair(images.click_wait, "sys_clickw", true);
+  LoadExpectedImagePair(images.click_wait, "sys_clickw", true);
   int width = 0;
   int height = 0;
   if (GetSoftImageSize(images.click_wait.image, &width, &height) != 0) return;

@@ -80,7 +80,7 @@ void UseFullScreenText() {
 
 void UseCustomWindow() {
   SetPitch(kNormalTextLayout);
-  LoadImagePair(gTextWindowImages.window, gCustomWindowImage, false);
+  LoadExpectedImagePair(gTextWindowImages.window, gCustomWindowImage, false);
   TakeWindowSize();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/sjis.h"
 #include "core/config/game_config.h"
 #include "platform/sound_handles.h"
 #include "sound/loop_sounds.h"
@@ -198,6 +199,7 @@ TEST(Music, OggTracksLoopFromTheirConfiguredPosition) {
 TEST(Music, MusicSwitchesAndAMissingTrack) {
   SoundStage stage;
   stage.AddMusicArchive({CountingTrack()});
+  ReportLog reports;
   gSettings[SettingVoiceOff] = 1;  // not a music switch
   PlayBgm(1);
   EXPECT_EQ(gBgmStreamState, 1);
@@ -209,9 +211,26 @@ TEST(Music, MusicSwitchesAndAMissingTrack) {
   gSettings[SettingMusicOff] = 0;
   PlayBgm(1);
   EXPECT_EQ(gBgmStreamState, 0);  // asking again does nothing
-  PlayBgm(7);                     // no such entry: silent and unreported
+  PlayBgm(7);                     // no such entry: silent, and reported
   EXPECT_EQ(gSystemVariables[SysCurrentBgm], 7);
   EXPECT_EQ(gBgmStreamState, 0);
+  // A refused track is not looked for, so only the missing one is reported.
+  EXPECT_EQ(reports.lines, std::vector<std::string>{"1 BGM: M07 " + Sjis("がない")});
+}
+
+// A track whose Ogg file is missing plays nothing and is reported. Neither -500, which the extras
+// pass to silence the music and names no track, nor the selection tree's own track, which a title
+// may do without, is.
+TEST(Music, AMissingOggTrackIsReportedButNotTheSilenceOrTheTreesOwnTrack) {
+  SoundStage stage;
+  gUseWadyBgm = 0;
+  ReportLog reports;
+  PlayBgm(5);
+  PlayBgm(-500);
+  PlayOwnBgm(35);
+  EXPECT_EQ(gBgmSoundHandle, -1);
+  EXPECT_EQ(gSystemVariables[SysCurrentBgm], 35);
+  EXPECT_EQ(reports.lines, std::vector<std::string>{"1 BGM: zt_ogmBGM05.OGG " + Sjis("がない")});
 }
 
 TEST(Music, WithoutTheStreamerOnlyTheNumberIsKept) {

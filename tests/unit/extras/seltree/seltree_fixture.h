@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,9 @@ class SelTreeTest : public ::testing::Test {
     if (!tree_source.empty()) scripts.push_back({"seltree", Compile("seltree", tree_source)});
     dir.Write("zt_scr.zlk", WriteScriptArchive(scripts, false));
     std::vector<TableArchiveEntry> entries;
-    for (const FlatPicture& picture : Pictures()) entries.push_back(EncodeFlat(picture));
+    for (const FlatPicture& picture : Pictures()) {
+      if (!left_out.contains(picture.name)) entries.push_back(EncodeFlat(picture));
+    }
     dir.Write("zt_gra.zlk", WriteGraphicArchive(entries));
     ASSERT_EQ(LoadArchiveTables(), 0);
     ASSERT_EQ(LoadScript("MAIN", 0), 0);
@@ -140,6 +143,8 @@ class SelTreeTest : public ::testing::Test {
 
   TempDir dir;
   std::vector<std::string> reports;
+  // Pictures the next Install leaves out of the title.
+  std::set<std::string> left_out;
 
  private:
   // Compiled and written as zoltc does, then read back.

@@ -320,6 +320,35 @@ TEST_F(SelTreeScreenTest, ARememberedPlaceTheFileNoLongerHasFallsBackToTheChapte
   EXPECT_EQ(Now(), (Place{1, 0, 0, 2}));
 }
 
+// A title is expected to hold the page pictures only when its tree has pages, and then a button
+// for each page of its longest chapter; the pressed pictures, never drawn, not at all.
+TEST_F(SelTreeScreenTest, OnlyThePagePicturesTheTreeShowsAreReportedMissing) {
+  for (const char* page : {"PG_L", "PG_R", "PG_P1", "PG_P2", "PG_P3", "PG_P4"}) {
+    left_out.insert(page);
+    left_out.insert(std::string(page) + "_ONM");
+  }
+  left_out.insert({"ST_EXIT_CLICK", "CP01_CLICK"});
+  const struct {
+    const char* what;
+    std::string tree;
+    std::vector<std::string> reported;
+  } cases[] = {
+      {"three pages",
+       kTree,
+       {"GRA:PG_L がない", "GRA:PG_L_ONM がない", "GRA:PG_R がない", "GRA:PG_R_ONM がない",
+        "GRA:PG_P1 がない", "GRA:PG_P1_ONM がない", "GRA:PG_P2 がない", "GRA:PG_P2_ONM がない",
+        "GRA:PG_P3 がない", "GRA:PG_P3_ONM がない"}},
+      {"no pages", "#RULE_ETC\n●1,0,0,C,CH1\n○1,0,0,N,ND1\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InstallReached(c.tree);
+    OpenSelTree("");
+    EXPECT_EQ(reports, c.reported);
+    CloseSelTree();
+  }
+}
+
 // Every picture the screen held is released: its handles name nothing afterwards, also those of
 // an opening that was not closed before the next.
 TEST_F(SelTreeScreenTest, FiftyOpeningsAndClosingsLeaveNoPictureAlive) {

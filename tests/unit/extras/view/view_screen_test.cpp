@@ -102,6 +102,19 @@ TEST_F(ViewPageTest, SeenEntriesAreGreyOnTheBaseInColourOnTheHighlightWithTheirP
   EXPECT_EQ(SoftPixel(screen.lit.image, 240, 20), kLit);
 }
 
+// Each picture a page names and the title lacks is reported: a track image, a plate, a page
+// image; the page's lit2, which it leaves unnamed, is not asked for.
+TEST_F(ViewPageTest, PicturesThePageNamesAndTheTitleLacksAreReported) {
+  std::vector<FlatPicture> pictures = kPictures;
+  std::erase_if(pictures, [](const FlatPicture& picture) {
+    return picture.name == "TRB" || picture.name == "PLATE2" || picture.name == "LIT";
+  });
+  Install(kView, pictures);
+  OpenView(1);
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{"GRA:TRB がない", "GRA:PLATE2 がない", "GRA:LIT がない"}));
+}
+
 TEST_F(ViewPageTest, HoveringAnEntryPlaysOneSoundAndEntryFiftyAnswersToo) {
   Open(1);
   PointAt(350, 20);

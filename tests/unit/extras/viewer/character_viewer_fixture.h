@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,10 @@ class CharacterViewerTest : public ViewScreenTest {
       lines.push_back("}");
       lines.insert(lines.end(), blocks.begin(), blocks.end());
     }
-    Install(lines, Pictures());
+    std::vector<FlatPicture> pictures = Pictures();
+    std::erase_if(pictures,
+                  [this](const FlatPicture& picture) { return left_out.contains(picture.name); });
+    Install(lines, pictures);
     gStageCalls.ApplyNameVariant.Bind(ApplyNameVariant);
     gExtrasCalls.FilterTitleImageName.Bind(FilterTitleImageName);
     UseMessageFont();
@@ -82,6 +86,9 @@ class CharacterViewerTest : public ViewScreenTest {
     OpenView(view);
     ASSERT_EQ(gSceneMode, kSceneView);
   }
+
+  // Pictures the next Open leaves out of the title.
+  std::set<std::string> left_out;
 
   static std::vector<FlatPicture> Pictures() {
     std::vector<FlatPicture> pictures = {{"BG1", 800, 600, kBg1},

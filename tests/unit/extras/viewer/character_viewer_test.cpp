@@ -28,6 +28,29 @@ TEST_F(CharacterViewerTest, OpeningShowsOnlyTheCentreCharacter) {
   EXPECT_EQ(gSpriteSlots[1].left_x, 400 - 50);
 }
 
+// A picture the page draws is reported missing: the selectors' always, a button's where the page
+// has its row, the standing-position buttons without a tall panel, the text-window switch and
+// window with TEXTWIN; the axis and text groups only once the title holds their first picture.
+// The lit item, never drawn, and the window's overlay are not.
+TEST_F(CharacterViewerTest, MissingPicturesThePageDrawsAreReported) {
+  const struct {
+    std::set<std::string> left_out;
+    Names reported;
+  } cases[] = {
+      {{"charview_hide_on", "charview_ax_r_on", "charview_text", "charview_help_on"},
+       {"GRA:charview_hide_on がない", "GRA:charview_ax_r_on がない"}},
+      {{"charview_item_on", "charview_TW2", "charview_text_onm", "charview_help_on"},
+       {"GRA:charview_text_onm がない", "GRA:charview_help_on がない"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reported.front());
+    left_out = c.left_out;
+    Open(4);
+    EXPECT_EQ(reports, c.reported);
+    LeaveView();
+  }
+}
+
 TEST_F(CharacterViewerTest, SelectorsWrapAndLockedOrEmptyCharactersShowNoPicture) {
   Open(4);
   std::vector<Row> rows = {Press(121), Press(121), Press(121), Press(121), Press(120)};

@@ -22,6 +22,15 @@ TEST_F(PictureViewerTest, UnseenAndMissingVariantsAreSkippedAndTheEndCloses) {
   EXPECT_TRUE(Reported("MISSING"));
 }
 
+// A composite whose part picture the title lacks shows its base, and the part is reported.
+TEST_F(PictureViewerTest, ACompositesMissingPartIsReported) {
+  gBackgroundDefs = {"#CMP", "CBASE", "NOPART,350,250"};
+  Open();
+  OpenEntry(9);
+  EXPECT_EQ(gCgViewer.picture_w, 400);
+  EXPECT_TRUE(Reported("GRA:NOPART がない"));
+}
+
 TEST_F(PictureViewerTest, LoopShowsTheFirstAgainAndKeepsThePictureWhenNothingIsSeen) {
   Open();
   LeaveView();

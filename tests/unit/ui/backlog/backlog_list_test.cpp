@@ -305,6 +305,32 @@ TEST_F(BacklogListTest, DrawsTheBackdropPartsAndVoiceButtonsHovered) {
   EXPECT_EQ(ScreenPixelAt(25, 185), 0x000040u) << "no third voice";
 }
 
+// The backdrop picture is asked for only without a BLOG_DARK colour and the overlay only with the
+// overlay button style, and then a missing one is reported; the part pictures, which every title
+// loads at start-up, are not.
+TEST_F(BacklogListTest, TheBackdropAndOverlayAreReportedMissingWhenAskedFor) {
+  StartWindow({{"sys_tw", 300, 80, 0xFF0000FFu}});
+  LoadSystemParts();
+  const std::string missing = " " + Sjis("がない");
+  const struct {
+    BacklogBackdrop dark;
+    int32_t type;
+    std::vector<std::string> reported;
+  } cases[] = {
+      {{0, 0, 0x40, 255}, 0, {}},
+      {{}, 1, {"1 GRA:sys_bl_base" + missing, "1 GRA:sys_bl_om" + missing}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    gSystemDefs.backlog_backdrop = c.dark;
+    gSystemDefs.backlog_button_type = c.type;
+    reports.clear();
+    OpenBacklogList();
+    CloseBacklogList();
+    EXPECT_EQ(reports, c.reported);
+  }
+}
+
 TEST_F(BacklogListTest, OverlayButtonStyleDrawsOnlyTheOverlayOverTheHoveredButton) {
   gSystemDefs.backlog_button_type = 1;
   OpenBacklogList();

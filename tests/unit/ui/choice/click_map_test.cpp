@@ -211,6 +211,14 @@ TEST_F(ClickMapTest, ObjectsAreBlendedIntoTheBaseWhenTheirConditionHolds) {
   EXPECT_EQ(ScreenPixel(202, 202), kBase);
 }
 
+// Pictures a map names and the title lacks are reported; a field the map leaves empty names none.
+TEST_F(ClickMapTest, PicturesTheMapNamesAndTheTitleLacksAreReported) {
+  Open("missing", {":MISSING", "GRA:MAPBASE,NOHOVER,", "OBJ:V1=0,NOOBJ,1,1", "0,1,1,2,2"});
+  EXPECT_TRUE(Reported("GRA:NOHOVER がない"));
+  EXPECT_TRUE(Reported("GRA:NOOBJ がない"));
+  EXPECT_EQ(reports.size(), 2u);
+}
+
 TEST_F(ClickMapTest, AMissingSectionIsReportedAndTheScriptGoesOn) {
   Open("nowhere", kHoverMap);
   EXPECT_TRUE(Reported("CMAP nowhereがない"));

@@ -199,8 +199,10 @@ TEST_F(SystemDefinitionsTest, GaijiLoadsOnePicturePerDoubleByteCharacter) {
   EXPECT_EQ(gGaiji.characters, Sjis("①②"));
   ASSERT_EQ(gGaiji.pictures.size(), 2u);
   EXPECT_NE(gGaiji.pictures[0], -1);
-  EXPECT_EQ(gGaiji.pictures[1], -1);  // no picture: drawn from the font
+  EXPECT_EQ(gGaiji.pictures[1], -1);  // no picture: drawn from the font, and reported
   EXPECT_TRUE(Reported("GAIJI,①AB②"));
+  EXPECT_TRUE(Reported("GRA:② がない"));
+  EXPECT_FALSE(Reported("GRA:①"));
 }
 
 // Values past their tables: the line is reported, the excess left out and nothing written past.

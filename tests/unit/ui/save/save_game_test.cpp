@@ -528,19 +528,23 @@ TEST_F(SaveLoadTest, ThumbnailComesFromTheFirstSourceThatGivesPixels) {
     const char* background;
     const char* thumbnail_name;
     uint32_t pixel;
+    bool reported;  // the SAVE_THMB picture as missing
   };
   const Case cases[] = {
-      {"BG2", "THUMB", 0xFF00FF00},    // "thm1_" + background
-      {"BG1", "THUMB", 0xFF0000FF},    // SAVE_THMB
-      {"BG1", "MISSING", 0x00000000},  // falls through to the scene render, which is not there
-      {"BG1", "", 0x00000000},
+      {"BG2", "THUMB", 0xFF00FF00, false},   // "thm1_" + background
+      {"BG1", "THUMB", 0xFF0000FF, false},   // SAVE_THMB
+      {"BG1", "MISSING", 0x00000000, true},  // falls through to the scene render, not there
+      {"BG1", "", 0x00000000, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.thumbnail_name);
     gBackgroundName = c.background;
     gLayerNames.thumbnail = c.thumbnail_name;
+    reports.clear();
     SaveGame(1);
     EXPECT_EQ(FirstThumbnailPixel(ReadSlot(1)), c.pixel);
+    EXPECT_EQ(reports, c.reported ? std::vector<std::string>{"GRA:MISSING " + Sjis("がない")}
+                                  : std::vector<std::string>{});
   }
 }
 

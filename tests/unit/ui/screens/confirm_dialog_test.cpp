@@ -125,6 +125,32 @@ TEST_F(ConfirmDialogTest, ButtonsArePlacedByTheLayoutCellsAndKindTenCentresItsOk
   }
 }
 
+// A dialog that asks needs its panel and its no picture (every button's hit size), and the
+// picture its text names; the yes pictures fall back to the OK ones and may be left out. The
+// toast, which only tells, may go without any picture.
+TEST_F(ConfirmDialogTest, OnlyThePicturesTheDialogNeedsAreReportedMissing) {
+  InstallPictures({{"sys_panel_o1", 60, 30, 0xFF000000 | kOk}});
+  const struct {
+    int kind;
+    const char* text;
+    std::vector<std::string> reported;
+  } cases[] = {
+      {kDialogEndGame, "?", {"1 GRA:sys_panel がない", "1 GRA:sys_panel_n1 がない"}},
+      {kDialogToast, "", {}},
+      {kDialogToast, "?\n>QS_PIC", {"1 GRA:QS_PIC がない"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ReportLog reports;
+    OpenConfirmDialog(c.text, c.kind);
+    std::vector<std::string> reported;
+    for (const std::string& line : reports.lines)
+      reported.push_back(SjisToUtf8(line).value_or(line));
+    EXPECT_EQ(reported, c.reported);
+    CloseConfirmDialog();
+  }
+}
+
 TEST_F(ConfirmDialogTest, WithTheSettingThePointerMovesOntoYes) {
   gSettings[SettingMouseToButton] = 1;
   ResizeBackBuffer(1000, 600);

@@ -159,6 +159,21 @@ TEST_F(SaveScreenTest, OpeningIsRefusedWhileSomethingElseHasThePlayer) {
   EXPECT_EQ(gOverlayScreen, kOverlayNone);
 }
 
+// The load screen's panels fall back to the save screen's unreported, and the optional hover
+// pictures are looked for only where they exist; a page picture without a fall-back is reported.
+TEST_F(SaveScreenTest, OnlyAMissingPagePictureWithoutAFallBackIsReported) {
+  OpenSaveLoadScreen(kLoadScreen, 1);
+  CloseSaveLoadScreen();
+  EXPECT_EQ(reports, std::vector<std::string>{});
+  dir.Write("zt_gra.zlk", WriteGraphicArchive({EncodeFlat({"sys_sv1", 800, 600, 0x80FFFFFF}),
+                                               EncodeFlat({"sys_sv3", 100, 50, 0xFF00FF00}),
+                                               EncodeFlat({"sys_sv4", 100, 50, 0xFF0000FF})}));
+  ASSERT_EQ(LoadArchiveTables(), 0);
+  OpenSaveLoadScreen(kSaveScreen, 1);
+  CloseSaveLoadScreen();
+  EXPECT_EQ(reports, std::vector<std::string>{"GRA:sys_sv2 " + Sjis("がない")});
+}
+
 TEST_F(SaveScreenTest, OpeningReadsTheSlotsAndTheRememberedPages) {
   SaveSlot(3);
   SaveSlot(12);

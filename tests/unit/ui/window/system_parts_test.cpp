@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "../message_window_fixture.h"
+#include "common/sjis.h"
 #include "platform/soft_image.h"
 #include "ui/message/message_page.h"
 #include "ui/window/nine_slice_frame.h"
@@ -153,6 +155,35 @@ TEST_F(SystemPartsTest, WithoutClickWaitFramesTheStripIsNotLoaded) {
   Load({{"sys_clickw", 64, 16, 0xFF00FF00u}});
   EXPECT_EQ(gTextWindowImages.click_wait.image, -1);
   EXPECT_EQ(gTextWindowImages.click_wait_frame_width, 0);
+}
+
+// The start-up parts a title may do without load unreported; those its own settings ask for are
+// reported when missing: the click-wait strip of a frame count, the hover picture of a quick
+// button the title has, and the overlays of the overlay style (the second only with button 2).
+TEST_F(SystemPartsTest, OnlyThePartsTheTitleAsksForAreReportedMissing) {
+  const std::string missing = " " + Sjis("がない");
+  const struct {
+    int32_t frames;
+    int32_t type;
+    const char* button;
+    std::vector<std::string> reported;
+  } cases[] = {
+      {0, 0, nullptr, {}},
+      {4, 0, "SYS_QB02A", {"1 GRA:SYS_QB02B" + missing, "1 GRA:sys_clickw" + missing}},
+      {0, 1, "SYS_QB03A", {"1 GRA:SYS_QB_ON" + missing}},
+      {0, 1, "SYS_QB02A", {"1 GRA:SYS_QB_ON" + missing, "1 GRA:SYS_QB_ON2" + missing}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button ? c.button : "none");
+    gConfig[86] = c.frames;
+    gQuickButtonType = c.type;
+    std::vector<FlatPicture> pictures;
+    if (c.button) pictures.push_back({c.button, 10, 10, 0xFF0000FFu});
+    reports.clear();
+    Load(pictures);
+    EXPECT_EQ(reports, c.reported);
+  }
+  gQuickButtonType = 0;
 }
 
 TEST_F(SystemPartsTest, LoadingAgainFreesWhatWasLoaded) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "../message_window_fixture.h"
+#include "common/sjis.h"
 #include "platform/graph.h"
 
 namespace {
@@ -101,13 +103,14 @@ TEST_F(TextWindowKindTest, TheSameKindAgainDoesNothing) {
   EXPECT_EQ(gTextWindowImages.window.image, window);
 }
 
-TEST_F(TextWindowKindTest, ACustomKindWithAMissingPictureHasNoWindow) {
+TEST_F(TextWindowKindTest, ACustomKindWithAMissingPictureHasNoWindowAndReportsIt) {
   SetTextWindowKind(kNormalWindow);
   gCustomWindowImage = "NO_SUCH_WINDOW";
   SetTextWindowKind(kCustomWindow);
   EXPECT_EQ(gTextWindowImages.window.image, -1);
   EXPECT_EQ(gTextWindowImages.window.graph, -1);
   EXPECT_EQ(gTextWindowSize.width, 0);
+  EXPECT_EQ(reports, std::vector<std::string>{"1 GRA:NO_SUCH_WINDOW " + Sjis("がない")});
 }
 
 TEST_F(TextWindowKindTest, FullScreenTextLoadsNoPicture) {

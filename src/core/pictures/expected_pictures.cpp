@@ -1,0 +1,18 @@
+#include "core/pictures/expected_pictures.h"
+
+#include <string>
+
+#include "common/script_error.h"
+#include "common/sjis.h"
+#include "core/pictures/graphic_lookup.h"
+
+void ReportMissingPicture(std::string_view name) {
+  ReportScriptError(1, "GRA:" + std::string(name) + Sjis(" がない"));
+}
+
+int LoadExpectedGraphic(std::string_view name) {
+  if (name.empty()) return -1;
+  const int image = LoadGraphic(name);
+  if (image == -1) ReportMissingPicture(name);
+  return image;
+}

@@ -26,16 +26,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRingLength = 10;
+constexpr int kMaxRingLength = 10;
 
 bool SlotFileExists(int slot) {
   return FileExists(SaveFilePath(slot));
 }
 
 // Makes the ring's first slot free: the slots before its first gap move one on; with no gap the
-// last is dropped first. Failed moves leave what they could not move.
+// last is dropped first. Failed moves leave what they could not move. A ring stays on its page,
+// so a page of fewer than ten slots holds a shorter ring.
 void RotateRing(int first) {
-  const int last = std::min(first + kRingLength - 1, kMaxSaveSlot);
+  const int length = std::min(kMaxRingLength, gSlotsPerPage);
+  const int last = std::min(first + length - 1, kMaxSaveSlot);
   int free = first;
   while (free <= last && SlotFileExists(free)) ++free;
   if (free > last) {

@@ -2,9 +2,10 @@
 
 #include <functional>
 
-// The two rings of ten slots on the first slots of their pages (the auto-save and the quick-save
-// page of the configuration): the newest save on the page's first slot, older ones moved one slot
-// on, the oldest of ten dropped. A ring moves only once its new save is whole.
+// The two rings of ten slots (fewer where a page holds fewer) on the first slots of their pages
+// (the auto-save and the quick-save page of the configuration): the newest save on the page's
+// first slot, older ones moved one slot on, the oldest dropped. A ring moves only once its new
+// save is whole.
 
 // A choice or click map starts: saved unless saving is barred, there is no auto-save page, or the
 // game was loaded just before the instruction that started it.

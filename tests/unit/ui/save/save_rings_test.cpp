@@ -54,6 +54,22 @@ TEST_F(SaveRingTest, FullRingDropsItsOldest) {
   for (int slot = 192; slot <= 200; ++slot) EXPECT_EQ(MarkOf(slot), slot - 1);
 }
 
+// Six slots a page: the auto-save ring on 49..54 keeps off the quick-save page 55..60.
+TEST_F(SaveRingTest, ARingOnAPageOfFewerThanTenSlotsKeepsToItsPage) {
+  gConfig[CfgSaveColumns] = 3;
+  gConfig[CfgSaveRows] = 2;
+  gConfig[CfgAutoSavePage] = 9;
+  gConfig[CfgQuickSavePage] = 10;
+  for (int slot = 55; slot <= 60; ++slot) Mark(slot);
+  for (int save = 0; save < 12; ++save) AutoSaveAtChoice();
+  for (int slot = 49; slot <= 54; ++slot) EXPECT_EQ(MarkOf(slot), 0) << slot;
+  for (int slot = 55; slot <= 60; ++slot) EXPECT_EQ(MarkOf(slot), slot) << slot;
+  ASSERT_TRUE(QuickSave());
+  EXPECT_EQ(MarkOf(55), 0);
+  for (int slot = 56; slot <= 60; ++slot) EXPECT_EQ(MarkOf(slot), slot - 1) << slot;
+  for (int slot = 61; slot <= 64; ++slot) EXPECT_EQ(MarkOf(slot), -1) << slot;
+}
+
 TEST_F(SaveRingTest, FirstAutoSaveLandsOnItsPageBeforeTheScreenWasOpened) {
   ASSERT_EQ(gSlotsPerPage, 0);
   AutoSaveAtChoice();

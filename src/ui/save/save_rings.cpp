@@ -47,14 +47,13 @@ void RotateRing(int first) {
   for (int k = free; k > first; --k) RenameFile(SaveFilePath(k - 1), SaveFilePath(k));
 }
 
-// Moves the ring along and its whole staged save onto its first slot. A rotation cut short
-// leaves a gap where it stopped, so running it again goes on from there in the same order.
-bool PlaceStagedSave(int first, bool asked) {
+// Moves the ring along and its whole staged save onto its first slot; false (errno telling why)
+// when the save could not be placed. A rotation cut short leaves a gap where it stopped, so
+// running it again goes on from there in the same order.
+bool PlaceStagedSave(int first) {
   const std::string target = SaveFilePath(first);
   RotateRing(first);
-  if (MoveFileReplacing(target + ".new", target)) return true;
-  ReportUnwritableSave(target, asked);
-  return false;
+  return MoveFileReplacing(target + ".new", target);
 }
 
 bool IsRingStart(int slot) {
@@ -113,12 +112,22 @@ void FinishStagedSave(const std::string& name, int slot) {
   std::string reason = "a link or unreadable";
   std::optional<std::vector<uint8_t>> bytes = ReadSlotFileBytes(path);
   if (bytes && SlotFileWhole(*bytes, reason)) {
-    PlaceStagedSave(slot, false);
+    if (!PlaceStagedSave(slot)) ReportUnwritableSave(SaveFilePath(slot), false);
     return;
   }
   std::fprintf(stderr, "zolt: %s is not a whole save (%s); dropped\n", name.c_str(),
                reason.c_str());
   DeleteFile(path);
+}
+
+// Stages the save beside the ring's first slot and places it there; false (errno telling why)
+// when it could not. The staged save and the ring are this run's alone until the save is in
+// place; the turn ends before a failure is told, which may wait for the player.
+bool StageAndPlace(int first, const SlotFileBlocks& blocks) {
+  FolderTurn turn = SaveFolderTurn();
+  const std::string staged = SaveFilePath(first) + ".new";
+  return WriteFileReplacing(staged, {blocks.strings, blocks.thumbnail, blocks.variables}) &&
+         PlaceStagedSave(first);
 }
 
 // Saves the game on the first slot of the 1-based page, moving the ring along; false when
@@ -129,14 +138,11 @@ bool SaveToRing(int32_t page, bool choice_starting) {
   if (first == 0 || SaveRefused(first)) return false;
   WriteSystemDataFile(true);
   SlotFileBlocks blocks = GatherSlotFile(choice_starting);
-  const std::string target = SaveFilePath(first);
-  // The auto-save is the one taken as a choice starts; the quick save is the player's.
-  const bool asked = !choice_starting;
-  if (!WriteFileReplacing(target + ".new", {blocks.strings, blocks.thumbnail, blocks.variables})) {
-    ReportUnwritableSave(target, asked);
+  if (!StageAndPlace(first, blocks)) {
+    // The auto-save is the one taken as a choice starts; the quick save is the player's.
+    ReportUnwritableSave(SaveFilePath(first), !choice_starting);
     return false;
   }
-  if (!PlaceStagedSave(first, asked)) return false;
   NoteSlotSaved(first, blocks.description);
   return true;
 }
@@ -180,6 +186,8 @@ void CheckNoSaveExists() {
 }
 
 void TidySaveFolder() {
+  // Files another run is still writing are not taken for a killed run's.
+  FolderTurn turn = SaveFolderTurn();
   RemoveOrphanedTemporaries(HostWritePath(gSaveFolder), IsSaveFileName);
   for (const std::string& name : SaveFolderNames()) {
     if (IsFixedTemporaryName(name)) DeleteFile(gSaveFolder + "\\" + name);

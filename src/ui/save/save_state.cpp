@@ -31,6 +31,10 @@ std::string SaveFilePath(int slot) {
   return gSaveFolder + name;
 }
 
+FolderTurn SaveFolderTurn() {
+  return FolderTurn(HostWritePath(gSaveFolder));
+}
+
 void ReportUnwritableSave(const std::string& path, bool asked) {
   const std::string reason = std::strerror(errno);
   const std::filesystem::path host = HostWritePath(path);

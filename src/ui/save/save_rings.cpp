@@ -62,6 +62,17 @@ bool IsRingStart(int slot) {
          slot == FirstSlotOfPage(gConfig[CfgAutoSavePage]);
 }
 
+// The slot numbered by two or three digits; nothing for other text.
+std::optional<int> SlotOfDigits(std::string_view digits) {
+  if (digits.size() < 2 || digits.size() > 3) return std::nullopt;
+  int slot = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    slot = slot * 10 + (c - '0');
+  }
+  return slot;
+}
+
 // The slot of "saveNN.sav" + `suffix`; nothing for another name.
 std::optional<int> SlotOfName(std::string_view name, std::string_view suffix) {
   constexpr std::string_view kStem = "save";
@@ -71,13 +82,19 @@ std::optional<int> SlotOfName(std::string_view name, std::string_view suffix) {
   name.remove_suffix(suffix.size());
   if (!name.ends_with(kExtension)) return std::nullopt;
   name.remove_suffix(kExtension.size());
-  if (name.size() < 2 || name.size() > 3) return std::nullopt;
-  int slot = 0;
-  for (char c : name) {
-    if (c < '0' || c > '9') return std::nullopt;
-    slot = slot * 10 + (c - '0');
-  }
-  return slot;
+  return SlotOfDigits(name);
+}
+
+// A swap of two slots cut short keeps one file under SwapWaitingPath; the swap is finished.
+void FinishCutSwap(std::string_view name) {
+  constexpr std::string_view kMark = ".swap";
+  const size_t mark = name.rfind(kMark);
+  if (mark == std::string_view::npos) return;
+  std::optional<int> first = SlotOfName(name.substr(0, mark), "");
+  std::optional<int> second = SlotOfDigits(name.substr(mark + kMark.size()));
+  if (!first || !second || *first < 1 || *second < 1) return;
+  if (*first > kMaxSaveSlot || *second > kMaxSaveSlot) return;
+  FinishExchange(SaveFilePath(*first), SaveFilePath(*second), SwapWaitingPath(*first, *second));
 }
 
 // The names the engine writes in the save folder: the system data file and its backup, the slot
@@ -189,6 +206,7 @@ void TidySaveFolder() {
   // Files another run is still writing are not taken for a killed run's.
   FolderTurn turn = SaveFolderTurn();
   RemoveOrphanedTemporaries(HostWritePath(gSaveFolder), IsSaveFileName);
+  for (const std::string& name : SaveFolderNames()) FinishCutSwap(name);
   for (const std::string& name : SaveFolderNames()) {
     if (IsFixedTemporaryName(name)) DeleteFile(gSaveFolder + "\\" + name);
     if (std::optional<int> staged = SlotOfName(name, ".new")) FinishStagedSave(name, *staged);

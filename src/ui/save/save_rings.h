@@ -18,10 +18,11 @@ void QuickLoad();
 // GAMEINIT: SysNoSaveExists := 1 when none of the slot files 1..200 exists, else 0.
 void CheckNoSaveExists();
 
-// Start-up: deletes what killed saves left in the save folder (the temporaries of writers no
-// longer running, a staged save outside the rings or one that is not whole, and without following
-// them, links at the names of temporaries) and finishes a ring save that was staged whole, so
-// each ring holds its newest whole save first.
+// Start-up, in the save folder's turn: finishes a swap of two slots that was cut short, deletes
+// what killed saves left in the save folder (the temporaries of writers no longer running, a
+// staged save outside the rings or one that is not whole, and without following them, links at
+// the names of temporaries) and finishes a ring save that was staged whole, so each ring holds
+// its newest whole save first.
 void TidySaveFolder();
 
 // Test hooks: when set, each runs in place of its call.

@@ -36,6 +36,9 @@ int FirstSlotOfPage(int32_t page);
 
 // "<save folder>\saveNN.sav"; slot 0 is the system data file.
 std::string SaveFilePath(int slot);
+// Where a swap of slots `first` and `second` keeps `second`'s file while `first`'s takes its name
+// (on file systems that cannot swap in one step): "saveNN.sav.swapMM", NN `first` and MM `second`.
+std::string SwapWaitingPath(int first, int second);
 // The save folder's turn: every change of its files takes turns with the other runs of the
 // title, so that none is lost between another's read and replace or check and rename.
 FolderTurn SaveFolderTurn();

@@ -35,7 +35,8 @@ bool MoveSlotFile(int from, int to) {
   FolderTurn turn = SaveFolderTurn();
   const std::string source = SaveFilePath(from);
   const std::string target = SaveFilePath(to);
-  const bool done = FileExists(target) ? ExchangeFiles(source, target) : RenameFile(source, target);
+  const bool done = FileExists(target) ? ExchangeFiles(source, target, SwapWaitingPath(from, to))
+                                       : RenameFile(source, target);
   return Reported(done, "セーブデータを移動できない: ", from, to);
 }
 

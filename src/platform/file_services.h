@@ -19,16 +19,23 @@ std::optional<int64_t> FileModificationTime(std::string_view path);
 bool CreateDir(std::string_view path);  // one level; false when it exists already
 // Removes the name unless it is a folder; a link is removed itself, not what it leads to.
 bool DeleteFile(std::string_view path);
-// Fails when `to` exists (under any letter case): a rename never replaces a file.
+// Fails when `to` exists (under any letter case): a rename never replaces a file. On a file
+// system that can refuse neither in the rename itself nor by a hard link, this holds only while
+// the folder's writers take turns (FolderTurn).
 bool RenameFile(std::string_view from, std::string_view to);
 // Copies a whole file (read into memory: the engine copies only its small save files) that is
 // not a link; an existing `to` is replaced unless `fail_if_exists`. The copy goes to a temporary
 // of its own beside `to` (temporary_files.h), is flushed to disk and renamed into place, and the
 // folder is flushed: `to` is always the old file or the new one, whole.
 bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists);
-// Swaps two files' names in one step and flushes the folder. False, both kept, unless both exist
-// and the file system can swap them.
-bool ExchangeFiles(std::string_view first, std::string_view second);
+// Swaps two files' names and flushes the folder; false, both kept, unless both exist. Where the
+// file system cannot swap in one step, `second` first moves to `waiting` (a free name beside
+// them), `first` takes its name and the waiting file takes `first`'s; a swap cut short between
+// these steps keeps every file and is finished by FinishExchange.
+bool ExchangeFiles(std::string_view first, std::string_view second, std::string_view waiting);
+// Finishes a swap of ExchangeFiles cut short while a file was at `waiting`; false when there is
+// none, or the names are not as the swap left them.
+bool FinishExchange(std::string_view first, std::string_view second, std::string_view waiting);
 
 // The current folder as an engine path, and changing it.
 std::string GetCurrentDir();
@@ -55,3 +62,13 @@ std::optional<std::vector<uint8_t>> ReadFileHead(std::string_view path, size_t c
 // at the name is not followed and reads as nothing.
 std::optional<std::vector<uint8_t>> ReadOwnFileBytes(std::string_view path);
 std::optional<std::vector<uint8_t>> ReadOwnFileHead(std::string_view path, size_t count);
+
+// The calls the services make that some file systems refuse (a flag of renameat2, a hard link:
+// a USB stick's, some network file systems). A test stands in for such a file system with calls
+// that refuse; nullptr puts the real ones back.
+struct FileSystemCalls {
+  int (*renameat2)(int from_folder, const char* from, int to_folder, const char* to,
+                   unsigned int flags);
+  int (*link)(const char* from, const char* to);
+};
+void SetFileSystemCalls(const FileSystemCalls* calls);

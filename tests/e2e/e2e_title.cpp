@@ -203,20 +203,25 @@ std::vector<std::string> E2eTitle::Environment() const {
   return env;
 }
 
-ProcessRun E2eTitle::Run(const std::string& program, const std::vector<std::string>& args) const {
-  ProcessRun run;
-  std::filesystem::path output_file = root_.Path() / "output.txt";
-  int fd = open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0) return run;
+pid_t E2eTitle::SpawnInWork(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& output) const {
+  int fd = open((root_.Path() / output).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) return -1;
   std::error_code ignored;
   std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(root_.Path());
   pid_t pid = Spawn(program, args, Environment(), fd);
   std::filesystem::current_path(previous, ignored);
   close(fd);
+  return pid;
+}
+
+ProcessRun E2eTitle::Run(const std::string& program, const std::vector<std::string>& args) const {
+  ProcessRun run;
+  pid_t pid = SpawnInWork(program, args, "output.txt");
   if (pid < 0) return run;
   run.status = ExitStatus(pid);
-  std::ifstream in(output_file, std::ios::binary);
+  std::ifstream in(root_.Path() / "output.txt", std::ios::binary);
   run.output.assign(std::istreambuf_iterator<char>(in), {});
   return run;
 }
@@ -242,6 +247,13 @@ pid_t E2eTitle::StartPlayingWith(const std::vector<std::string>& settings,
   std::vector<std::string> env = Environment();
   env.insert(env.end(), settings.begin(), settings.end());
   return Spawn(std::string(ZOLT_BINARY_DIR) + "/zolt", all, env, -1);
+}
+
+pid_t E2eTitle::StartPlayingInto(const std::string& output,
+                                 const std::vector<std::string>& args) const {
+  std::vector<std::string> all = args;
+  all.push_back(title_.string());
+  return SpawnInWork(std::string(ZOLT_BINARY_DIR) + "/zolt", all, output);
 }
 
 void E2eTitle::Stop(pid_t pid) {

@@ -89,6 +89,9 @@ class E2eTitle {
   // As StartPlaying, with settings added to the environment ("NAME=VALUE").
   pid_t StartPlayingWith(const std::vector<std::string>& settings,
                          const std::vector<std::string>& args) const;
+  // As StartPlaying, its stdout and stderr going to the file `output` of the title's parent
+  // folder; relative paths in `args` are taken from that folder too.
+  pid_t StartPlayingInto(const std::string& output, const std::vector<std::string>& args) const;
   static void Stop(pid_t pid);
   static int Wait(pid_t pid);
 
@@ -100,6 +103,9 @@ class E2eTitle {
 
  private:
   std::vector<std::string> Environment() const;
+  // Starts `program` in the title's parent folder, its output going to the file `output` there.
+  pid_t SpawnInWork(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& output) const;
 
   TempDir root_;
   std::filesystem::path title_;

@@ -17,18 +17,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const FileSystemCalls kRealCalls = {renameat2, link};
+const FileSystemCalls* gCalls = &kRealCalls;
+
 bool IsType(const std::string& host, mode_t type) {
   struct stat info;
   return stat(host.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
 }
 
-// rename(2) that refuses to replace; file systems without RENAME_NOREPLACE get link + unlink,
-// which refuses in the same way.
+// What a file system answers for a call it does not offer (a flag of renameat2, a hard link).
+bool Refused(int error) {
+  return error == EINVAL || error == ENOSYS || error == EPERM || error == EOPNOTSUPP;
+}
+
+bool NameTaken(const std::string& host) {
+  struct stat info;
+  return lstat(host.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+// rename(2) that refuses to replace. Without RENAME_NOREPLACE, link + unlink refuses in the same
+// way; without links either, the name is looked at first, which holds while the folder's writers
+// take turns (FolderTurn).
 bool RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  if (link(from.c_str(), to.c_str()) != 0) return false;
-  return unlink(from.c_str()) == 0;
+  if (gCalls->renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (!Refused(errno)) return false;
+  if (gCalls->link(from.c_str(), to.c_str()) == 0) return unlink(from.c_str()) == 0;
+  if (!Refused(errno) || NameTaken(to)) return false;
+  return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
@@ -117,7 +134,18 @@ std::optional<std::vector<uint8_t>> ReadHead(const std::string& host, size_t cou
 
 constexpr size_t kWholeFile = std::numeric_limits<size_t>::max();
 
+// The steps of a swap after `b` moved to `w`: `a` takes `b`'s name, then `w` takes `a`'s.
+bool FinishSwap(const std::string& a, const std::string& b, const std::string& w) {
+  if (!IsPlainFile(w)) return false;
+  if (IsPlainFile(a) && !NameTaken(b) && !RenameNoReplace(a, b)) return false;
+  return RenameNoReplace(w, a) && SyncFolderOf(a);
+}
+
 }  // namespace
+
+void SetFileSystemCalls(const FileSystemCalls* calls) {
+  gCalls = calls ? calls : &kRealCalls;
+}
 
 bool WriteFileReplacing(std::string_view path,
                         std::initializer_list<std::span<const uint8_t>> blocks,
@@ -210,12 +238,24 @@ bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists) {
   return SyncFolderOf(target);
 }
 
-bool ExchangeFiles(std::string_view first, std::string_view second) {
+bool ExchangeFiles(std::string_view first, std::string_view second, std::string_view waiting) {
   std::string a = HostWritePath(first);
   std::string b = HostWritePath(second);
   if (!IsType(a, S_IFREG) || !IsType(b, S_IFREG)) return false;
-  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) return false;
-  return SyncFolderOf(a);
+  if (gCalls->renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) {
+    return SyncFolderOf(a);
+  }
+  if (!Refused(errno)) return false;
+  std::string w = HostWritePath(waiting);
+  if (!RenameNoReplace(b, w)) return false;
+  if (FinishSwap(a, b, w)) return true;
+  // Back where it was unless `first` has already moved; then the next tidy finishes the swap.
+  RenameNoReplace(w, b);
+  return false;
+}
+
+bool FinishExchange(std::string_view first, std::string_view second, std::string_view waiting) {
+  return FinishSwap(HostWritePath(first), HostWritePath(second), HostWritePath(waiting));
 }
 
 std::string GetCurrentDir() {

@@ -1,10 +1,5 @@
 #include "platform/registry.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -12,6 +7,7 @@
 #include <vector>
 
 #include "common/sjis.h"
+#include "platform/folder_turn.h"
 #include "platform/replacing_file_writer.h"
 #include "platform/system/xdg_dirs.h"
 
@@ -145,32 +141,12 @@ bool ReplaceFile(const std::filesystem::path& path, const std::string& content) 
   return writer.Write(content) && writer.Commit();
 }
 
-// Writers of the file, in this process or another, take turns for the whole read, change and
-// replace, so none writes back a copy that misses another's value. The lock is on the folder, as
-// the file itself is replaced by every write.
-class WriterTurn {
- public:
-  explicit WriterTurn(const std::filesystem::path& registry) {
-    std::error_code error;
-    std::filesystem::create_directories(registry.parent_path(), error);
-    fd_ = open(registry.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    while (fd_ != -1 && flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-    }
-  }
-  ~WriterTurn() {
-    if (fd_ != -1) close(fd_);
-  }
-  WriterTurn(const WriterTurn&) = delete;
-  WriterTurn& operator=(const WriterTurn&) = delete;
-
- private:
-  int fd_ = -1;
-};
-
 bool WriteRaw(std::string_view key, std::string_view section, std::string_view name,
               const std::string& escaped_value) {
   std::filesystem::path path = RegistryFilePath();
-  WriterTurn turn(path);
+  // Writers take turns for the whole read, change and replace, so none writes back a copy that
+  // misses another's value.
+  FolderTurn turn(path.parent_path());
   std::vector<std::string> lines = ReadLines(path);
   std::string section_name = SectionName(key, section);
   std::string escaped_name = Escape(name, true);

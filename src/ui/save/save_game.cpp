@@ -120,6 +120,12 @@ void RecordLatestSave(int slot) {
   key.WriteInteger(gRegistrySection, "LATEST_SAVE_PAGE", gSaveScreenPage);
 }
 
+// In the save folder's turn, so that no other run is halfway through moving slot files.
+bool WriteSlotFile(const std::string& path, const SlotFileBlocks& blocks) {
+  FolderTurn turn = SaveFolderTurn();
+  return WriteFileReplacing(path, {blocks.strings, blocks.thumbnail, blocks.variables});
+}
+
 }  // namespace
 
 bool SaveRefused(int slot) {
@@ -152,7 +158,7 @@ void SaveGame(int slot) {
   if (slot == 0) return;
   SlotFileBlocks blocks = GatherSlotFile(false);
   const std::string path = SaveFilePath(slot);
-  if (!WriteFileReplacing(path, {blocks.strings, blocks.thumbnail, blocks.variables})) {
+  if (!WriteSlotFile(path, blocks)) {
     ReportUnwritableSave(path, true);
     return;
   }

@@ -26,16 +26,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRingLength = 10;
+constexpr int kMaxRingLength = 10;
 
 bool SlotFileExists(int slot) {
   return FileExists(SaveFilePath(slot));
 }
 
 // Makes the ring's first slot free: the slots before its first gap move one on; with no gap the
-// last is dropped first. Failed moves leave what they could not move.
+// last is dropped first. Failed moves leave what they could not move. A ring stays on its page,
+// so a page of fewer than ten slots holds a shorter ring.
 void RotateRing(int first) {
-  const int last = std::min(first + kRingLength - 1, kMaxSaveSlot);
+  const int length = std::min(kMaxRingLength, gSlotsPerPage);
+  const int last = std::min(first + length - 1, kMaxSaveSlot);
   int free = first;
   while (free <= last && SlotFileExists(free)) ++free;
   if (free > last) {
@@ -45,20 +47,30 @@ void RotateRing(int first) {
   for (int k = free; k > first; --k) RenameFile(SaveFilePath(k - 1), SaveFilePath(k));
 }
 
-// Moves the ring along and its whole staged save onto its first slot. A rotation cut short
-// leaves a gap where it stopped, so running it again goes on from there in the same order.
-bool PlaceStagedSave(int first, bool asked) {
+// Moves the ring along and its whole staged save onto its first slot; false (errno telling why)
+// when the save could not be placed. A rotation cut short leaves a gap where it stopped, so
+// running it again goes on from there in the same order.
+bool PlaceStagedSave(int first) {
   const std::string target = SaveFilePath(first);
   RotateRing(first);
-  if (MoveFileReplacing(target + ".new", target)) return true;
-  ReportUnwritableSave(target, asked);
-  return false;
+  return MoveFileReplacing(target + ".new", target);
 }
 
 bool IsRingStart(int slot) {
   ComputeSlotsPerPage();
   return slot == FirstSlotOfPage(gConfig[CfgQuickSavePage]) ||
          slot == FirstSlotOfPage(gConfig[CfgAutoSavePage]);
+}
+
+// The slot numbered by two or three digits; nothing for other text.
+std::optional<int> SlotOfDigits(std::string_view digits) {
+  if (digits.size() < 2 || digits.size() > 3) return std::nullopt;
+  int slot = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    slot = slot * 10 + (c - '0');
+  }
+  return slot;
 }
 
 // The slot of "saveNN.sav" + `suffix`; nothing for another name.
@@ -70,13 +82,19 @@ std::optional<int> SlotOfName(std::string_view name, std::string_view suffix) {
   name.remove_suffix(suffix.size());
   if (!name.ends_with(kExtension)) return std::nullopt;
   name.remove_suffix(kExtension.size());
-  if (name.size() < 2 || name.size() > 3) return std::nullopt;
-  int slot = 0;
-  for (char c : name) {
-    if (c < '0' || c > '9') return std::nullopt;
-    slot = slot * 10 + (c - '0');
-  }
-  return slot;
+  return SlotOfDigits(name);
+}
+
+// A swap of two slots cut short keeps one file under SwapWaitingPath; the swap is finished.
+void FinishCutSwap(std::string_view name) {
+  constexpr std::string_view kMark = ".swap";
+  const size_t mark = name.rfind(kMark);
+  if (mark == std::string_view::npos) return;
+  std::optional<int> first = SlotOfName(name.substr(0, mark), "");
+  std::optional<int> second = SlotOfDigits(name.substr(mark + kMark.size()));
+  if (!first || !second || *first < 1 || *second < 1) return;
+  if (*first > kMaxSaveSlot || *second > kMaxSaveSlot) return;
+  FinishExchange(SaveFilePath(*first), SaveFilePath(*second), SwapWaitingPath(*first, *second));
 }
 
 // The names the engine writes in the save folder: the system data file and its backup, the slot
@@ -111,12 +129,22 @@ void FinishStagedSave(const std::string& name, int slot) {
   std::string reason = "a link or unreadable";
   std::optional<std::vector<uint8_t>> bytes = ReadSlotFileBytes(path);
   if (bytes && SlotFileWhole(*bytes, reason)) {
-    PlaceStagedSave(slot, false);
+    if (!PlaceStagedSave(slot)) ReportUnwritableSave(SaveFilePath(slot), false);
     return;
   }
   std::fprintf(stderr, "zolt: %s is not a whole save (%s); dropped\n", name.c_str(),
                reason.c_str());
   DeleteFile(path);
+}
+
+// Stages the save beside the ring's first slot and places it there; false (errno telling why)
+// when it could not. The staged save and the ring are this run's alone until the save is in
+// place; the turn ends before a failure is told, which may wait for the player.
+bool StageAndPlace(int first, const SlotFileBlocks& blocks) {
+  FolderTurn turn = SaveFolderTurn();
+  const std::string staged = SaveFilePath(first) + ".new";
+  return WriteFileReplacing(staged, {blocks.strings, blocks.thumbnail, blocks.variables}) &&
+         PlaceStagedSave(first);
 }
 
 // Saves the game on the first slot of the 1-based page, moving the ring along; false when
@@ -127,14 +155,11 @@ bool SaveToRing(int32_t page, bool choice_starting) {
   if (first == 0 || SaveRefused(first)) return false;
   WriteSystemDataFile(true);
   SlotFileBlocks blocks = GatherSlotFile(choice_starting);
-  const std::string target = SaveFilePath(first);
-  // The auto-save is the one taken as a choice starts; the quick save is the player's.
-  const bool asked = !choice_starting;
-  if (!WriteFileReplacing(target + ".new", {blocks.strings, blocks.thumbnail, blocks.variables})) {
-    ReportUnwritableSave(target, asked);
+  if (!StageAndPlace(first, blocks)) {
+    // The auto-save is the one taken as a choice starts; the quick save is the player's.
+    ReportUnwritableSave(SaveFilePath(first), !choice_starting);
     return false;
   }
-  if (!PlaceStagedSave(first, asked)) return false;
   NoteSlotSaved(first, blocks.description);
   return true;
 }
@@ -178,7 +203,10 @@ void CheckNoSaveExists() {
 }
 
 void TidySaveFolder() {
+  // Files another run is still writing are not taken for a killed run's.
+  FolderTurn turn = SaveFolderTurn();
   RemoveOrphanedTemporaries(HostWritePath(gSaveFolder), IsSaveFileName);
+  for (const std::string& name : SaveFolderNames()) FinishCutSwap(name);
   for (const std::string& name : SaveFolderNames()) {
     if (IsFixedTemporaryName(name)) DeleteFile(gSaveFolder + "\\" + name);
     if (std::optional<int> staged = SlotOfName(name, ".new")) FinishStagedSave(name, *staged);

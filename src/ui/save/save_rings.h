@@ -2,9 +2,10 @@
 
 #include <functional>
 
-// The two rings of ten slots on the first slots of their pages (the auto-save and the quick-save
-// page of the configuration): the newest save on the page's first slot, older ones moved one slot
-// on, the oldest of ten dropped. A ring moves only once its new save is whole.
+// The two rings of ten slots (fewer where a page holds fewer) on the first slots of their pages
+// (the auto-save and the quick-save page of the configuration): the newest save on the page's
+// first slot, older ones moved one slot on, the oldest dropped. A ring moves only once its new
+// save is whole.
 
 // A choice or click map starts: saved unless saving is barred, there is no auto-save page, or the
 // game was loaded just before the instruction that started it.
@@ -17,10 +18,11 @@ void QuickLoad();
 // GAMEINIT: SysNoSaveExists := 1 when none of the slot files 1..200 exists, else 0.
 void CheckNoSaveExists();
 
-// Start-up: deletes what killed saves left in the save folder (the temporaries of writers no
-// longer running, a staged save outside the rings or one that is not whole, and without following
-// them, links at the names of temporaries) and finishes a ring save that was staged whole, so
-// each ring holds its newest whole save first.
+// Start-up, in the save folder's turn: finishes a swap of two slots that was cut short, deletes
+// what killed saves left in the save folder (the temporaries of writers no longer running, a
+// staged save outside the rings or one that is not whole, and without following them, links at
+// the names of temporaries) and finishes a ring save that was staged whole, so each ring holds
+// its newest whole save first.
 void TidySaveFolder();
 
 // Test hooks: when set, each runs in place of its call.

@@ -31,6 +31,16 @@ std::string SaveFilePath(int slot) {
   return gSaveFolder + name;
 }
 
+std::string SwapWaitingPath(int first, int second) {
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".swap%02d", second);
+  return SaveFilePath(first) + suffix;
+}
+
+FolderTurn SaveFolderTurn() {
+  return FolderTurn(HostWritePath(gSaveFolder));
+}
+
 void ReportUnwritableSave(const std::string& path, bool asked) {
   const std::string reason = std::strerror(errno);
   const std::filesystem::path host = HostWritePath(path);

@@ -6,6 +6,7 @@
 
 #include "common/image_pair.h"
 #include "core/config/game_config.h"
+#include "platform/folder_turn.h"
 
 // What the save files and the save/load screen share: the slot pages, the latest manual save and
 // the screen's view of the slot files.
@@ -35,6 +36,12 @@ int FirstSlotOfPage(int32_t page);
 
 // "<save folder>\saveNN.sav"; slot 0 is the system data file.
 std::string SaveFilePath(int slot);
+// Where a swap of slots `first` and `second` keeps `second`'s file while `first`'s takes its name
+// (on file systems that cannot swap in one step): "saveNN.sav.swapMM", NN `first` and MM `second`.
+std::string SwapWaitingPath(int first, int second);
+// The save folder's turn: every change of its files takes turns with the other runs of the
+// title, so that none is lost between another's read and replace or check and rename.
+FolderTurn SaveFolderTurn();
 // Names on stderr a save file that could not be written, where it would have gone and why (errno
 // as the failed write left it). A save the player asked for is also told in the blocking message
 // box, which waits for a key: otherwise the player would play on believing the game saved.

@@ -1,6 +1,7 @@
 #include "ui/save/system_data_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,15 +30,37 @@ std::span<uint8_t> GlobalB() {
   return std::span<uint8_t>(gVarB).subspan(kGlobalBFirst, kGlobalBCount);
 }
 
-void PutFlags(std::span<uint8_t> file, size_t at, std::span<const uint8_t> flags, bool merge) {
-  for (size_t i = 0; i < flags.size(); ++i) {
-    file[at + i] = merge ? static_cast<uint8_t>(file[at + i] | flags[i]) : flags[i];
-  }
+// A flag block of memory and its place in the file.
+struct FlagBlock {
+  size_t at;
+  std::span<uint8_t> memory;
+};
+
+std::array<FlagBlock, 4> FlagBlocks() {
+  return {{{kReadFlagsAt, gReadFlags},
+           {kSeenFlagsAt, gSeenFlags},
+           {kReservedAt, gReservedFlags},
+           {kGlobalFlagsAt, gGlobalFlags}}};
 }
 
-void OrFlags(std::span<uint8_t> flags, std::span<const uint8_t> file, size_t at) {
-  for (size_t i = 0; i < flags.size(); ++i)
-    flags[i] = static_cast<uint8_t>(flags[i] | file[at + i]);
+// The flag write stores memory's flags, cleared ones included, yet another run of the title may
+// have stored flags since this one last did: those stay, and only what this run cleared is
+// cleared. Run alone, the file is what this run stored last, so the write is a plain copy.
+void PutFlags(std::span<uint8_t> file, std::span<uint8_t> own, bool merge) {
+  for (const FlagBlock& block : FlagBlocks()) {
+    for (size_t i = 0; i < block.memory.size(); ++i) {
+      const uint8_t set = block.memory[i];
+      uint8_t& stored = file[block.at + i];
+      uint8_t& left = own[block.at + i];
+      if (merge) {
+        stored |= set;
+        left |= set;
+      } else {
+        stored = static_cast<uint8_t>((stored | set) & ~(left & ~set));
+        left = set;
+      }
+    }
+  }
 }
 
 void ClearPlayerData() {
@@ -74,11 +97,8 @@ bool SystemDataIntact(std::span<const uint8_t> file) {
   return ReadU32At(file, kSystemDataSummed) == SystemDataChecksum(file);
 }
 
-void FillSystemData(std::span<uint8_t> file, bool merge) {
-  PutFlags(file, kReadFlagsAt, gReadFlags, merge);
-  PutFlags(file, kSeenFlagsAt, gSeenFlags, merge);
-  PutFlags(file, kReservedAt, gReservedFlags, merge);
-  PutFlags(file, kGlobalFlagsAt, gGlobalFlags, merge);
+void FillSystemData(std::span<uint8_t> file, std::span<uint8_t> own, bool merge) {
+  PutFlags(file, own, merge);
   for (size_t i = 0; i < gSettings.size(); ++i) {
     uint32_t value = static_cast<uint32_t>(gSettings[i]);
     for (size_t b = 0; b < 4; ++b)
@@ -90,10 +110,9 @@ void FillSystemData(std::span<uint8_t> file, bool merge) {
 }
 
 void TakeSystemData(std::span<const uint8_t> file) {
-  OrFlags(gReadFlags, file, kReadFlagsAt);
-  OrFlags(gSeenFlags, file, kSeenFlagsAt);
-  OrFlags(gReservedFlags, file, kReservedAt);
-  OrFlags(gGlobalFlags, file, kGlobalFlagsAt);
+  for (const FlagBlock& block : FlagBlocks()) {
+    for (size_t i = 0; i < block.memory.size(); ++i) block.memory[i] |= file[block.at + i];
+  }
   for (size_t i = 0; i < gSettings.size(); ++i) {
     gSettings[i] = ReadI32At(file, kSettingsAt + 4 * i).value_or(0);
   }
@@ -102,6 +121,7 @@ void TakeSystemData(std::span<const uint8_t> file) {
 
 bool WriteSystemDataFile(bool merge) {
   const std::string path = SaveFilePath(0);
+  FolderTurn turn = SaveFolderTurn();
   std::vector<uint8_t> file(kSystemDataSize, 0);
   std::optional<std::vector<uint8_t>> old = ReadOwnFileBytes(path);
   const bool intact = old && SystemDataIntact(*old);
@@ -111,8 +131,12 @@ bool WriteSystemDataFile(bool merge) {
   } else if (old && old->size() >= 4) {
     std::copy_n(old->begin(), 4, file.begin());
   }
-  FillSystemData(file, merge);
-  if (WriteFileReplacing(path, {file}, intact ? path + ".bak" : std::string())) return true;
+  std::vector<uint8_t> own = gOwnStoredFlags.empty() ? file : gOwnStoredFlags;
+  FillSystemData(file, own, merge);
+  if (WriteFileReplacing(path, {file}, intact ? path + ".bak" : std::string())) {
+    gOwnStoredFlags = std::move(own);
+    return true;
+  }
   ReportUnwritableSave(path, false);
   return false;
 }
@@ -125,6 +149,8 @@ void WriteSystemData() {
 
 void ReadSystemDataFile() {
   const std::string path = SaveFilePath(0);
+  FolderTurn turn = SaveFolderTurn();
+  gOwnStoredFlags.assign(kSystemDataSize, 0);
   std::optional<std::vector<uint8_t>> file = ReadOwnFileBytes(path);
   if (!file) {
     UseConfiguredDefaults();
@@ -132,6 +158,7 @@ void ReadSystemDataFile() {
   }
   if (SystemDataIntact(*file)) {
     TakeSystemData(*file);
+    std::copy_n(file->begin(), kSystemDataSize, gOwnStoredFlags.begin());
     return;
   }
   SetAside(path, *file);
@@ -139,6 +166,7 @@ void ReadSystemDataFile() {
   if (backup && SystemDataIntact(*backup)) {
     std::fprintf(stderr, "zolt: save00.sav.bak taken in its place\n");
     TakeSystemData(*backup);
+    std::copy_n(backup->begin(), kSystemDataSize, gOwnStoredFlags.begin());
     return;
   }
   UseConfiguredDefaults();

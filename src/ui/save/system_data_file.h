@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 // The system data file "save00.sav": what belongs to the player rather than to a game (read and
 // seen flags, the reserved block, the global flags, the settings, the global B variables).
@@ -21,15 +22,22 @@ uint32_t SystemDataChecksum(std::span<const uint8_t> file);
 // At least a whole file whose checksum holds (bytes past the file's size are not read).
 bool SystemDataIntact(std::span<const uint8_t> file);
 
-// Puts memory into a file image of kSystemDataSize bytes, leaving its first 4 bytes: the four
-// flag blocks ORed into those in the image (`merge`) or copied over them, the settings, the
-// checksum and the global B variables.
-void FillSystemData(std::span<uint8_t> file, bool merge);
+// The four flag blocks as this run alone would have left the file, at their offsets in it: what
+// it took at start-up and what it stored since. Empty until the file is first read or written.
+inline std::vector<uint8_t> gOwnStoredFlags;
+
+// Puts memory into a file image of kSystemDataSize bytes holding the file as found, leaving its
+// first 4 bytes: the four flag blocks ORed into the image's (`merge`), or with memory's flags set
+// and the ones cleared that memory no longer holds but `own` does (a copy for a run alone); the
+// settings, the checksum and the global B variables. `own` (a gOwnStoredFlags image) becomes
+// what this run alone would leave.
+void FillSystemData(std::span<uint8_t> file, std::span<uint8_t> own, bool merge);
 // Takes an intact file into memory: flags ORed in, settings and global B variables copied.
 void TakeSystemData(std::span<const uint8_t> file);
 
-// Writes the file: memory merged into (or copied over) the file there when that one is intact.
-// The previous intact file is kept as "save00.sav.bak". False when it could not be written.
+// Writes the file in the save folder's turn: memory merged into (or copied over) the file there
+// when that one is intact. The previous intact file is kept as "save00.sav.bak". False when it
+// could not be written.
 bool WriteSystemDataFile(bool merge);
 // The flag commands' write: the flags as they stand in memory, cleared ones included.
 void WriteSystemData();

@@ -21,18 +21,22 @@ bool Reported(bool done, const char* what, int from, int to) {
 }  // namespace
 
 bool DeleteSlotFile(int slot) {
+  FolderTurn turn = SaveFolderTurn();
   return Reported(DeleteFile(SaveFilePath(slot)), "セーブデータを削除できない: ", slot, slot);
 }
 
 bool CopySlotFile(int from, int to) {
+  FolderTurn turn = SaveFolderTurn();
   return Reported(CopyFile(SaveFilePath(from), SaveFilePath(to), false),
                   "セーブデータをコピーできない: ", from, to);
 }
 
 bool MoveSlotFile(int from, int to) {
+  FolderTurn turn = SaveFolderTurn();
   const std::string source = SaveFilePath(from);
   const std::string target = SaveFilePath(to);
-  const bool done = FileExists(target) ? ExchangeFiles(source, target) : RenameFile(source, target);
+  const bool done = FileExists(target) ? ExchangeFiles(source, target, SwapWaitingPath(from, to))
+                                       : RenameFile(source, target);
   return Reported(done, "セーブデータを移動できない: ", from, to);
 }
 

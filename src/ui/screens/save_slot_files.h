@@ -1,8 +1,9 @@
 #pragma once
 
-// The save/load screen's changes to slot files. Each slot file changes only whole: a copy replaces
-// its target in one step, a swap exchanges two names in one step. A refused change is reported and
-// leaves every file as it was; false then.
+// The save/load screen's changes to slot files, each in the save folder's turn. Each slot file
+// changes only whole: a copy replaces its target in one step, a swap exchanges two names (in one
+// step where the file system can; else through a third name that the start-up tidy finishes). A
+// refused change is reported and leaves every file as it was; false then.
 
 bool DeleteSlotFile(int slot);
 bool CopySlotFile(int from, int to);

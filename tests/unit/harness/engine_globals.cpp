@@ -397,6 +397,7 @@ std::vector<KeptGlobal>& Kept() {
     KEEP(gQuickSaveDisabled);
     KEEP(gSlotPreview);
     KEEP(gReservedFlags);
+    KEEP(gOwnStoredFlags);
     KEEP(gShakeOffset);
     KEEP(gAutoWaitAccum);
     KEEP(gBacklog);

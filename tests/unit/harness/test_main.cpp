@@ -19,6 +19,7 @@
 #include "platform/default_font.h"
 #include "platform/draw.h"
 #include "platform/file_ops.h"
+#include "platform/file_services.h"
 #include "platform/headless_backend.h"
 #include "platform/key_input.h"
 #include "platform/single_instance.h"
@@ -69,6 +70,7 @@ class FreshState : public ::testing::EmptyTestEventListener {
     SetDXArchiveExtension("");
     SetDXArchiveKeyString("");
     SetFileOpTable(&PlainFileOpTable());
+    SetFileSystemCalls(nullptr);
     SetWritableFallback({}, {});
     ReleaseSingleInstance();
   }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 
 #include "common/sjis.h"
 #include "platform/title_paths.h"
+#include "refusing_file_system.h"
 #include "temp_dir.h"
 
 namespace {
@@ -92,15 +94,86 @@ TEST(FileServices, ExchangeSwapsTwoFilesOrKeepsBoth) {
   TempDir dir;
   auto a = dir.Write("a.sav", "A");
   auto b = dir.Write("b.sav", "BB");
-  EXPECT_TRUE(ExchangeFiles(a.string(), b.string()));
+  std::string waiting = (dir.Path() / "w").string();
+  EXPECT_TRUE(ExchangeFiles(a.string(), b.string(), waiting));
   EXPECT_EQ(Contents(a), "BB");
   EXPECT_EQ(Contents(b), "A");
-  EXPECT_FALSE(ExchangeFiles(a.string(), (dir.Path() / "none.sav").string()));
-  EXPECT_FALSE(ExchangeFiles((dir.Path() / "none.sav").string(), a.string()));
-  EXPECT_FALSE(ExchangeFiles(a.string(), dir.Path().string()));
+  EXPECT_FALSE(ExchangeFiles(a.string(), (dir.Path() / "none.sav").string(), waiting));
+  EXPECT_FALSE(ExchangeFiles((dir.Path() / "none.sav").string(), a.string(), waiting));
+  EXPECT_FALSE(ExchangeFiles(a.string(), dir.Path().string(), waiting));
   EXPECT_EQ(Contents(a), "BB");
   EXPECT_EQ(Contents(b), "A");
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "none.sav"));
+  EXPECT_FALSE(std::filesystem::exists(waiting));
+}
+
+// The errors a file system gives for renameat2's flags and for hard links it does not offer.
+TEST(FileServices, RenameCopyAndSwapKeepTheirRulesWhereTheFileSystemRefusesTheirCalls) {
+  const std::pair<int, int> refusals[] = {
+      {EINVAL, EPERM}, {ENOSYS, EOPNOTSUPP}, {EPERM, EPERM}, {EOPNOTSUPP, ENOSYS}};
+  for (auto [rename_error, link_error] : refusals) {
+    SCOPED_TRACE(std::to_string(rename_error) + " " + std::to_string(link_error));
+    TempDir dir;
+    RefusingFileSystem refusing(rename_error, link_error);
+    auto a = dir.Write("a.sav", "A");
+    auto b = dir.Write("B.SAV", "B");
+    std::string waiting = (dir.Path() / "w").string();
+    EXPECT_FALSE(RenameFile(a.string(), (dir.Path() / "b.sav").string()));  // any letter case
+    EXPECT_FALSE(CopyFile(a.string(), b.string(), true));
+    EXPECT_EQ(Contents(b), "B");
+    EXPECT_TRUE(ExchangeFiles(a.string(), (dir.Path() / "b.sav").string(), waiting));
+    EXPECT_EQ(Contents(a), "B");
+    EXPECT_EQ(Contents(b), "A");
+    EXPECT_TRUE(RenameFile(a.string(), (dir.Path() / "c.sav").string()));
+    EXPECT_EQ(Contents(dir.Path() / "c.sav"), "B");
+    EXPECT_TRUE(CopyFile(b.string(), (dir.Path() / "d.sav").string(), true));
+    EXPECT_EQ(Contents(dir.Path() / "d.sav"), "A");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
+  }
+}
+
+// A swap cut short at each of its steps keeps both files; finishing it swaps them.
+TEST(FileServices, ASwapCutShortBetweenItsStepsIsFinished) {
+  for (int cut_at = 1; cut_at <= 4; ++cut_at) {
+    SCOPED_TRACE(cut_at);
+    TempDir dir;
+    auto a = dir.Write("a.sav", "A");
+    auto b = dir.Write("b.sav", "B");
+    std::string waiting = (dir.Path() / "w").string();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      RefusingFileSystem refusing;
+      refusing.ExitAtRename(cut_at);
+      ExchangeFiles(a.string(), b.string(), waiting);
+      _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(status, 0) << "cut short";
+    const bool begun = std::filesystem::exists(waiting);
+    EXPECT_EQ(begun, cut_at > 2) << "the first step moves the second file aside";
+    EXPECT_EQ(FinishExchange(a.string(), b.string(), waiting), begun);
+    EXPECT_EQ(Contents(a), begun ? "B" : "A");
+    EXPECT_EQ(Contents(b), begun ? "A" : "B");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+  }
+}
+
+TEST(FileServices, ASwapIsNotFinishedOverAFileInItsWay) {
+  TempDir dir;
+  auto a = dir.Write("a.sav", "A");
+  auto b = dir.Write("b.sav", "B");
+  auto waiting = dir.Write("w", "W");
+  EXPECT_FALSE(FinishExchange(a.string(), b.string(), waiting.string()));
+  EXPECT_EQ(Contents(a), "A");
+  EXPECT_EQ(Contents(b), "B");
+  EXPECT_EQ(Contents(waiting), "W");
+  RefusingFileSystem refusing;
+  EXPECT_FALSE(ExchangeFiles(a.string(), b.string(), waiting.string()))
+      << "no free name to wait at";
+  EXPECT_EQ(Contents(a), "A");
+  EXPECT_EQ(Contents(b), "B");
 }
 
 TEST(FileServices, TheHeadOfAFileIsAtMostTheBytesAsked) {

@@ -15,6 +15,7 @@
 #include "../save_game_fixture.h"
 #include "core/ui_calls.h"
 #include "platform/file_services.h"
+#include "refusing_file_system.h"
 #include "script/interpreter.h"
 #include "stage/layers/layer_records.h"
 #include "ui/choice/click_map.h"
@@ -52,6 +53,33 @@ TEST_F(SaveRingTest, FullRingDropsItsOldest) {
   EXPECT_TRUE(QuickSave());
   EXPECT_EQ(MarkOf(191), 0);
   for (int slot = 192; slot <= 200; ++slot) EXPECT_EQ(MarkOf(slot), slot - 1);
+}
+
+// Six slots a page: the auto-save ring on 49..54 keeps off the quick-save page 55..60.
+TEST_F(SaveRingTest, ARingOnAPageOfFewerThanTenSlotsKeepsToItsPage) {
+  gConfig[CfgSaveColumns] = 3;
+  gConfig[CfgSaveRows] = 2;
+  gConfig[CfgAutoSavePage] = 9;
+  gConfig[CfgQuickSavePage] = 10;
+  for (int slot = 55; slot <= 60; ++slot) Mark(slot);
+  for (int save = 0; save < 12; ++save) AutoSaveAtChoice();
+  for (int slot = 49; slot <= 54; ++slot) EXPECT_EQ(MarkOf(slot), 0) << slot;
+  for (int slot = 55; slot <= 60; ++slot) EXPECT_EQ(MarkOf(slot), slot) << slot;
+  ASSERT_TRUE(QuickSave());
+  EXPECT_EQ(MarkOf(55), 0);
+  for (int slot = 56; slot <= 60; ++slot) EXPECT_EQ(MarkOf(slot), slot - 1) << slot;
+  for (int slot = 61; slot <= 64; ++slot) EXPECT_EQ(MarkOf(slot), -1) << slot;
+}
+
+TEST_F(SaveRingTest, TheRingMovesWhereTheFileSystemRefusesRenameFlagsAndLinks) {
+  RefusingFileSystem refusing;
+  Mark(191);
+  Mark(192);
+  EXPECT_TRUE(QuickSave());
+  EXPECT_EQ(MarkOf(191), 0);
+  EXPECT_EQ(MarkOf(192), 191);
+  EXPECT_EQ(MarkOf(193), 192);
+  EXPECT_EQ(MarkOf(194), -1);
 }
 
 TEST_F(SaveRingTest, FirstAutoSaveLandsOnItsPageBeforeTheScreenWasOpened) {

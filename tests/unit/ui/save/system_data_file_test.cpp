@@ -124,6 +124,32 @@ TEST_F(SystemDataFileTest, SaveMergesClearedFlagsWhileTheFlagWriteStoresThemClea
   EXPECT_EQ(U32At(copied, 68625), IndependentCrc(copied, 68625));
 }
 
+// Another run of the title stores its flags between this run's writes: the flag write keeps
+// them, and clears only what this run cleared.
+TEST_F(SystemDataFileTest, TheFlagWriteKeepsTheFlagsAnotherRunStored) {
+  Write("save00.sav", GoodFile(0x01));  // read flag 0, stored before this run began
+  ReadSystemDataFile();
+  SetReadFlag(8);
+  SetGlobalFlag(5);
+  WriteSystemData();
+  std::vector<uint8_t> other = Read("save00.sav");
+  other[4] |= 0x02;      // read flag 1
+  other[68100] |= 0x40;  // E6
+  uint32_t sum = IndependentCrc(other, 68625);
+  for (int b = 0; b < 4; ++b) other[68625 + b] = static_cast<uint8_t>(sum >> (8 * b));
+  Write("save00.sav", other);
+
+  ClearReadFlag(0);
+  ClearGlobalFlag(5);
+  SetReadFlag(9);
+  WriteSystemData();
+  std::vector<uint8_t> file = Read("save00.sav");
+  EXPECT_EQ(file[4], 0x02) << "read flag 0 cleared, 1 kept";
+  EXPECT_EQ(file[5], 0x03) << "read flags 8 and 9";
+  EXPECT_EQ(file[68100], 0x40) << "E5 cleared, E6 kept";
+  EXPECT_EQ(U32At(file, 68625), IndependentCrc(file, 68625));
+}
+
 TEST_F(SystemDataFileTest, EmotionSymbolHoldRefusesTheSaveButNotTheFlagWrite) {
   gManpuHold = 1;
   SaveGame(0);

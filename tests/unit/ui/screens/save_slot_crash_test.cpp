@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../save_game_fixture.h"
+#include "refusing_file_system.h"
 #include "ui/save/save_game.h"
 #include "ui/save/save_rings.h"
 #include "ui/save/slot_file.h"
@@ -76,6 +77,34 @@ TEST_F(SaveSlotCrashTest, AKilledCopyOverLeavesEverySlotWhole) {
 
 TEST_F(SaveSlotCrashTest, AKilledSwapLeavesEverySlotWhole) {
   KillRepeatedly([](int) { MoveSlotFile(1, 2); });
+}
+
+// Where the file system cannot swap two names in one step, a swap killed between the steps that
+// stand in keeps both games, and the next start finishes it.
+TEST_F(SaveSlotCrashTest, ASwapKilledBetweenItsStepsIsFinishedByTheNextStart) {
+  SaveBoth();
+  int32_t in_slot_one = kStateA;
+  for (int killed_at = 1; killed_at <= 5; ++killed_at) {
+    SCOPED_TRACE(killed_at);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      RefusingFileSystem refusing;
+      refusing.ExitAtRename(killed_at);
+      _exit(MoveSlotFile(1, 2) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(status, 0);
+    TidySaveFolder();
+    ExpectWholeSlot(1);
+    ExpectWholeSlot(2);
+    ExpectNoStrayFile();
+    // The swap is finished once its first step has moved a file aside.
+    if (killed_at > 2) in_slot_one = in_slot_one == kStateA ? kStateB : kStateA;
+    EXPECT_EQ(SavedCell(ReadSlot(1), 999), in_slot_one);
+    EXPECT_EQ(SavedCell(ReadSlot(2), 999), in_slot_one == kStateA ? kStateB : kStateA);
+  }
 }
 
 }  // namespace

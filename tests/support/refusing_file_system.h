@@ -1,0 +1,43 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/file_services.h"
+
+// While it lives, the file services meet a file system that offers neither renameat2's flags nor
+// hard links (a USB stick's FAT, some network file systems): each such call fails with the error
+// given.
+class RefusingFileSystem {
+ public:
+  explicit RefusingFileSystem(int rename_error = EINVAL, int link_error = EPERM) {
+    rename_error_ = rename_error;
+    link_error_ = link_error;
+    renames_before_exit_ = 0;
+    SetFileSystemCalls(&kCalls);
+  }
+  ~RefusingFileSystem() { SetFileSystemCalls(nullptr); }
+  RefusingFileSystem(const RefusingFileSystem&) = delete;
+  RefusingFileSystem& operator=(const RefusingFileSystem&) = delete;
+
+  // The process ends, as if killed, at the `count`th call of renameat2 from now: the calls stand
+  // first in every rename and swap, so a change is cut short between the steps that stand in.
+  void ExitAtRename(int count) { renames_before_exit_ = count; }
+
+ private:
+  static int Rename(int, const char*, int, const char*, unsigned int) {
+    if (renames_before_exit_ > 0 && --renames_before_exit_ == 0) _exit(0);
+    errno = rename_error_;
+    return -1;
+  }
+  static int Link(const char*, const char*) {
+    errno = link_error_;
+    return -1;
+  }
+
+  static inline int rename_error_ = EINVAL;
+  static inline int link_error_ = EPERM;
+  static inline int renames_before_exit_ = 0;
+  static constexpr FileSystemCalls kCalls = {Rename, Link};
+};

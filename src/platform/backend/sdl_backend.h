@@ -16,8 +16,8 @@
 
 // The real window: SDL video, the cheapest renderer the machine accelerates presenting the back
 // buffer scaled into the window at the refresh rate (a frame like the last one shown is not
-// presented again), SDL events mapped to the input model, and the window menu drawn as a strip
-// over the picture.
+// presented again), SDL events mapped to the input model, and, in window mode, the window menu in
+// a band of its own above the picture.
 class SdlBackend : public Backend {
  public:
   // nullptr, with the reason in `error`, when SDL video cannot start (no display).
@@ -55,8 +55,12 @@ class SdlBackend : public Backend {
  private:
   SdlBackend();
   int DisplayIndex() const;
+  // A window with a frame: not full screen, not borderless. It has the menu's band.
+  static bool Framed(const WindowSettings& settings);
+  static int MenuBandHeight(const WindowSettings& settings);
   ScreenSize WindowSizeFor(const WindowSettings& settings) const;
   void Resize(const WindowSettings& settings);
+  SDL_Rect PictureArea() const;
   SDL_Rect PictureRect() const;
   bool DrawFrame();
   bool DrawIntoWindowSurface(const PixelView& view);

@@ -187,24 +187,49 @@ bool SdlBackend::ApplyGraphMode(const WindowSettings& settings) {
   return true;
 }
 
+// A framed window that goes full screen or borderless keeps its place for its return: the
+// desktop puts those at its corner, and a window manager may still report the window there as it
+// comes back.
+std::optional<SDL_Point> SdlBackend::PlaceToKeep(const WindowSettings& next) const {
+  if (!Framed(settings_) || Framed(next)) return std::nullopt;
+  SDL_Point place{};
+  SDL_GetWindowPosition(window_, &place.x, &place.y);
+  return place;
+}
+
+void SdlBackend::ReturnToPlace(bool was_framed) {
+  if (was_framed || !Framed(settings_) || !windowed_place_) return;
+  SDL_SetWindowPosition(window_, windowed_place_->x, windowed_place_->y);
+  windowed_place_.reset();
+}
+
 bool SdlBackend::ApplyWindowMode(const WindowSettings& settings) {
   if (!window_) return false;
+  bool was_framed = Framed(settings_);
+  std::optional<SDL_Point> place = PlaceToKeep(settings);
   Uint32 flags = settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (SDL_SetWindowFullscreen(window_, flags) != 0) return false;
+  if (place) windowed_place_ = place;
   Resize(settings);
+  ReturnToPlace(was_framed);
   return true;
 }
 
 void SdlBackend::ApplyWindowLayout(const WindowSettings& settings) {
   if (!window_) return;
+  bool was_framed = Framed(settings_);
+  if (std::optional<SDL_Point> place = PlaceToKeep(settings)) windowed_place_ = place;
   SDL_SetWindowBordered(window_, settings.borderless ? SDL_FALSE : SDL_TRUE);
   SDL_SetWindowResizable(window_, settings.resizable ? SDL_TRUE : SDL_FALSE);
   Resize(settings);
-  if (settings.windowed) {
-    int x = settings.x < 0 ? SDL_WINDOWPOS_CENTERED : settings.x;
-    int y = settings.y < 0 ? SDL_WINDOWPOS_CENTERED : settings.y;
-    SDL_SetWindowPosition(window_, x, y);
-  }
+  ReturnToPlace(was_framed);
+}
+
+void SdlBackend::ApplyWindowPosition(const WindowSettings& settings) {
+  if (!window_ || !settings.windowed) return;
+  int x = settings.x < 0 ? SDL_WINDOWPOS_CENTERED : settings.x;
+  int y = settings.y < 0 ? SDL_WINDOWPOS_CENTERED : settings.y;
+  SDL_SetWindowPosition(window_, x, y);
 }
 
 void SdlBackend::ApplyTitle(const WindowSettings& settings) {
@@ -366,6 +391,12 @@ void SdlBackend::Present() {
     ++frames_shown_;
   }
   pacer_.Wait(RefreshRate());
+}
+
+SDL_Point SdlBackend::Position() const {
+  SDL_Point position{};
+  if (window_) SDL_GetWindowPosition(window_, &position.x, &position.y);
+  return position;
 }
 
 std::string SdlBackend::RendererName() const {

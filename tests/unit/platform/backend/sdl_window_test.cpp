@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/sjis.h"
@@ -203,6 +205,41 @@ TEST_F(SdlWindow, FullScreenCoversTheScreenWithTheBackBufferCentredAndReturns) {
   EXPECT_EQ(width, 320);
   EXPECT_EQ(height, kBand + 180);
   EXPECT_EQ(PixelAt(window, width, 160, kBand + 2).r, 255);
+  DxLib_End();
+}
+
+// Full screen and the borderless window cover the desktop from its corner; back in a window, the
+// window is where it was, as the screen modes leave and enter them.
+TEST_F(SdlWindow, AWindowBackFromFullScreenOrBorderlessIsWhereItWas) {
+  const std::vector<std::pair<std::function<void()>, std::function<void()>>> ways = {
+      {[] { ChangeWindowMode(false); },
+       [] {
+         SetWindowStyleMode(0);
+         ChangeWindowMode(true);
+       }},
+      {[] {
+         SetWindowStyleMode(2);
+         SetWindowPosition(0, 0);
+         SetWindowSizeExtendRate(2.0);
+       },
+       [] {
+         SetWindowStyleMode(0);
+         SetWindowSizeExtendRate(1.0);
+       }},
+  };
+  ASSERT_EQ(SetGraphMode(320, 180, 32, 60), 0);
+  SetWindowPosition(150, 100);
+  ASSERT_EQ(DxLib_Init(), 0);
+  for (size_t i = 0; i < ways.size(); ++i) {
+    ways[i].first();
+    EXPECT_EQ(ProcessMessage(), 0);
+    ASSERT_EQ(sdl_->Position().x, 0) << i;
+    ways[i].second();
+    ASSERT_EQ(SetGraphMode(320, 180, 32, 60), 0);
+    EXPECT_EQ(ProcessMessage(), 0);
+    EXPECT_EQ(sdl_->Position().x, 150) << i;
+    EXPECT_EQ(sdl_->Position().y, 100) << i;
+  }
   DxLib_End();
 }
 

@@ -68,7 +68,9 @@ class Backend {
   // Applied after the start; false when the change failed and the old state stays.
   virtual bool ApplyGraphMode(const WindowSettings& settings) = 0;
   virtual bool ApplyWindowMode(const WindowSettings& settings) = 0;
-  virtual void ApplyWindowLayout(const WindowSettings& settings) = 0;  // style, position, scale
+  virtual void ApplyWindowLayout(const WindowSettings& settings) = 0;  // style, scale
+  // Moves the window to the settings' position; nothing without a window.
+  virtual void ApplyWindowPosition(const WindowSettings& /*settings*/) {}
   virtual void ApplyTitle(const WindowSettings& settings) = 0;
   // The window scale as the player left it (a resize by hand changes it).
   virtual double CurrentScale() = 0;

@@ -15,20 +15,24 @@ int AddMenuItem_Name(std::string_view parent, std::string_view name);
 // Removes the item and everything under it. 0, or -1 when there is no such item.
 int DeleteMenuItem_Name(std::string_view name);
 int SetMenuItemEnable_Name(std::string_view name, bool enable);
+// Off greys the whole menu; on gives every item back its own state.
+void SetMenuEnable(bool enable);
 // 1 when the item was chosen since the last call (the choice is used up), 0 when not, -1 when there
 // is no such item.
 int CheckMenuItemSelect_Name(std::string_view name);
+// Removes every item and turns the whole menu on.
 void ClearMenu();
 
 struct MenuItemView {
-  std::string name;   // as the engine gave it
-  std::string label;  // UTF-8, for display
-  bool enabled = true;
+  std::string name;     // as the engine gave it
+  std::string label;    // UTF-8, for display
+  bool enabled = true;  // its own state, off while the whole menu is
   std::vector<MenuItemView> children;
 };
 // The menu as it stands, top-level items in order.
 std::vector<MenuItemView> MenuItems();
-// The player's choice of an item that has no submenu. False when it is missing or disabled.
+// The player's choice of an item that has no submenu. False when it, or an item it lies under,
+// is missing or disabled.
 bool ChooseMenuItem(std::string_view name);
 // The same, by the UTF-8 label.
 bool ChooseMenuItemByLabel(std::string_view label);

@@ -227,6 +227,16 @@ TEST(BattlePlay, NoInputLosesAfterTheLoseSymbol) {
   }
 }
 
+// The battle greys "结束": its "游戏结束" cannot be chosen, no question stops the fight, and the
+// same input still wins it.
+TEST(BattlePlay, TheWindowMenuCannotEndTheGameMidBattle) {
+  BattleTitle title;
+  const std::string input =
+      std::string(kWinningInput)
+          .insert(std::string(kWinningInput).find("115 "), "60 menu 游戏结束\n");
+  EXPECT_EQ(title.Play(input, 290, {}), (std::vector<std::string>{"_start", "WON"}));
+}
+
 // The emotion symbols release a hold whose picture is missing: the battle still ends.
 TEST(BattlePlay, AWinSymbolWithoutItsSheetStillEndsTheBattle) {
   BattleTitle title("BROKEN");

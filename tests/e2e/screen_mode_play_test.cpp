@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "common/sjis.h"
 #include "e2e_title.h"
 #include "platform/image_file.h"
 
@@ -108,6 +109,29 @@ TEST(ScreenModePlay, AStoredFullScreenStartsThereAndStaysStored) {
   EXPECT_EQ(ShotPixel(full, 171, 10), kBackground);
   EXPECT_EQ(ShotPixel(full, 171 + 1023, 10), kBackground);
   EXPECT_NE(Registry(title).find("CFG_SCR=1"), std::string::npos);
+}
+
+// The player's face chosen in the font picker lacks simplified Chinese (IPAゴシック has none):
+// the bar still shows all six labels, each item cell holding its text over the bar's grey.
+TEST(ScreenModePlay, TheMenuBarShowsEveryLabelWhateverFaceThePlayerChose) {
+  E2eTitle title;
+  title.WriteConfig(ScreenTitleFields(2));
+  WriteScene(title, 1024, 768);
+  title.SetRegistry("Software\\ZoltE2e\\Title",
+                    "CFG_SCR=1\nFONT_NAME=" + Sjis("IPAゴシック") + "\n");
+  title.WriteInput("20 move 600 5\n");
+  ProcessRun run =
+      title.Play({"--headless", "--input", "input.txt", "--frames", "30", "--shot", "28:bar.png"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  DecodedImage bar = title.Shot("bar.png");
+  ASSERT_EQ(bar.width, 1366);
+  for (int item = 0; item < 6; ++item) {
+    int ink = 0;
+    for (int y = 4; y < 22; ++y) {
+      for (int x = 16; x < 106; ++x) ink += ShotPixel(bar, 171 + 120 * item + x, y) != 0xC0C0C0u;
+    }
+    EXPECT_GT(ink, 30) << "item " << item + 1;
+  }
 }
 
 }  // namespace

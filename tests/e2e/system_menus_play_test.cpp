@@ -243,6 +243,31 @@ TEST_F(SlotFileOperations, CopyCopyOverMoveAndDeleteChangeWholeSlotFiles) {
   EXPECT_EQ(slot_files, (std::set<std::string>{"save01.sav", "save02.sav"})) << "no stray file";
 }
 
+// "游戏结束" lies under "结束", which the load screen, a dialog and the popup grey: the choice is
+// refused and no question to end the game comes up over them.
+TEST_F(SystemMenusTitle, EndGameIsOutOfReachOverTheLoadScreenADialogAndThePopup) {
+  AddDialogPictures(title_);
+  title_.PackPictures();
+  Script("!S1=1\n@SAVECTRL 0\n@BG BG01,0\n@SLEEP 30000\n");
+  const struct {
+    const char* opener;
+    bool dialog_shown;  // the opener's own
+  } cases[] = {
+      {"20 menu 载入\n", false},
+      {"20 menu 返回标题\n", true},
+      {"20 click right 200 150\n", false},
+  };
+  for (const auto& c : cases) {
+    title_.WriteInput(std::string(c.opener) + "30 menu 游戏结束\n");
+    ProcessRun run = title_.Play(
+        {"--headless", "--input", "input.txt", "--frames", "40", "--shot", "38:after.png"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("frame 30: no enabled menu item \"游戏结束\""), std::string::npos)
+        << c.opener << run.output;
+    EXPECT_EQ(Pixel(title_.Shot("after.png"), 125, 165) == 0x202838u, c.dialog_shown) << c.opener;
+  }
+}
+
 TEST_F(SystemMenusTitle, WithSavingForbiddenTheMenuOpensNothing) {
   Script("!S1=1\n@SAVECTRL 1\n@BG BG01,0\n@SLEEP 30000\n");
   title_.WriteInput("20 menu 保存\n");

@@ -4,19 +4,27 @@
 
 #include "platform/key_codes.h"
 
+namespace {
+
+bool OpensList(const MenuItemView& item) {
+  return item.enabled && !item.children.empty();
+}
+
+}  // namespace
+
 void MenuStrip::Refresh() {
   items_ = MenuItems();
   int count = static_cast<int>(items_.size());
   if (hot_ >= count) hot_ = -1;
-  if (open_ >= count || (open_ >= 0 && items_[static_cast<size_t>(open_)].children.empty())) {
+  if (open_ >= count || (open_ >= 0 && !OpensList(items_[static_cast<size_t>(open_)]))) {
     open_ = -1;
     row_ = -1;
   }
   if (items_.empty()) keyboard_ = false;
 }
 
-bool MenuStrip::Visible() const {
-  return !items_.empty() && (pointer_in_ || keyboard_ || open_ >= 0);
+bool MenuStrip::Active() const {
+  return keyboard_ || open_ >= 0;
 }
 
 void MenuStrip::Close() {
@@ -52,7 +60,7 @@ MenuStrip::Cell MenuStrip::RowCell(int row) const {
 }
 
 int MenuStrip::ItemAt(int x, int y) const {
-  if (y < 0 || y >= kRowHeight) return -1;
+  if (!InBand(y)) return -1;
   for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
     Cell cell = ItemCell(i);
     if (x >= cell.x && x < cell.x + cell.width) return i;
@@ -73,7 +81,6 @@ int MenuStrip::RowAt(int x, int y) const {
 
 std::vector<MenuStrip::Cell> MenuStrip::Cells() const {
   std::vector<Cell> cells;
-  if (!Visible()) return cells;
   for (int i = 0; i < static_cast<int>(items_.size()); ++i) cells.push_back(ItemCell(i));
   if (open_ >= 0) {
     int rows = static_cast<int>(items_[static_cast<size_t>(open_)].children.size());
@@ -90,12 +97,13 @@ void MenuStrip::Choose(const MenuItemView& item) {
 
 void MenuStrip::Open(int index) {
   hot_ = index;
-  bool has_list = index >= 0 && !items_[static_cast<size_t>(index)].children.empty();
+  bool has_list = index >= 0 && OpensList(items_[static_cast<size_t>(index)]);
   open_ = has_list ? index : -1;
   row_ = -1;
 }
 
 void MenuStrip::MoveRow(int step) {
+  if (open_ < 0) return;
   int rows = static_cast<int>(items_[static_cast<size_t>(open_)].children.size());
   if (rows == 0) return;
   row_ = row_ < 0 ? (step > 0 ? 0 : rows - 1) : (row_ + step + rows) % rows;
@@ -112,7 +120,6 @@ bool MenuStrip::MouseMoved(int x, int y) {
   Refresh();
   int item = ItemAt(x, y);
   int row = RowAt(x, y);
-  pointer_in_ = !items_.empty() && (item >= 0 || row >= 0 || (y >= 0 && y < kRowHeight));
   if (item >= 0) {
     if (open_ >= 0 && item != open_) Open(item);
     hot_ = item;
@@ -120,20 +127,21 @@ bool MenuStrip::MouseMoved(int x, int y) {
     hot_ = -1;
   }
   if (open_ >= 0) row_ = row;
-  return pointer_in_;
+  // An open list holds the pointer, as a window's menu does.
+  return InBand(y) || open_ >= 0;
 }
 
 bool MenuStrip::MouseButton(int x, int y, bool down) {
   Refresh();
   int item = ItemAt(x, y);
   int row = RowAt(x, y);
-  bool on_menu = Visible() && (item >= 0 || row >= 0 || (y >= 0 && y < kRowHeight));
+  bool on_menu = InBand(y) || row >= 0;
   if (!down) return on_menu;
   if (row >= 0) {
     Choose(items_[static_cast<size_t>(open_)].children[static_cast<size_t>(row)]);
     return true;
   }
-  if (item >= 0 && Visible()) {
+  if (item >= 0) {
     const MenuItemView& chosen = items_[static_cast<size_t>(item)];
     if (chosen.children.empty()) {
       Choose(chosen);

@@ -6,16 +6,17 @@
 
 #include "platform/window_menu.h"
 
-// The window menu as the SDL backend shows it: a strip over the top of the picture that appears
-// when the pointer touches the top edge or when Alt (pressed and released alone) or F10 gives it
-// the keyboard, with one drop-down list per item that has a submenu. Positions are window pixels.
+// The window menu as the SDL backend shows it in window mode: a band of its own above the picture,
+// for the pointer, or for the keyboard once Alt (pressed and released alone) or F10 gives it the
+// keys, with one drop-down list per item that has a submenu; a greyed item opens no list.
+// Positions are window pixels, the band's top row at 0.
 class MenuStrip {
  public:
   // Width in pixels of a UTF-8 label.
   using Measure = std::function<int(const std::string& label)>;
   explicit MenuStrip(Measure measure) : measure_(std::move(measure)) {}
 
-  static constexpr int kRowHeight = 22;
+  static constexpr int kRowHeight = 22;  // the band's height, and a list row's
   static constexpr int kPadding = 10;
 
   // Each returns true when the strip took the event, which the game then does not see.
@@ -23,7 +24,10 @@ class MenuStrip {
   bool MouseButton(int x, int y, bool down);
   bool Key(int code, bool down);
 
-  bool Visible() const;
+  // Takes the menu as it now stands; the events do so by themselves.
+  void Refresh();
+  // The strip has the keyboard or shows a list.
+  bool Active() const;
   void Close();
 
   struct Cell {
@@ -37,12 +41,12 @@ class MenuStrip {
   std::vector<Cell> Cells() const;
 
  private:
+  static bool InBand(int y) { return y >= 0 && y < kRowHeight; }
   int ItemAt(int x, int y) const;
   int RowAt(int x, int y) const;
   Cell ItemCell(int index) const;
   Cell RowCell(int row) const;
   int DropWidth() const;
-  void Refresh();
   void Choose(const MenuItemView& item);
   void Open(int index);
   void MoveRow(int step);
@@ -54,6 +58,5 @@ class MenuStrip {
   int open_ = -1;  // strip item whose drop-down is shown
   int row_ = -1;   // highlighted drop-down row
   bool keyboard_ = false;
-  bool pointer_in_ = false;
   bool alt_alone_ = false;
 };

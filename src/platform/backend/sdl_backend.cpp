@@ -158,11 +158,19 @@ std::vector<DisplayMode> SdlBackend::DisplayModes() {
   return modes;
 }
 
+bool SdlBackend::Framed(const WindowSettings& settings) {
+  return settings.windowed && !settings.borderless;
+}
+
+int SdlBackend::MenuBandHeight(const WindowSettings& settings) {
+  return Framed(settings) ? MenuStrip::kRowHeight : 0;
+}
+
 ScreenSize SdlBackend::WindowSizeFor(const WindowSettings& settings) const {
   auto scaled = [&](int length) {
     return std::max(1, static_cast<int>(std::lround(length * settings.scale)));
   };
-  return {scaled(settings.graph_width), scaled(settings.graph_height)};
+  return {scaled(settings.graph_width), scaled(settings.graph_height) + MenuBandHeight(settings)};
 }
 
 void SdlBackend::Resize(const WindowSettings& settings) {
@@ -179,24 +187,49 @@ bool SdlBackend::ApplyGraphMode(const WindowSettings& settings) {
   return true;
 }
 
+// A framed window that goes full screen or borderless keeps its place for its return: the
+// desktop puts those at its corner, and a window manager may still report the window there as it
+// comes back.
+std::optional<SDL_Point> SdlBackend::PlaceToKeep(const WindowSettings& next) const {
+  if (!Framed(settings_) || Framed(next)) return std::nullopt;
+  SDL_Point place{};
+  SDL_GetWindowPosition(window_, &place.x, &place.y);
+  return place;
+}
+
+void SdlBackend::ReturnToPlace(bool was_framed) {
+  if (was_framed || !Framed(settings_) || !windowed_place_) return;
+  SDL_SetWindowPosition(window_, windowed_place_->x, windowed_place_->y);
+  windowed_place_.reset();
+}
+
 bool SdlBackend::ApplyWindowMode(const WindowSettings& settings) {
   if (!window_) return false;
+  bool was_framed = Framed(settings_);
+  std::optional<SDL_Point> place = PlaceToKeep(settings);
   Uint32 flags = settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (SDL_SetWindowFullscreen(window_, flags) != 0) return false;
+  if (place) windowed_place_ = place;
   Resize(settings);
+  ReturnToPlace(was_framed);
   return true;
 }
 
 void SdlBackend::ApplyWindowLayout(const WindowSettings& settings) {
   if (!window_) return;
+  bool was_framed = Framed(settings_);
+  if (std::optional<SDL_Point> place = PlaceToKeep(settings)) windowed_place_ = place;
   SDL_SetWindowBordered(window_, settings.borderless ? SDL_FALSE : SDL_TRUE);
   SDL_SetWindowResizable(window_, settings.resizable ? SDL_TRUE : SDL_FALSE);
   Resize(settings);
-  if (settings.windowed) {
-    int x = settings.x < 0 ? SDL_WINDOWPOS_CENTERED : settings.x;
-    int y = settings.y < 0 ? SDL_WINDOWPOS_CENTERED : settings.y;
-    SDL_SetWindowPosition(window_, x, y);
-  }
+  ReturnToPlace(was_framed);
+}
+
+void SdlBackend::ApplyWindowPosition(const WindowSettings& settings) {
+  if (!window_ || !settings.windowed) return;
+  int x = settings.x < 0 ? SDL_WINDOWPOS_CENTERED : settings.x;
+  int y = settings.y < 0 ? SDL_WINDOWPOS_CENTERED : settings.y;
+  SDL_SetWindowPosition(window_, x, y);
 }
 
 void SdlBackend::ApplyTitle(const WindowSettings& settings) {
@@ -218,19 +251,26 @@ bool SdlBackend::OpenAddress(const std::string& address) {
   return LaunchViewer(address.c_str());
 }
 
-// The picture keeps its proportions inside the window; the bands around it stay black.
-SDL_Rect SdlBackend::PictureRect() const {
+// Below the menu's band, the whole window's width.
+SDL_Rect SdlBackend::PictureArea() const {
   int output_width = 0, output_height = 0;
   SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-  if (picture_width_ <= 0 || picture_height_ <= 0) return {0, 0, output_width, output_height};
-  int64_t width = output_width;
-  int64_t height = int64_t{output_width} * picture_height_ / picture_width_;
-  if (height > output_height) {
-    height = output_height;
-    width = int64_t{output_height} * picture_width_ / picture_height_;
+  int band = std::min(MenuBandHeight(settings_), output_height);
+  return {0, band, output_width, output_height - band};
+}
+
+// The picture keeps its proportions inside its area; the bands around it stay black.
+SDL_Rect SdlBackend::PictureRect() const {
+  SDL_Rect area = PictureArea();
+  if (picture_width_ <= 0 || picture_height_ <= 0) return area;
+  int64_t width = area.w;
+  int64_t height = int64_t{area.w} * picture_height_ / picture_width_;
+  if (height > area.h) {
+    height = area.h;
+    width = int64_t{area.h} * picture_width_ / picture_height_;
   }
-  return {static_cast<int>((output_width - width) / 2),
-          static_cast<int>((output_height - height) / 2), static_cast<int>(width),
+  return {area.x + static_cast<int>((area.w - width) / 2),
+          area.y + static_cast<int>((area.h - height) / 2), static_cast<int>(width),
           static_cast<int>(height)};
 }
 
@@ -242,9 +282,10 @@ bool SdlBackend::DrawIntoWindowSurface(const PixelView& view) {
   if (!window) return false;
   picture_width_ = view.width;
   picture_height_ = view.height;
+  SDL_Rect area = PictureArea();
   SDL_Rect target = PictureRect();
-  if (target.x > 0 || target.y > 0 || target.w < window->w || target.h < window->h)
-    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+  if (target.x > area.x || target.y > area.y || target.w < area.w || target.h < area.h)
+    SDL_FillRect(window, &area, SDL_MapRGB(window->format, 0, 0, 0));
   if (!view.pixels || view.width <= 0 || view.height <= 0) return true;
   SDL_Surface* picture =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(view.pixels), view.width, view.height,
@@ -289,14 +330,13 @@ bool SdlBackend::DrawFrame() {
 }
 
 void SdlBackend::DrawMenu() {
-  std::vector<MenuStrip::Cell> cells = menu_.Cells();
-  if (cells.empty()) return;
+  if (MenuBandHeight(settings_) == 0) return;
   int output_width = 0, output_height = 0;
   SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-  SDL_Rect strip = {0, 0, output_width, MenuStrip::kRowHeight};
+  SDL_Rect band = {0, 0, output_width, MenuStrip::kRowHeight};
   SDL_SetRenderDrawColor(renderer_, 240, 240, 240, 255);
-  SDL_RenderFillRect(renderer_, &strip);
-  for (const MenuStrip::Cell& cell : cells) {
+  SDL_RenderFillRect(renderer_, &band);
+  for (const MenuStrip::Cell& cell : menu_.Cells()) {
     SDL_Rect box = {cell.x, cell.y, cell.width, cell.height};
     if (cell.highlighted)
       SDL_SetRenderDrawColor(renderer_, 51, 153, 255, 255);
@@ -341,6 +381,7 @@ void SdlBackend::Present() {
   if (!window_ || closed_ || !renderer_) return;
   PixelView view = GetBackBufferView();
   const uint64_t generation = BackBufferGeneration();
+  menu_.Refresh();
   std::vector<MenuStrip::Cell> cells = menu_.Cells();
   if (shown_.Differs(view, generation) || cells != shown_cells_) {
     if (!DrawFrame()) return;
@@ -350,6 +391,12 @@ void SdlBackend::Present() {
     ++frames_shown_;
   }
   pacer_.Wait(RefreshRate());
+}
+
+SDL_Point SdlBackend::Position() const {
+  SDL_Point position{};
+  if (window_) SDL_GetWindowPosition(window_, &position.x, &position.y);
+  return position;
 }
 
 std::string SdlBackend::RendererName() const {
@@ -400,15 +447,17 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
       HandleWindowEvent(event.window);
       break;
     case SDL_MOUSEMOTION:
-      if (settings_.windowed && menu_.MouseMoved(event.motion.x, event.motion.y)) break;
+      if (MenuBandHeight(settings_) > 0 && menu_.MouseMoved(event.motion.x, event.motion.y)) break;
       if (ToPicture(event.motion.x, event.motion.y, &x, &y)) InputMouseMoved(x, y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      if (settings_.windowed && menu_.MouseButton(event.button.x, event.button.y, down) && down)
-        break;
-      if (ToPicture(event.button.x, event.button.y, &x, &y)) InputMouseMoved(x, y);
+      bool on_menu =
+          MenuBandHeight(settings_) > 0 && menu_.MouseButton(event.button.x, event.button.y, down);
+      if (on_menu && down) break;
+      // A release over the menu still lets go of a button the game holds, where it last saw it.
+      if (!on_menu && ToPicture(event.button.x, event.button.y, &x, &y)) InputMouseMoved(x, y);
       InputMouseButton(MouseBit(event.button.button), down);
       break;
     }
@@ -421,7 +470,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
     case SDL_KEYUP: {
       bool down = event.type == SDL_KEYDOWN;
       int code = KeyCodeFromScancode(event.key.keysym.scancode);
-      if (settings_.windowed && menu_.Key(code, down) && down) break;
+      if (MenuBandHeight(settings_) > 0 && menu_.Key(code, down) && down) break;
       InputKey(code, down);
       break;
     }

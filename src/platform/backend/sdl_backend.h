@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@
 
 // The real window: SDL video, the cheapest renderer the machine accelerates presenting the back
 // buffer scaled into the window at the refresh rate (a frame like the last one shown is not
-// presented again), SDL events mapped to the input model, and the window menu drawn as a strip
-// over the picture.
+// presented again), SDL events mapped to the input model, and, in window mode, the window menu in
+// a band of its own above the picture.
 class SdlBackend : public Backend {
  public:
   // nullptr, with the reason in `error`, when SDL video cannot start (no display).
@@ -38,6 +39,7 @@ class SdlBackend : public Backend {
   bool ApplyGraphMode(const WindowSettings& settings) override;
   bool ApplyWindowMode(const WindowSettings& settings) override;
   void ApplyWindowLayout(const WindowSettings& settings) override;
+  void ApplyWindowPosition(const WindowSettings& settings) override;
   void ApplyTitle(const WindowSettings& settings) override;
   double CurrentScale() override { return scale_; }
   void SetTextInput(bool active) override;
@@ -51,12 +53,20 @@ class SdlBackend : public Backend {
   std::string RendererName() const;
   // How many frames reached the window.
   uint64_t FramesShown() const { return frames_shown_; }
+  // Where the window lies on the desktop.
+  SDL_Point Position() const;
 
  private:
   SdlBackend();
   int DisplayIndex() const;
+  // A window with a frame: not full screen, not borderless. It has the menu's band.
+  static bool Framed(const WindowSettings& settings);
+  static int MenuBandHeight(const WindowSettings& settings);
+  std::optional<SDL_Point> PlaceToKeep(const WindowSettings& next) const;
+  void ReturnToPlace(bool was_framed);
   ScreenSize WindowSizeFor(const WindowSettings& settings) const;
   void Resize(const WindowSettings& settings);
+  SDL_Rect PictureArea() const;
   SDL_Rect PictureRect() const;
   bool DrawFrame();
   bool DrawIntoWindowSurface(const PixelView& view);
@@ -76,6 +86,8 @@ class SdlBackend : public Backend {
   int picture_height_ = 0;
   WindowSettings settings_;
   ScreenSize requested_size_ = {0, 0};
+  // Where the framed window was when it went full screen or borderless.
+  std::optional<SDL_Point> windowed_place_;
   double scale_ = 1.0;
   bool closed_ = false;
   uint64_t start_ticks_ = 0;

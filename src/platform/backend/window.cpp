@@ -134,11 +134,12 @@ int SetWindowStyleMode(int style) {
   return ApplyLayout(settings);
 }
 
+// Only this moves the window: a change of style or scale leaves it where the player put it.
 int SetWindowPosition(int x, int y) {
-  WindowSettings settings = gSettings;
-  settings.x = x;
-  settings.y = y;
-  return ApplyLayout(settings);
+  gSettings.x = x;
+  gSettings.y = y;
+  if (Live()) CurrentBackend().ApplyWindowPosition(gSettings);
+  return 0;
 }
 
 int SetWindowSizeExtendRate(double rate, double) {

@@ -15,11 +15,20 @@ struct MenuItem {
 
 std::vector<MenuItem> gItems;  // in the order they were added
 std::deque<std::string> gChosen;
+bool gMenuEnabled = true;
 
 MenuItem* Find(std::string_view name) {
   auto found = std::find_if(gItems.begin(), gItems.end(),
                             [&](const MenuItem& item) { return item.name == name; });
   return found == gItems.end() ? nullptr : &*found;
+}
+
+// The item and every item it lies under are on: a greyed parent opens no list.
+bool Reachable(const MenuItem* item) {
+  for (; item; item = item->parent.empty() ? nullptr : Find(item->parent)) {
+    if (!item->enabled) return false;
+  }
+  return gMenuEnabled;
 }
 
 bool HasChildren(std::string_view name) {
@@ -31,7 +40,8 @@ std::vector<MenuItemView> ViewsUnder(const std::string& parent) {
   std::vector<MenuItemView> views;
   for (const MenuItem& item : gItems) {
     if (item.parent != parent) continue;
-    views.push_back({item.name, MenuLabelToUtf8(item.name), item.enabled, ViewsUnder(item.name)});
+    views.push_back({item.name, MenuLabelToUtf8(item.name), item.enabled && gMenuEnabled,
+                     ViewsUnder(item.name)});
   }
   return views;
 }
@@ -90,9 +100,14 @@ int CheckMenuItemSelect_Name(std::string_view name) {
   return 1;
 }
 
+void SetMenuEnable(bool enable) {
+  gMenuEnabled = enable;
+}
+
 void ClearMenu() {
   gItems.clear();
   gChosen.clear();
+  gMenuEnabled = true;
 }
 
 std::vector<MenuItemView> MenuItems() {
@@ -101,7 +116,7 @@ std::vector<MenuItemView> MenuItems() {
 
 bool ChooseMenuItem(std::string_view name) {
   const MenuItem* item = Find(name);
-  if (!item || !item->enabled || HasChildren(name)) return false;
+  if (!item || !Reachable(item) || HasChildren(name)) return false;
   if (std::find(gChosen.begin(), gChosen.end(), name) == gChosen.end()) gChosen.emplace_back(name);
   return true;
 }

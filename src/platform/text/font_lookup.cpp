@@ -110,7 +110,9 @@ std::optional<FontFile> LookUpFontFile(std::string_view name, FontCharset charse
   if (charset == FontCharset::kGb2312) {
     std::optional<FontFile> installed;
     if (!family.empty()) installed = InstalledFamily(family, kSimplifiedChinese);
-    return installed ? installed : BestFontFor(family, kSimplifiedChinese);
+    if (!installed) installed = BestFontFor(family, kSimplifiedChinese);
+    // fontconfig keeps an installed Japanese family it was named over the language asked for.
+    return installed ? installed : BestFontFor("sans-serif", kSimplifiedChinese);
   }
   if (!family.empty()) {
     if (auto installed = InstalledFamily(family, nullptr)) return installed;

@@ -20,6 +20,7 @@ struct FontFile {
 // never changed: callers keep storing what the title gave. std::nullopt when no installed
 // font can show Japanese. Text in the GB2312 charset (the engine's few GBK texts) needs simplified
 // Chinese, which the Japanese fonts lack: it gets the named family when that covers it, else
-// fontconfig's best simplified-Chinese match.
+// fontconfig's best simplified-Chinese match, or its sans-serif one when the named family is
+// installed without those characters.
 std::optional<FontFile> LookUpFontFile(std::string_view name,
                                        FontCharset charset = FontCharset::kShiftJis);

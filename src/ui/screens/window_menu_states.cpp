@@ -59,21 +59,26 @@ void BuildWindowMenu(int build) {
   const WindowMenuNames& items = WindowMenuItemNames();
   AddItems(items);
   SetBuiltStates(items);
+  // A screen that changes the mode stays in front of a menu built meanwhile.
+  if (gOverlayScreen != kOverlayNone) SetMenuEnable(false);
 }
 
 void UpdateMenuItemStates(int context) {
   const WindowMenuNames& items = WindowMenuItemNames();
   const int32_t control = gSystemVariables[SysSaveControl];
   const bool overlay = gOverlayScreen != kOverlayNone;
-  const bool save = !overlay && control == 0 && context == kMenuNormalPlay;
-  const bool load = !overlay && (control == 0 || control == 1) &&
+  const bool save = control == 0 && context == kMenuNormalPlay;
+  const bool load = (control == 0 || control == 1) &&
                     (context == kMenuNormalPlay || context == kMenuSelectionTree);
-  const bool others = !overlay && control != 3 && context != kMenuModal;
+  const bool others = control != 3 && context != kMenuModal;
   Enable(items.save, save);
   Enable(items.load, load);
   for (const std::string* item : {&items.settings, &items.end, &items.to_title}) {
     Enable(*item, others);
   }
-  gQuickSaveDisabled = save ? 0 : 1;
+  // The whole menu, not only these items: the size items and the staff roll's hold on
+  // "最大化" come back as they were when the screen closes.
+  SetMenuEnable(!overlay);
+  gQuickSaveDisabled = save && !overlay ? 0 : 1;
   gQuickButtons.hovered = 0;
 }

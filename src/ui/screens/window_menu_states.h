@@ -10,8 +10,9 @@ inline constexpr int kMenuReplay = 2;
 inline constexpr int kMenuModal = 3;
 
 // Clears the menu; in window mode with build = 1 adds the items and sets their states by the play
-// state S1 and saving control S0. gNormalSizeItemShown says whether "標準サイズ" was added.
+// state S1 and saving control S0, the whole menu off while an overlay screen is open.
+// gNormalSizeItemShown says whether "標準サイズ" was added.
 void BuildWindowMenu(int build);
-// The items' states for a context; everything off while an overlay screen is open. Quick save is
-// blocked while "保存" is off, and the hovered quick button is cleared.
+// The items' states for a context; the whole menu off while an overlay screen is open. Quick save
+// is blocked while "保存" is off, and the hovered quick button is cleared.
 void UpdateMenuItemStates(int context);

@@ -4,10 +4,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/sjis.h"
 #include "platform/back_buffer.h"
+#include "platform/backend/menu_strip.h"
 #include "platform/backend/sdl_backend.h"
 #include "platform/draw.h"
 #include "platform/headless_backend.h"
@@ -76,14 +80,17 @@ void PaintBackBufferRows(int first, int last) {
   }
 }
 
-void PushMouse(Uint32 type, int x, int y) {
+// The window menu's band above the picture in window mode.
+constexpr int kBand = MenuStrip::kRowHeight;
+
+void PushMouse(Uint32 type, int x, int y, uint8_t button = SDL_BUTTON_LEFT) {
   SDL_Event event{};
   event.type = type;
   if (type == SDL_MOUSEMOTION) {
     event.motion.x = x;
     event.motion.y = y;
   } else {
-    event.button.button = SDL_BUTTON_LEFT;
+    event.button.button = button;
     event.button.x = x;
     event.button.y = y;
   }
@@ -142,16 +149,16 @@ TEST_F(SdlWindow, PresentsTheBackBufferScaledAndReadsItBack) {
   int width = 0, height = 0;
   ASSERT_TRUE(sdl_->ReadWindowPixels(&window, &width, &height));
   EXPECT_EQ(width, 320);
-  EXPECT_EQ(height, 240);
-  Rgb left = PixelAt(window, width, 40, 120);
-  Rgb right = PixelAt(window, width, 280, 120);
+  EXPECT_EQ(height, kBand + 240);
+  Rgb left = PixelAt(window, width, 40, kBand + 120);
+  Rgb right = PixelAt(window, width, 280, kBand + 120);
   EXPECT_EQ(left.r, 255);
   EXPECT_EQ(left.b, 0);
   EXPECT_EQ(right.r, 0);
   EXPECT_EQ(right.b, 255);
 
   // Input in window pixels reaches the engine in back-buffer pixels.
-  PushMouse(SDL_MOUSEMOTION, 200, 100);
+  PushMouse(SDL_MOUSEMOTION, 200, kBand + 100);
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
   key.key.keysym.scancode = SDL_SCANCODE_LSHIFT;
@@ -196,8 +203,43 @@ TEST_F(SdlWindow, FullScreenCoversTheScreenWithTheBackBufferCentredAndReturns) {
   EXPECT_EQ(ProcessMessage(), 0);
   ASSERT_TRUE(sdl_->ReadWindowPixels(&window, &width, &height));
   EXPECT_EQ(width, 320);
-  EXPECT_EQ(height, 180);
-  EXPECT_EQ(PixelAt(window, width, 160, 2).r, 255);
+  EXPECT_EQ(height, kBand + 180);
+  EXPECT_EQ(PixelAt(window, width, 160, kBand + 2).r, 255);
+  DxLib_End();
+}
+
+// Full screen and the borderless window cover the desktop from its corner; back in a window, the
+// window is where it was, as the screen modes leave and enter them.
+TEST_F(SdlWindow, AWindowBackFromFullScreenOrBorderlessIsWhereItWas) {
+  const std::vector<std::pair<std::function<void()>, std::function<void()>>> ways = {
+      {[] { ChangeWindowMode(false); },
+       [] {
+         SetWindowStyleMode(0);
+         ChangeWindowMode(true);
+       }},
+      {[] {
+         SetWindowStyleMode(2);
+         SetWindowPosition(0, 0);
+         SetWindowSizeExtendRate(2.0);
+       },
+       [] {
+         SetWindowStyleMode(0);
+         SetWindowSizeExtendRate(1.0);
+       }},
+  };
+  ASSERT_EQ(SetGraphMode(320, 180, 32, 60), 0);
+  SetWindowPosition(150, 100);
+  ASSERT_EQ(DxLib_Init(), 0);
+  for (size_t i = 0; i < ways.size(); ++i) {
+    ways[i].first();
+    EXPECT_EQ(ProcessMessage(), 0);
+    ASSERT_EQ(sdl_->Position().x, 0) << i;
+    ways[i].second();
+    ASSERT_EQ(SetGraphMode(320, 180, 32, 60), 0);
+    EXPECT_EQ(ProcessMessage(), 0);
+    EXPECT_EQ(sdl_->Position().x, 150) << i;
+    EXPECT_EQ(sdl_->Position().y, 100) << i;
+  }
   DxLib_End();
 }
 
@@ -224,28 +266,59 @@ TEST_F(SdlWindow, TheMaximisedBorderlessWindowScalesTheBackBufferOverTheDesktop)
   DxLib_End();
 }
 
-TEST_F(SdlWindow, MenuStripShowsAtTheTopAndTakesAChoice) {
+// The menu has a band of its own: the picture below it is the back buffer as it is, a press at
+// the picture's top reaches the game, and one on an item in the band is the menu's.
+TEST_F(SdlWindow, TheMenuHasABandAboveThePictureAndThePictureIsTheGames) {
   ASSERT_EQ(SetGraphMode(320, 240, 32, 60), 0);
   ASSERT_EQ(DxLib_Init(), 0);
   AddMenuItem_Name("", Gbk("保存"));
   AddMenuItem_Name("", Sjis("最大化"));
+  PixelView view = GetBackBufferView();
+  auto* pixels = const_cast<uint8_t*>(view.pixels);
+  for (int y = 0; y < view.height; ++y) {
+    for (int x = 0; x < view.width; ++x) {
+      uint8_t* pixel = pixels + y * view.pitch + x * 4;
+      pixel[0] = static_cast<uint8_t>(x);
+      pixel[1] = static_cast<uint8_t>(y);
+      pixel[2] = static_cast<uint8_t>(x ^ y);
+      pixel[3] = 255;
+    }
+  }
+  EXPECT_EQ(ScreenFlip(), 0);
 
-  PushMouse(SDL_MOUSEMOTION, 15, 5);
-  EXPECT_EQ(ProcessMessage(), 0);
   std::vector<uint8_t> window;
   int width = 0, height = 0;
   ASSERT_TRUE(sdl_->ReadWindowPixels(&window, &width, &height));
-  Rgb strip = PixelAt(window, width, width - 2, 3);
-  EXPECT_EQ(strip.r, 240);
-  EXPECT_EQ(strip.g, 240);
-  Rgb below = PixelAt(window, width, width - 2, 100);
-  EXPECT_EQ(below.r, 0);
+  ASSERT_EQ(width, 320);
+  ASSERT_EQ(height, kBand + 240);
+  EXPECT_EQ(PixelAt(window, width, width - 2, 3).r, 240) << "the band, without the pointer";
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      Rgb shown = PixelAt(window, width, x, kBand + y);
+      ASSERT_EQ(shown.b, x & 0xFF) << x << "," << y;
+      ASSERT_EQ(shown.g, y & 0xFF) << x << "," << y;
+      ASSERT_EQ(shown.r, (x ^ y) & 0xFF) << x << "," << y;
+    }
+  }
 
+  PushMouse(SDL_MOUSEBUTTONDOWN, 40, kBand + 10, SDL_BUTTON_RIGHT);
+  EXPECT_EQ(ProcessMessage(), 0);
+  EXPECT_EQ(GetMouseInput(), 2);
+  int x = 0, y = 0;
+  GetMousePoint(&x, &y);
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 10);
+  PushMouse(SDL_MOUSEBUTTONUP, 40, kBand + 10, SDL_BUTTON_RIGHT);
+  EXPECT_EQ(ProcessMessage(), 0);
+
+  PushMouse(SDL_MOUSEMOTION, 15, 5);
   PushMouse(SDL_MOUSEBUTTONDOWN, 15, 5);
   PushMouse(SDL_MOUSEBUTTONUP, 15, 5);
   EXPECT_EQ(ProcessMessage(), 0);
   EXPECT_EQ(CheckMenuItemSelect_Name(Gbk("保存")), 1);
   EXPECT_EQ(GetMouseInput(), 0);  // the game never saw the click
+  GetMousePoint(&x, &y);
+  EXPECT_EQ(y, 10) << "nor the pointer in the band";
   DxLib_End();
 }
 
@@ -311,7 +384,7 @@ TEST_F(SdlWindow, AFrameLikeTheLastOneShownIsNotPresentedAgain) {
   EXPECT_EQ(ScreenFlip(), 0);
   EXPECT_EQ(sdl_->FramesShown(), shown);  // drawn again, to the same pixels
 
-  PushMouse(SDL_MOUSEMOTION, 15, 5);  // the menu strip appears over an unchanged picture
+  PushMouse(SDL_MOUSEMOTION, 15, 5);  // the pointer lights an item over an unchanged picture
   EXPECT_EQ(ProcessMessage(), 0);
   EXPECT_EQ(ScreenFlip(), 0);
   EXPECT_EQ(sdl_->FramesShown(), ++shown);

@@ -55,3 +55,35 @@ TEST(WindowMenu, SubmenusShowUnderTheirParent) {
   EXPECT_EQ(items[0].children[1].label, "游戏结束");
   EXPECT_EQ(items[0].children[1].name, Gbk("游戏结束"));
 }
+
+// As a window's menu: an item under a greyed parent is out of reach, and while the whole menu is
+// off so is every item, which gets its own state back when the menu is on again.
+TEST(WindowMenu, AGreyedParentOrAGreyedMenuRefusesTheChoice) {
+  AddMenuItem_Name("", Gbk("结束"));
+  AddMenuItem_Name(Gbk("结束"), Gbk("游戏结束"));
+  AddMenuItem_Name("", Gbk("保存"));
+  AddMenuItem_Name("", Sjis("最大化"));
+  SetMenuItemEnable_Name(Gbk("保存"), false);
+  SetMenuItemEnable_Name(Gbk("结束"), false);
+  EXPECT_FALSE(ChooseMenuItem(Gbk("游戏结束")));
+  EXPECT_FALSE(ChooseMenuItemByLabel("游戏结束"));
+  EXPECT_TRUE(MenuItems()[0].children[0].enabled) << "its own state";
+
+  SetMenuItemEnable_Name(Gbk("结束"), true);
+  SetMenuEnable(false);
+  for (const MenuItemView& item : MenuItems()) EXPECT_FALSE(item.enabled) << item.label;
+  EXPECT_FALSE(ChooseMenuItemByLabel("游戏结束"));
+  EXPECT_FALSE(ChooseMenuItemByLabel("最大化"));
+
+  SetMenuEnable(true);
+  std::vector<MenuItemView> items = MenuItems();
+  EXPECT_TRUE(items[0].enabled);
+  EXPECT_FALSE(items[1].enabled);
+  EXPECT_TRUE(ChooseMenuItemByLabel("游戏结束"));
+  EXPECT_EQ(CheckMenuItemSelect_Name(Gbk("游戏结束")), 1);
+
+  SetMenuEnable(false);
+  ClearMenu();
+  AddMenuItem_Name("", Sjis("最大化"));
+  EXPECT_TRUE(ChooseMenuItemByLabel("最大化")) << "a cleared menu is on";
+}

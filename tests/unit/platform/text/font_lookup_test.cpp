@@ -50,16 +50,20 @@ TEST(FontLookup, UnknownOrUnreadableNamesStillGetAJapaneseFont) {
   }
 }
 
-// The window menu's and the dialogs' GBK texts are drawn in a face that has their characters.
+// The window menu's and the dialogs' GBK texts are drawn in a face that has their characters,
+// whether the player's face is a logical one or an installed Japanese family without them.
 TEST(FontLookup, SimplifiedChineseTextGetsAFaceThatDrawsIt) {
-  std::optional<FontFile> file = LookUpFontFile(Sjis("ＭＳ ゴシック"), FontCharset::kGb2312);
-  ASSERT_TRUE(file.has_value());
-  std::string text = Gbk("结束游戏载入设定返回标题");
-  for (size_t i = 0; i + 1 < text.size(); i += 2) {
-    uint32_t code = static_cast<uint8_t>(text[i]) << 8 | static_cast<uint8_t>(text[i + 1]);
-    std::optional<GlyphImage> glyph =
-        RasterizeChar({Sjis("ＭＳ ゴシック"), 16, false, FontCharset::kGb2312}, code);
-    ASSERT_TRUE(glyph.has_value()) << std::hex << code;
-    EXPECT_NE(glyph->coverage, nullptr) << std::hex << code << " in " << file->family;
+  for (const char* face : {"ＭＳ ゴシック", "IPAゴシック", "IPA明朝"}) {
+    std::optional<FontFile> file = LookUpFontFile(Sjis(face), FontCharset::kGb2312);
+    ASSERT_TRUE(file.has_value()) << face;
+    std::string text = Gbk("结束游戏载入设定返回标题");
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+      uint32_t code = static_cast<uint8_t>(text[i]) << 8 | static_cast<uint8_t>(text[i + 1]);
+      std::optional<GlyphImage> glyph =
+          RasterizeChar({Sjis(face), 16, false, FontCharset::kGb2312}, code);
+      ASSERT_TRUE(glyph.has_value()) << face << " " << std::hex << code;
+      EXPECT_NE(glyph->coverage, nullptr)
+          << face << " " << std::hex << code << " in " << file->family;
+    }
   }
 }

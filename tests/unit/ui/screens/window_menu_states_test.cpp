@@ -7,6 +7,7 @@
 
 #include "common/routing.h"
 #include "common/sjis.h"
+#include "common/window_menu_names.h"
 #include "core/config/library_settings.h"
 #include "core/config/registry_settings.h"
 #include "core/input/input_globals.h"
@@ -94,7 +95,9 @@ TEST(WindowMenuStatesTest, UpdateMenuItemStatesFollowsTheContextAndSavingControl
       {3, kMenuNormalPlay, 0,
        "结束(off)[返回标题(off) 游戏结束] 保存(off) 载入(off) 设定(off) 最大化", 1},
       {0, kMenuNormalPlay, kOverlaySaveLoad,
-       "结束(off)[返回标题(off) 游戏结束] 保存(off) 载入(off) 设定(off) 最大化", 1},
+       "结束(off)[返回标题(off) 游戏结束(off)] 保存(off) 载入(off) 设定(off) 最大化(off)", 1},
+      {0, kMenuNormalPlay, kOverlayBacklogList,
+       "结束(off)[返回标题(off) 游戏结束(off)] 保存(off) 载入(off) 设定(off) 最大化(off)", 1},
   };
   gSystemVariables[SysPlayState] = 1;
   for (const StateCase& c : cases) {
@@ -109,6 +112,29 @@ TEST(WindowMenuStatesTest, UpdateMenuItemStatesFollowsTheContextAndSavingControl
     EXPECT_EQ(gQuickSaveDisabled, c.quick_save_disabled);
     EXPECT_EQ(gQuickButtons.hovered, 0);
   }
+}
+
+// The staff roll holds "最大化" off: a screen opened and closed meanwhile leaves it so, and a
+// menu built while a screen is open (the settings screen changing the mode) is all off.
+TEST(WindowMenuStatesTest, AnOverlayScreenGreysTheWholeMenuAndGivesEachItemItsStateBack) {
+  const std::string all_off =
+      "结束(off)[返回标题(off) 游戏结束(off)] 保存(off) 载入(off) 设定(off) 最大化(off)";
+  gSystemVariables[SysPlayState] = 1;
+  BuildWindowMenu(1);
+  SetMenuItemEnable_Name(WindowMenuItemNames().maximise, false);
+  gOverlayScreen = kOverlaySaveLoad;
+  UpdateMenuItemStates(kMenuModal);
+  EXPECT_EQ(Describe(MenuItems()), all_off);
+  gOverlayScreen = kOverlayNone;
+  UpdateMenuItemStates(kMenuNormalPlay);
+  EXPECT_EQ(Describe(MenuItems()), "结束[返回标题 游戏结束] 保存 载入 设定 最大化(off)");
+
+  gOverlayScreen = kOverlaySettings;
+  BuildWindowMenu(1);
+  EXPECT_EQ(Describe(MenuItems()), all_off);
+  gOverlayScreen = kOverlayNone;
+  UpdateMenuItemStates(kMenuNormalPlay);
+  EXPECT_EQ(Describe(MenuItems()), "结束[返回标题 游戏结束] 保存 载入 设定 最大化");
 }
 
 }  // namespace

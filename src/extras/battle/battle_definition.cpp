@@ -223,18 +223,22 @@ void SetBattleDefaults() {
   d.start_delay = kDefaultStartDelay;
 }
 
-// A maximum of 0 or less would divide by zero in the bars, the gauge and the specials.
-void KeepPositive(int32_t& maximum, const std::string& key) {
-  if (maximum > 0) return;
-  Report(key + " が0以下");
-  maximum = 1;
-}
-
-void ClampBlockerCount() {
-  int32_t& count = gBattleDefinition.blocker_count;
-  if (count <= kBattleBlockers) return;
-  Report("BLOCKER が10個を超える");
-  count = kBattleBlockers;
+// Maximums of 0 or less leave the bars, the gauge and the finisher nothing to measure (the
+// battle could never end), and the blocker table has room for ten: such a battle is refused,
+// each fault reported.
+bool Playable(const std::string& name) {
+  const BattleDefinition& d = gBattleDefinition;
+  bool playable = true;
+  auto refuse = [&playable](bool fault, const std::string& utf8) {
+    if (!fault) return;
+    Report(utf8);
+    playable = false;
+  };
+  refuse(d.player_hp_max <= 0, ":ORVANE HP が0以下");
+  refuse(d.charge_max <= 0, "CHG_MAX が0以下");
+  refuse(d.enemy_hp_max <= 0, ":" + ToUpperAscii(name) + " HP が0以下");
+  refuse(d.blocker_count > kBattleBlockers, "BLOCKER が10個を超える");
+  return playable;
 }
 
 }  // namespace
@@ -268,9 +272,5 @@ bool ReadBattleDefinition(const std::string& name) {
   ReadSection(*section, [&reader](const std::string& line) { reader.Line(line); });
   BattleDefinition& d = gBattleDefinition;
   d.phase_first[static_cast<size_t>(d.phase_count)] = d.pattern_count;
-  KeepPositive(d.player_hp_max, ":ORVANE HP");
-  KeepPositive(d.charge_max, "CHG_MAX");
-  KeepPositive(d.enemy_hp_max, ":" + ToUpperAscii(name) + " HP");
-  ClampBlockerCount();
-  return true;
+  return Playable(name);
 }

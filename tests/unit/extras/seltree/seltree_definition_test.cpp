@@ -150,13 +150,15 @@ TEST_F(SelTreeDefinitionTest, TextLinesPastFiveAreReportedOnceAndLeftOut) {
   EXPECT_EQ(Reports("テキストの行が多すぎる"), 1);
 }
 
+// Each is reported once, naming the file and its source line (the comment line counts).
 TEST_F(SelTreeDefinitionTest, FlagsOutsideTheFlagsReadAsUnreachedAndFullSetsNone) {
-  Install("#RULE_ETC\n●1000,0,0,A\n●-1,0,0,B\n●999,0,0,C\n");
+  Install("#RULE_ETC\n// chapters\n●1000,0,0,A\n●-1,0,0,B\n●999,0,0,C\n");
   OpenSelTree("FULL");
   EXPECT_EQ(Node(0).reached, 0);
   EXPECT_EQ(Node(1).reached, 0);
   EXPECT_EQ(Node(2).reached, 1);
-  EXPECT_FALSE(reports.empty());
+  EXPECT_THAT(reports, ElementsAre("seltree:3: 変数範囲外エラー: フラグ番号 1000",
+                                   "seltree:4: 変数範囲外エラー: フラグ番号 -1"));
 }
 
 TEST_F(SelTreeDefinitionTest, WithoutTheFileTheTreeDoesNotOpen) {

@@ -3,6 +3,7 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/config/param_text.h"
+#include "core/config/screen_extent.h"
 #include "script/definition_place.h"
 #include "script/variables.h"
 
@@ -29,19 +30,19 @@ int32_t KindOfMark(std::string_view line) {
 
 void ReadExit(const std::string& line) {
   SelTreeLayout& layout = gSelTreeLayout;
-  layout.exit_x1 = GetParamNumber(line, 1);
-  layout.exit_y1 = GetParamNumber(line, 2);
-  layout.exit_x2 = GetParamNumber(line, 3);
-  layout.exit_y2 = GetParamNumber(line, 4);
+  layout.exit_x1 = GetParamOnScreen(line, 1);
+  layout.exit_y1 = GetParamOnScreen(line, 2);
+  layout.exit_x2 = GetParamOnScreen(line, 3);
+  layout.exit_y2 = GetParamOnScreen(line, 4);
 }
 
 void ReadPage(const std::string& line) {
   SelTreeLayout& layout = gSelTreeLayout;
-  layout.left_arrow = {GetParamNumber(line, 1), GetParamNumber(line, 2)};
-  layout.right_arrow = {GetParamNumber(line, 3), GetParamNumber(line, 4)};
+  layout.left_arrow = {GetParamOnScreen(line, 1), GetParamOnScreen(line, 2)};
+  layout.right_arrow = {GetParamOnScreen(line, 3), GetParamOnScreen(line, 4)};
   for (int j = 0; j < kSelTreePageButtons; ++j) {
-    layout.page_buttons[static_cast<size_t>(j)] = {GetParamNumber(line, 2 * j + 5),
-                                                   GetParamNumber(line, 2 * j + 6)};
+    layout.page_buttons[static_cast<size_t>(j)] = {GetParamOnScreen(line, 2 * j + 5),
+                                                   GetParamOnScreen(line, 2 * j + 6)};
   }
 }
 
@@ -51,9 +52,9 @@ void ReadDesc(const std::string& line) {
   const int level = digit == '2' ? 1 : digit == '3' ? 2 : 0;
   auto& descs = gSelTreeLayout.desc[static_cast<size_t>(level)];
   for (int i = 0; i < kSelTreeTextLines; ++i) {
-    descs[static_cast<size_t>(i)] = {GetParamNumber(line, 3 * i + 1),
-                                     GetParamNumber(line, 3 * i + 2),
-                                     GetParamNumber(line, 3 * i + 3)};
+    descs[static_cast<size_t>(i)] = {GetParamOnScreen(line, 3 * i + 1),
+                                     GetParamOnScreen(line, 3 * i + 2),
+                                     HoldTextSize(GetParamNumber(line, 3 * i + 3))};
   }
 }
 
@@ -85,13 +86,13 @@ class NodeReader {
     node = {};
     node.kind = kind;
     node.reached = Reached(GetParamNumber(fields, 0), index);
-    node.x = GetParamNumber(fields, 1);
-    node.y = GetParamNumber(fields, 2);
+    node.x = GetParamOnScreen(fields, 1);
+    node.y = GetParamOnScreen(fields, 2);
     node.text = GetParam(fields, 3);
     node.target = GetParam(fields, 4);
     node.thumbnail = GetParam(fields, 5);
-    node.thumbnail_x = GetParamNumber(fields, 6);
-    node.thumbnail_y = GetParamNumber(fields, 7);
+    node.thumbnail_x = GetParamOnScreen(fields, 6);
+    node.thumbnail_y = GetParamOnScreen(fields, 7);
     if (CountTextLines(node.text) > kSelTreeTextLines) {
       ReportOnce(too_many_lines_, index, "テキストの行が多すぎる: ", node.text);
     }

@@ -3,6 +3,7 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/config/param_text.h"
+#include "core/config/screen_extent.h"
 #include "script/definition_place.h"
 
 ViewDataError::ViewDataError(size_t index, const std::string& text, const std::string& why)
@@ -33,11 +34,15 @@ int32_t ViewKeyLine::KeyNumber() const {
 }
 
 ViewRect ViewKeyLine::Rect(int first) const {
-  return {Number(first), Number(first + 1), Number(first + 2), Number(first + 3)};
+  return {OnScreen(first), OnScreen(first + 1), OnScreen(first + 2), OnScreen(first + 3)};
 }
 
 ViewPoint ViewKeyLine::Point(int first) const {
-  return {Number(first), Number(first + 1)};
+  return {OnScreen(first), OnScreen(first + 1)};
+}
+
+int32_t ViewKeyLine::OnScreen(int n) const {
+  return HoldToScreen(Number(n));
 }
 
 int32_t ViewKeyLine::LenientNumber(int n) const {

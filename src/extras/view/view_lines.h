@@ -31,8 +31,10 @@ class ViewKeyLine {
   int32_t Number(int n) const;
   int32_t WholeNumber() const;
   int32_t KeyNumber() const;
+  // Positions and sizes, held to what a screen can show.
   ViewRect Rect(int first = 0) const;
   ViewPoint Point(int first = 0) const;
+  int32_t OnScreen(int n) const;
   // Lenient: 0 when absent.
   int32_t LenientNumber(int n) const;
 

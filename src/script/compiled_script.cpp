@@ -41,5 +41,8 @@ std::optional<CompiledScriptView> ParseCompiledScript(std::span<const uint8_t> r
       !ReadStrings(reader, *label_count, script.label_names)) {
     return std::nullopt;
   }
+  if (reader.Remaining() == 4 * size_t{*string_count}) {
+    for (uint16_t i = 0; i < *string_count; ++i) script.string_lines.push_back(*reader.U32());
+  }
   return script;
 }

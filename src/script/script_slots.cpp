@@ -13,6 +13,7 @@ void StoreCompiledScript(ScriptSlot& slot, const CompiledScriptView& script) {
   slot.code_size = static_cast<int32_t>(script.code.size());
   std::copy(script.code.begin(), script.code.end(), slot.code.begin());
   slot.strings.assign(script.strings.begin(), script.strings.end());
+  slot.string_lines = script.string_lines;
   slot.label_names.assign(script.label_names.begin(), script.label_names.end());
   slot.label_offsets.fill(0);
   std::copy(script.label_offsets.begin(), script.label_offsets.end(), slot.label_offsets.begin());

@@ -17,6 +17,8 @@ struct ScriptSlot {
   int32_t code_size = 0;
   int32_t pc = 0;  // offset of the next instruction record to run
   std::vector<std::string> strings;
+  // A definition file's: the 0-based source line of each string; empty when unknown.
+  std::vector<uint32_t> string_lines;
   std::vector<std::string> label_names;  // looked up without regard to case
   std::array<int32_t, kMaxScriptLabels> label_offsets{};
   std::string name;         // upper-cased

@@ -26,11 +26,12 @@ inline constexpr uint16_t kNoVariable = 0xFFFF;
 
 inline constexpr int kReadFlagCount = 524288;
 inline constexpr int kSeenFlagCount = 16384;
+inline constexpr int kGlobalFlagCount = 1000;
 
 inline std::array<int16_t, 10000> gVarV{};
 inline std::array<uint8_t, 30000> gVarB{};
-inline std::array<uint8_t, 10000 / 8> gGameFlags{};   // F
-inline std::array<uint8_t, 1000 / 8> gGlobalFlags{};  // E, persistent
+inline std::array<uint8_t, 10000 / 8> gGameFlags{};               // F
+inline std::array<uint8_t, kGlobalFlagCount / 8> gGlobalFlags{};  // E, persistent
 inline std::array<int32_t, 1000> gVarD{};
 inline std::array<int32_t, 1000> gVarR{};
 inline std::array<int32_t, 1000> gSystemVariables{};      // S

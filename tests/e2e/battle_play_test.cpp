@@ -24,10 +24,12 @@ uint32_t FieldPixel(int x, int y) {
 
 // The enemy dies to four clicks (held at 1 HP) and the finisher is usable below 20 % with the
 // charge full; four bullets of 25 kill the player.
-std::string Mapctrl(const std::string& win_symbol) {
+std::string Mapctrl(const std::string& win_symbol, const std::string& player_hp = "100") {
   return "#RULE_ETC\n"
          ":ORVANE\n"
-         "HP,100\n"
+         "HP," +
+         player_hp +
+         "\n"
          "CHG_MAX,60\n"
          "BULLET,100,900,200,60\n"
          "BTN_GD,20,650,100,60\n"
@@ -85,7 +87,7 @@ const char* const kStart =
 
 class BattleTitle {
  public:
-  explicit BattleTitle(const std::string& win_symbol = "WIN") {
+  explicit BattleTitle(const std::string& mapctrl = Mapctrl("WIN")) {
     title_.WriteConfig(E2eTitle::DefaultFields() + "screen_size_preset = 2\n");
     title_.AddPicture("FIELD", 1024, 768, PictureOf(1024, 768, FieldPixel));
     title_.AddPicture("HERO", 300, 500, SpriteLikePicture(300, 500, 1));
@@ -116,7 +118,7 @@ class BattleTitle {
     title_.AddFlatPicture("WONBG", 1024, 768, kWonColour);
     title_.AddFlatPicture("LOSTBG", 1024, 768, kLostColour);
     title_.PackPictures();
-    title_.AddSource("mapctrl", Mapctrl(win_symbol));
+    title_.AddSource("mapctrl", mapctrl);
     title_.AddSource("_object", kObjects);
     title_.AddSource("_start", kStart);
     title_.AddSource("won", "@BG WONBG,0\n@SLEEP 60000\n");
@@ -239,8 +241,19 @@ TEST(BattlePlay, TheWindowMenuCannotEndTheGameMidBattle) {
 
 // The emotion symbols release a hold whose picture is missing: the battle still ends.
 TEST(BattlePlay, AWinSymbolWithoutItsSheetStillEndsTheBattle) {
-  BattleTitle title("BROKEN");
+  BattleTitle title(Mapctrl("BROKEN"));
   EXPECT_EQ(title.Play(kWinningInput, 230, {}), (std::vector<std::string>{"_start", "WON"}));
+}
+
+// A player without HP is refused as a missing battle is: reported, and the script goes on with
+// V100 as it was.
+TEST(BattlePlay, ABattleWhosePlayerHasNoHpIsSkipped) {
+  BattleTitle title(Mapctrl("WIN", "0"));
+  title->WriteInput("");
+  ProcessRun run = title->Play({"--headless", "--frames", "20", "--input", "input.txt"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("HP が0以下"), std::string::npos) << run.output;
+  EXPECT_EQ(title->LogLines("_LOG_SEQ.TXT"), (std::vector<std::string>{"_start", "NEITHER"}));
 }
 
 TEST(BattlePlay, AScriptDroppedMidBattleLeavesV100AsItWas) {

@@ -299,21 +299,22 @@ TEST(ExtrasViewPlay, SeenPicturesAndUnlockedReplaysReachTheSystemData) {
   EXPECT_EQ(SetBits(file, kGlobalFlagsAt, 1000), (std::vector<int>{10, 998}));
 }
 
+// The source line is named, not the compiled line's index: the comment line is not compiled.
 TEST(ExtrasViewPlay, FatalDataInTheViewEndsTheRunWithTheLineNamed) {
   const std::pair<const char*, const char*> cases[] = {
-      {"THM_SIZE:10,X\n}\n", "THM_SIZE:10,X"},
-      {"THM_SIZE:10,20\n", "the section has no closing }"}};
+      {"THM_SIZE:10,X\n}\n", "_view:9: THM_SIZE:10,X: 'X' is not a number"},
+      {"THM_SIZE:10,20\n", "_view:6: :VIEW_1: the section has no closing }"}};
   for (const auto& [header_end, message] : cases) {
     SCOPED_TRACE(message);
     E2eTitle title;
     title.WriteConfig();
     title.AddSource("_view",
-                    std::string("#RULE_VIEWER\n:VIEW_0\n{\n}\n:VIEW_1\n{\nTYPE:0\n") + header_end);
+                    std::string("#RULE_VIEWER\n// the pages\n:VIEW_0\n{\n}\n:VIEW_1\n{\nTYPE:0\n") +
+                        header_end);
     title.AddSource("_start", "@FLAGSET E,5,5,1\n@VIEWER 1\n@END\n");
     title.PackScripts();
     ProcessRun run = title.Play({"--headless", "--frames", "60"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("_view, line"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
     std::string file = title.ReadFile("save/save00.sav");
     ASSERT_EQ(file.size(), kSystemDataSize) << "the orderly shut-down saves";

@@ -71,25 +71,28 @@ int32_t ParseNumber(std::string_view text) {
   return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
-bool ParseStrictNumber(std::string_view text, int32_t& value) {
+StrictNumber ParseStrictNumber(std::string_view text, int32_t& value) {
   std::string_view rest = SkipBlanks(text);
   bool negative = !rest.empty() && rest.front() == '-';
   if (negative) rest.remove_prefix(1);
   bool hexadecimal = !rest.empty() && rest.front() == '$';
   if (hexadecimal) rest.remove_prefix(1);
-  if (rest.empty()) return false;
+  if (rest.empty()) return StrictNumber::kNotANumber;
   uint64_t base = hexadecimal ? 16 : 10;
   uint64_t limit = hexadecimal ? UINT32_MAX : (negative ? 0x80000000u : INT32_MAX);
   uint64_t magnitude = 0;
+  bool too_large = false;
   for (char c : rest) {
     int digit = DigitValue(c, hexadecimal);
-    if (digit < 0) return false;
-    magnitude = magnitude * base + static_cast<uint64_t>(digit);
-    if (magnitude > limit) return false;
+    if (digit < 0) return StrictNumber::kNotANumber;
+    // Once too large the digits are still checked: "99999999999x" is no number at all.
+    if (!too_large) magnitude = magnitude * base + static_cast<uint64_t>(digit);
+    too_large = too_large || magnitude > limit;
   }
+  if (too_large) return StrictNumber::kTooLarge;
   uint32_t bits = static_cast<uint32_t>(magnitude);
   value = static_cast<int32_t>(negative ? 0u - bits : bits);
-  return true;
+  return StrictNumber::kRead;
 }
 
 uint32_t UpdateCrc32(const uint8_t* bytes, size_t length, uint32_t crc) {

@@ -23,8 +23,9 @@ int32_t GetParamNumber(std::string_view text, int n);
 int32_t ParseNumber(std::string_view text);
 // The strict form of ParseNumber, as the component library's integer conversion reads it: the
 // same blanks, "-" and "$", at least one digit and nothing after. A decimal beyond 32 bits or a
-// hexadecimal of more than 32 bits fails. False (value untouched) when the text is no such number.
-bool ParseStrictNumber(std::string_view text, int32_t& value);
+// hexadecimal of more than 32 bits is too large. Unless read, the value is untouched.
+enum class StrictNumber { kRead, kNotANumber, kTooLarge };
+StrictNumber ParseStrictNumber(std::string_view text, int32_t& value);
 
 // The reflected CRC-32 (polynomial 0xEDB88320) over the bytes, with no inversion before or after:
 // the caller picks the start value and keeps the result as it is.

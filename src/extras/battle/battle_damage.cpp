@@ -21,6 +21,11 @@ bool PassesStage(const std::array<PortraitStage, kBattleStages>& stages, int32_t
   return hp < int64_t{stages[static_cast<size_t>(stage)].percent} * maximum / 100;
 }
 
+// A power below 0 heals: the HP stays within 32 bits.
+int32_t HeldHp(int64_t hp, int32_t least) {
+  return static_cast<int32_t>(std::clamp<int64_t>(hp, least, INT32_MAX));
+}
+
 void LoadStageVoices(int32_t stage) {
   const bool odd = gBattlePlay.hit_count % 2 != 0;
   switch (gBattleDefinition.player_voices) {
@@ -89,7 +94,7 @@ void PassEnemyStage() {
 
 void DamageBattlePlayer(int n) {
   BattlePlay& play = gBattlePlay;
-  play.player_hp = std::max(play.player_hp - n, 0);
+  play.player_hp = HeldHp(int64_t{play.player_hp} - n, 0);
   play.player_flash = kPlayerFlash;
   ++play.hit_count;
   if (PassesStage(gBattleDefinition.player_stages, gBattleDefinition.player_stage_count,
@@ -104,7 +109,7 @@ void DamageBattlePlayer(int n) {
 
 void DamageBattleEnemy(int n) {
   BattlePlay& play = gBattlePlay;
-  play.enemy_hp = std::max(play.enemy_hp - n, std::min(play.enemy_hp, 1));
+  play.enemy_hp = HeldHp(int64_t{play.enemy_hp} - n, std::min(play.enemy_hp, 1));
   play.enemy_flash = std::max(n / 5, kLeastEnemyFlash);
   if (PassesStage(gBattleDefinition.enemy_stages, gBattleDefinition.enemy_stage_count,
                   play.enemy_stage, play.enemy_hp, gBattleDefinition.enemy_hp_max)) {

@@ -7,6 +7,7 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/config/param_text.h"
+#include "core/config/screen_extent.h"
 #include "extras/battle/battle_state.h"
 #include "script/script_loader.h"
 #include "script/script_slots.h"
@@ -32,18 +33,21 @@ int32_t Number(const std::string& line, int field) {
   return GetParamNumber(line, field);
 }
 
-int32_t Decimal(const std::string& line, int field) {
-  return ParseBattleDecimal(GetParam(line, field));
+// A rate in hundredths of a pixel per tick.
+int32_t Rate(const std::string& line, int field) {
+  return HoldToScreen(ParseBattleDecimal(GetParam(line, field)), 100);
 }
 
 BattleRect Rect(const std::string& line, int first) {
-  return {Number(line, first), Number(line, first + 1), Number(line, first + 2),
-          Number(line, first + 3)};
+  return {GetParamOnScreen(line, first), GetParamOnScreen(line, first + 1),
+          GetParamOnScreen(line, first + 2), GetParamOnScreen(line, first + 3)};
 }
 
-// x, y, w, h from the field.
-BattleRect Box(int32_t x, int32_t y, int32_t w, int32_t h) {
-  return {x, y, x + w, y + h};
+// A rectangle from the fields of its x, y, width and height.
+BattleRect Box(const std::string& line, int x, int y, int w, int h) {
+  const int32_t left = GetParamOnScreen(line, x);
+  const int32_t top = GetParamOnScreen(line, y);
+  return {left, top, left + GetParamOnScreen(line, w), top + GetParamOnScreen(line, h)};
 }
 
 void Report(const std::string& utf8) {
@@ -58,28 +62,27 @@ void ReadPlayerLine(const std::string& line) {
   } else if (key == "CHG_MAX") {
     d.charge_max = Number(line, 1);
   } else if (key == "BULLET") {
-    d.line_x = Number(line, 1);
-    d.spawn_x = Number(line, 2);
-    d.lane0_y = Number(line, 3);
-    d.lane_h = Number(line, 4);
+    d.line_x = GetParamOnScreen(line, 1);
+    d.spawn_x = GetParamOnScreen(line, 2);
+    d.lane0_y = GetParamOnScreen(line, 3);
+    d.lane_h = GetParamOnScreen(line, 4);
   } else if (key == "BTN_GD") {
-    d.buttons[0] = Box(Number(line, 1), Number(line, 2), Number(line, 3), Number(line, 4));
+    d.buttons[0] = Box(line, 1, 2, 3, 4);
   } else if (key == "BTN_ATK") {
     for (int k = 0; k < 3; ++k) {
-      d.buttons[static_cast<size_t>(k) + 1] =
-          Box(Number(line, 4 + k), Number(line, 3), Number(line, 1), Number(line, 2));
+      d.buttons[static_cast<size_t>(k) + 1] = Box(line, 4 + k, 3, 1, 2);
     }
   } else if (key == "BTN_SP") {
-    d.buttons[4] = Box(Number(line, 1), Number(line, 2), Number(line, 3), Number(line, 4));
+    d.buttons[4] = Box(line, 1, 2, 3, 4);
   } else if (key == "BLOCKER") {
-    d.blocker_x = Number(line, 1);
-    d.blocker_y = Number(line, 2);
+    d.blocker_x = GetParamOnScreen(line, 1);
+    d.blocker_y = GetParamOnScreen(line, 2);
     d.blocker_count = Number(line, 3);
-    d.blocker_step = Number(line, 4);
+    d.blocker_step = GetParamOnScreen(line, 4);
   } else if (key == "BLOCKER_CHARGE") {
-    d.recharge = Number(line, 1);
-    d.blocker_speed = Number(line, 2);
-    d.radius = Number(line, 3);
+    d.recharge = GetParamOnScreen(line, 1);
+    d.blocker_speed = GetParamOnScreen(line, 2);
+    d.radius = GetParamOnScreen(line, 3);
   } else if (key == "CHG_ERASE") {
     d.erase_charge = Number(line, 1);
   } else if (key == "POW") {
@@ -139,11 +142,11 @@ class BattleSectionReader {
     } else if (key == "PLAYER") {
       d.player_voices = Number(line, 1);
     } else if (key == "CHR_OFS_L") {
-      d.player_offset_x = Number(line, 1);
-      d.player_offset_y = Number(line, 2);
+      d.player_offset_x = GetParamOnScreen(line, 1);
+      d.player_offset_y = GetParamOnScreen(line, 2);
     } else if (key == "CHR_OFS_R") {
-      d.enemy_offset_x = Number(line, 1);
-      d.enemy_offset_y = Number(line, 2);
+      d.enemy_offset_x = GetParamOnScreen(line, 1);
+      d.enemy_offset_y = GetParamOnScreen(line, 2);
     } else if (key == "FINISH") {
       d.finish = Number(line, 1);
     } else if (key == "START") {
@@ -178,8 +181,8 @@ class BattleSectionReader {
       return;
     }
     d.pattern[static_cast<size_t>(d.pattern_count++)] = {
-        Number(line, 1), Number(line, 2), Decimal(line, 3), Decimal(line, 4),
-        Number(line, 5), Number(line, 6), Decimal(line, 7)};
+        Number(line, 1), Number(line, 2), Rate(line, 3), Rate(line, 4),
+        Number(line, 5), Number(line, 6), Rate(line, 7)};
   }
 
   void ReadPhase(const std::string& line) {
@@ -223,18 +226,22 @@ void SetBattleDefaults() {
   d.start_delay = kDefaultStartDelay;
 }
 
-// A maximum of 0 or less would divide by zero in the bars, the gauge and the specials.
-void KeepPositive(int32_t& maximum, const std::string& key) {
-  if (maximum > 0) return;
-  Report(key + " が0以下");
-  maximum = 1;
-}
-
-void ClampBlockerCount() {
-  int32_t& count = gBattleDefinition.blocker_count;
-  if (count <= kBattleBlockers) return;
-  Report("BLOCKER が10個を超える");
-  count = kBattleBlockers;
+// Maximums of 0 or less leave the bars, the gauge and the finisher nothing to measure (the
+// battle could never end), and the blocker table has room for ten: such a battle is refused,
+// each fault reported.
+bool Playable(const std::string& name) {
+  const BattleDefinition& d = gBattleDefinition;
+  bool playable = true;
+  auto refuse = [&playable](bool fault, const std::string& utf8) {
+    if (!fault) return;
+    Report(utf8);
+    playable = false;
+  };
+  refuse(d.player_hp_max <= 0, ":ORVANE HP が0以下");
+  refuse(d.charge_max <= 0, "CHG_MAX が0以下");
+  refuse(d.enemy_hp_max <= 0, ":" + ToUpperAscii(name) + " HP が0以下");
+  refuse(d.blocker_count > kBattleBlockers, "BLOCKER が10個を超える");
+  return playable;
 }
 
 }  // namespace
@@ -268,9 +275,5 @@ bool ReadBattleDefinition(const std::string& name) {
   ReadSection(*section, [&reader](const std::string& line) { reader.Line(line); });
   BattleDefinition& d = gBattleDefinition;
   d.phase_first[static_cast<size_t>(d.phase_count)] = d.pattern_count;
-  KeepPositive(d.player_hp_max, ":ORVANE HP");
-  KeepPositive(d.charge_max, "CHG_MAX");
-  KeepPositive(d.enemy_hp_max, ":" + ToUpperAscii(name) + " HP");
-  ClampBlockerCount();
-  return true;
+  return Playable(name);
 }

@@ -11,6 +11,6 @@ int32_t ParseBattleDecimal(std::string_view text);
 
 // Loads "mapctrl" into script slot 1 and reads both sections into gBattleDefinition, which
 // starts empty with the defaults of a battle. False, with nothing to play, when the file cannot
-// be loaded or the battle's section is missing (reported). Values past the tables and maximums
-// that would divide by zero are reported; such maximums read as 1.
+// be loaded, the battle's section is missing, an HP or the charge maximum is 0 or less, or more
+// than ten blockers are given (each reported). Lines past the tables are reported and left out.
 bool ReadBattleDefinition(const std::string& name);

@@ -201,7 +201,7 @@ void NoteChargeFull() {
 
 void DrawFlash(int32_t& counter, int32_t x, int graph) {
   if (counter == 0) return;
-  Alpha(std::min(255, counter * 32));
+  Alpha(static_cast<int32_t>(std::min<int64_t>(255, int64_t{counter} * 32)));
   Draw(x, 0, graph);
   --counter;
 }

@@ -182,7 +182,7 @@ struct BattlePlay {
   std::string enemy_portrait;
   int32_t hit_count = 0;
   int32_t blocker_counter = 0;  // placed and sent; picks the voice pair with PLAYER 2
-  int32_t clock = 0;            // ms
+  int64_t clock = 0;            // ms; pattern waits below 0 make it run ahead
   int32_t position = 0;
   int32_t delay = 0;
   int32_t phase = 0;  // BERSERK phases started

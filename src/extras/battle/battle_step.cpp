@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/config/screen_extent.h"
 #include "extras/battle/battle_play.h"
 #include "extras/battle/battle_sounds.h"
 #include "extras/battle/battle_state.h"
@@ -65,7 +66,7 @@ void Fire(Bullet& b, const PatternEntry& e) {
   b.state = kBulletComing;
   b.hits = e.hits;
   b.x = d.spawn_x;
-  b.y = d.lane0_y + e.lane * d.lane_h;
+  b.y = HoldToScreen(d.lane0_y + int64_t{e.lane} * d.lane_h);
   b.xh = b.x * 100;
   b.yh = b.y * 100;
   b.speed = e.speed;
@@ -121,8 +122,10 @@ void Erase(Bullet& b) {
   b.alpha = 0;
 }
 
+// Below 0 the charge is put back to 0 after the tick.
 void GainCharge(int32_t n) {
-  gBattlePlay.charge = std::min(gBattleDefinition.charge_max, gBattlePlay.charge + n);
+  gBattlePlay.charge = static_cast<int32_t>(std::clamp<int64_t>(
+      int64_t{gBattlePlay.charge} + n, INT32_MIN, gBattleDefinition.charge_max));
 }
 
 void Wave(Bullet& b, int32_t limit) {
@@ -143,7 +146,7 @@ void MoveVertically(Bullet& b) {
     case 0:
     case 3:
     case 4: {
-      b.yh += b.vy;
+      b.yh = HoldToScreen(int64_t{b.yh} + b.vy, 100);
       const int32_t t = b.yh / 100;
       if (t < d.lane0_y && b.vy < 0) {
         b.vy = -b.vy;
@@ -210,8 +213,8 @@ void Block(Bullet& b, Blocker& k) {
 
 // An erased bullet meets nothing more.
 void Fly(Bullet& b) {
-  b.xh -= b.speed;
-  b.speed += b.accel;
+  b.xh = HoldToScreen(int64_t{b.xh} - b.speed, 100);
+  b.speed = HoldToScreen(int64_t{b.speed} + b.accel, 100);
   b.x = b.xh / 100;
   MoveVertically(b);
   if (Intangible(b)) return;
@@ -255,7 +258,7 @@ void MoveBullets() {
 }
 
 void Wear(Blocker& k, int32_t step) {
-  k.timer += step;
+  k.timer = HoldToScreen(int64_t{k.timer} + step);
   if (k.timer < kTimerFull) return;
   k.timer = 0;
   k.state = kBlockerEmpty;
@@ -273,7 +276,7 @@ void ChargeBlockers() {
       case kBlockerEmpty:
         if (recharged || i >= limit) break;
         recharged = true;
-        k.timer += gBattleDefinition.recharge * (extra ? 2 : 1);
+        k.timer = HoldToScreen(k.timer + int64_t{gBattleDefinition.recharge} * (extra ? 2 : 1));
         if (k.timer > kTimerFull) k.state = kBlockerReady;
         break;
       case kBlockerPlaced:
@@ -323,7 +326,10 @@ void RunSpecial() {
   BattlePlay& play = gBattlePlay;
   if (play.special_button == 0) return;
   if (play.special_type != 0) ActSpecial();
-  if (--play.special_ticks > 0) return;
+  if (play.special_ticks > 1) {
+    --play.special_ticks;
+    return;
+  }
   play.special_button = 0;
   play.special_type = 0;
   play.special_ticks = 0;

@@ -3,6 +3,8 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/config/param_text.h"
+#include "core/config/screen_extent.h"
+#include "script/definition_place.h"
 #include "script/variables.h"
 
 namespace {
@@ -28,19 +30,19 @@ int32_t KindOfMark(std::string_view line) {
 
 void ReadExit(const std::string& line) {
   SelTreeLayout& layout = gSelTreeLayout;
-  layout.exit_x1 = GetParamNumber(line, 1);
-  layout.exit_y1 = GetParamNumber(line, 2);
-  layout.exit_x2 = GetParamNumber(line, 3);
-  layout.exit_y2 = GetParamNumber(line, 4);
+  layout.exit_x1 = GetParamOnScreen(line, 1);
+  layout.exit_y1 = GetParamOnScreen(line, 2);
+  layout.exit_x2 = GetParamOnScreen(line, 3);
+  layout.exit_y2 = GetParamOnScreen(line, 4);
 }
 
 void ReadPage(const std::string& line) {
   SelTreeLayout& layout = gSelTreeLayout;
-  layout.left_arrow = {GetParamNumber(line, 1), GetParamNumber(line, 2)};
-  layout.right_arrow = {GetParamNumber(line, 3), GetParamNumber(line, 4)};
+  layout.left_arrow = {GetParamOnScreen(line, 1), GetParamOnScreen(line, 2)};
+  layout.right_arrow = {GetParamOnScreen(line, 3), GetParamOnScreen(line, 4)};
   for (int j = 0; j < kSelTreePageButtons; ++j) {
-    layout.page_buttons[static_cast<size_t>(j)] = {GetParamNumber(line, 2 * j + 5),
-                                                   GetParamNumber(line, 2 * j + 6)};
+    layout.page_buttons[static_cast<size_t>(j)] = {GetParamOnScreen(line, 2 * j + 5),
+                                                   GetParamOnScreen(line, 2 * j + 6)};
   }
 }
 
@@ -50,9 +52,9 @@ void ReadDesc(const std::string& line) {
   const int level = digit == '2' ? 1 : digit == '3' ? 2 : 0;
   auto& descs = gSelTreeLayout.desc[static_cast<size_t>(level)];
   for (int i = 0; i < kSelTreeTextLines; ++i) {
-    descs[static_cast<size_t>(i)] = {GetParamNumber(line, 3 * i + 1),
-                                     GetParamNumber(line, 3 * i + 2),
-                                     GetParamNumber(line, 3 * i + 3)};
+    descs[static_cast<size_t>(i)] = {GetParamOnScreen(line, 3 * i + 1),
+                                     GetParamOnScreen(line, 3 * i + 2),
+                                     HoldTextSize(GetParamNumber(line, 3 * i + 3))};
   }
 }
 
@@ -65,40 +67,55 @@ size_t CountTextLines(std::string_view text) {
   return lines;
 }
 
+// A report that names the line of "seltree" it is about.
+void Report(size_t index, const std::string& utf8, const std::string& text) {
+  ReportScriptError(1, DefinitionPlace("seltree", index) + ": " + Sjis(utf8) + text);
+}
+
 class NodeReader {
  public:
   explicit NodeReader(bool mark) : mark_(mark) {}
 
-  void Read(int32_t kind, std::string_view line) {
+  void Read(int32_t kind, std::string_view line, size_t index) {
     if (gSelTreeNodes.count >= kSelTreeNodeCapacity) {
-      ReportOnce(too_many_, Sjis("seltree: ノードが多すぎる: ") + std::string(line));
+      ReportOnce(too_many_, index, "ノードが多すぎる: ", std::string(line));
       return;
     }
     const std::string fields(line.substr(2));
-    const int32_t flag = GetParamNumber(fields, 0);
-    if (mark_) SetGlobalFlag(flag);
     SelTreeNode& node = gSelTreeNodes.nodes[static_cast<size_t>(gSelTreeNodes.count)];
     node = {};
     node.kind = kind;
-    node.reached = TestGlobalFlag(flag);
-    node.x = GetParamNumber(fields, 1);
-    node.y = GetParamNumber(fields, 2);
+    node.reached = Reached(GetParamNumber(fields, 0), index);
+    node.x = GetParamOnScreen(fields, 1);
+    node.y = GetParamOnScreen(fields, 2);
     node.text = GetParam(fields, 3);
     node.target = GetParam(fields, 4);
     node.thumbnail = GetParam(fields, 5);
-    node.thumbnail_x = GetParamNumber(fields, 6);
-    node.thumbnail_y = GetParamNumber(fields, 7);
+    node.thumbnail_x = GetParamOnScreen(fields, 6);
+    node.thumbnail_y = GetParamOnScreen(fields, 7);
     if (CountTextLines(node.text) > kSelTreeTextLines) {
-      ReportOnce(too_many_lines_, Sjis("seltree: テキストの行が多すぎる: ") + node.text);
+      ReportOnce(too_many_lines_, index, "テキストの行が多すぎる: ", node.text);
     }
     ++gSelTreeNodes.count;
   }
 
  private:
-  static void ReportOnce(bool& reported, const std::string& text) {
+  // Whether the node's E flag is set (in mark mode, first set). A number outside the E flags is
+  // reported here, where the line can be named, and the node is not reached.
+  int32_t Reached(int32_t flag, size_t index) const {
+    if (flag < 0 || flag >= kGlobalFlagCount) {
+      Report(index, "変数範囲外エラー: フラグ番号 ", std::to_string(flag));
+      return 0;
+    }
+    if (mark_) SetGlobalFlag(flag);
+    return TestGlobalFlag(flag);
+  }
+
+  static void ReportOnce(bool& reported, size_t index, const std::string& utf8,
+                         const std::string& text) {
     if (reported) return;
     reported = true;
-    ReportScriptError(1, text);
+    Report(index, utf8, text);
   }
 
   bool mark_;
@@ -112,8 +129,8 @@ void ReadSelTreeLines(const std::vector<std::string>& lines, bool mark) {
   for (auto& level : gSelTreeLayout.desc) level = {};
   gSelTreeNodes.count = 0;
   NodeReader nodes(mark);
-  for (const std::string& stored : lines) {
-    const std::string line = ToUpperAscii(stored);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string line = ToUpperAscii(lines[i]);
     if (line.empty()) continue;
     if (line.starts_with("EXIT:")) {
       ReadExit(line);
@@ -122,7 +139,7 @@ void ReadSelTreeLines(const std::vector<std::string>& lines, bool mark) {
     } else if (line.starts_with("DESC")) {
       ReadDesc(line);
     } else if (const int32_t kind = KindOfMark(line); kind != 0) {
-      nodes.Read(kind, line);
+      nodes.Read(kind, line, i);
     }
   }
 }

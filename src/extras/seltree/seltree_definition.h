@@ -79,9 +79,10 @@ struct SelTreeReturn {
 };
 inline SelTreeReturn gSelTreeReturn;
 
-// Reads the file's lines, upper-cased, into gSelTreeNodes and gSelTreeLayout; in mark mode every
-// node's flag is set first. Node lines past the table and text lines past five are reported once
-// and left out.
+// Reads the file's lines (slot 1's strings), upper-cased, into gSelTreeNodes and gSelTreeLayout;
+// in mark mode every node's flag is set first. Reports name the file and the source line: a flag
+// number outside the E flags (the node is not reached), and, once each, node lines past the table
+// and text lines past five, which are left out. Positions are held to what a screen can show.
 void ReadSelTreeLines(const std::vector<std::string>& lines, bool mark);
 // Each node's leaf total and reached leaves, from the leaves that follow it.
 void CountSelTreeLeaves();

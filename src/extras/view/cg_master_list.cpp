@@ -54,7 +54,7 @@ void WalkViewFile(const ViewFileVisitor& visitor) {
       in_header = true;
       variant_start = 0;
     } else if (in_header) {
-      if (key == "SET") sets_left = std::min(line.WholeNumber(), kViewSets);
+      if (key == "SET") sets_left = std::clamp(line.WholeNumber(), 0, kViewSets);
       if (key == "GRA" && type == kViewGallery) variant_start = 1;
     } else if (line.KeyStartsWithDigit() && type == kViewGallery) {
       for (int f = variant_start; f < kViewVariantFields; ++f) {

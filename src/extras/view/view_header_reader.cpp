@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "common/sjis.h"
+#include "core/config/screen_extent.h"
 #include "core/pictures/expected_pictures.h"
 #include "extras/view/view_lines.h"
 #include "extras/view/view_page.h"
@@ -133,16 +134,16 @@ void ReadCharacterKey(const ViewKeyLine& line) {
   } else if (key == "CHR_PANEL") {
     chara.panel = line.Point();
   } else if (key == "CHR_TXT_OFS") {
-    chara.text_offset = line.Number(0);
+    chara.text_offset = line.OnScreen(0);
   } else if (key == "CHR_DARK") {
     chara.dark_given = true;
     for (int i = 0; i < 4; ++i) chara.dark[static_cast<size_t>(i)] = line.LenientNumber(i);
   } else if (key == "AXIS_BTN") {
     chara.axis_given = true;
-    for (int i = 0; i < 3; ++i) chara.axis_x[static_cast<size_t>(i)] = line.Number(i);
-    chara.axis_y = line.Number(3);
-    chara.axis_width = line.Number(4);
-    chara.axis_height = line.Number(5);
+    for (int i = 0; i < 3; ++i) chara.axis_x[static_cast<size_t>(i)] = line.OnScreen(i);
+    chara.axis_y = line.OnScreen(3);
+    chara.axis_width = line.OnScreen(4);
+    chara.axis_height = line.OnScreen(5);
   } else if (key == "SCROLL") {
     chara.scroll = line.Number(0);
   } else if (key == "CHR_FIX") {
@@ -150,9 +151,11 @@ void ReadCharacterKey(const ViewKeyLine& line) {
   } else if (key == "TEXTWIN") {
     chara.text_window = line.Rect();
   } else if (key == "SEL_Y") {
-    for (int i = 0; i < 5; ++i) chara.select_y[static_cast<size_t>(i)] = line.LenientNumber(i);
+    for (int i = 0; i < 5; ++i) {
+      chara.select_y[static_cast<size_t>(i)] = HoldToScreen(line.LenientNumber(i));
+    }
   } else if (key == "SEL_X") {
-    for (int i = 0; i < 4; ++i) chara.select_x[static_cast<size_t>(i)] = line.Number(i);
+    for (int i = 0; i < 4; ++i) chara.select_x[static_cast<size_t>(i)] = line.OnScreen(i);
   }
 }
 
@@ -224,19 +227,19 @@ class HeaderReader {
     } else if (key == "MUSIC") {
       page.music = line.WholeNumber();
     } else if (key == "THM_SIZE") {
-      page.thumb_width = line.Number(0);
-      page.thumb_height = line.Number(1);
+      page.thumb_width = line.OnScreen(0);
+      page.thumb_height = line.OnScreen(1);
     } else if (key == "CAPTION") {
       // The further two values are read, not used.
       page.caption_position = line.Point();
       line.Point(2);
     } else if (key == "CAP_FONTSIZE") {
-      page.caption_font_size = line.Number(0);
+      page.caption_font_size = HoldTextSize(line.Number(0));
     } else if (key == "SABUN_TYPE") {
       page.count_type = line.WholeNumber();
       page.count_font_size = 0;
     } else if (key == "SABUN_FONTSIZE") {
-      page.count_font_size = line.WholeNumber();
+      page.count_font_size = HoldTextSize(line.WholeNumber());
     } else if (key == "SABUN_FONT") {
       page.count_font =
           LoadCellImage(line.Values(), 11, page.count_glyph_width, page.count_glyph_height);

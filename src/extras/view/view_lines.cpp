@@ -3,9 +3,11 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/config/param_text.h"
+#include "core/config/screen_extent.h"
+#include "script/definition_place.h"
 
-ViewDataError::ViewDataError(size_t line, const std::string& text, const std::string& why)
-    : std::runtime_error("_view, line " + std::to_string(line) + ": " + text + ": " + why) {}
+ViewDataError::ViewDataError(size_t index, const std::string& text, const std::string& why)
+    : std::runtime_error(DefinitionPlace("_view", index) + ": " + text + ": " + why) {}
 
 ViewKeyLine::ViewKeyLine(const std::vector<std::string>& lines, size_t index)
     : index_(index), text_(lines[index]) {
@@ -32,11 +34,15 @@ int32_t ViewKeyLine::KeyNumber() const {
 }
 
 ViewRect ViewKeyLine::Rect(int first) const {
-  return {Number(first), Number(first + 1), Number(first + 2), Number(first + 3)};
+  return {OnScreen(first), OnScreen(first + 1), OnScreen(first + 2), OnScreen(first + 3)};
 }
 
 ViewPoint ViewKeyLine::Point(int first) const {
-  return {Number(first), Number(first + 1)};
+  return {OnScreen(first), OnScreen(first + 1)};
+}
+
+int32_t ViewKeyLine::OnScreen(int n) const {
+  return HoldToScreen(Number(n));
 }
 
 int32_t ViewKeyLine::LenientNumber(int n) const {
@@ -45,7 +51,14 @@ int32_t ViewKeyLine::LenientNumber(int n) const {
 
 int32_t ViewKeyLine::Strict(const std::string& text) const {
   int32_t value = 0;
-  if (ParseStrictNumber(text, value)) return value;
+  switch (ParseStrictNumber(text, value)) {
+    case StrictNumber::kRead:
+      return value;
+    case StrictNumber::kTooLarge:
+      throw ViewDataError(index_, text_, "'" + text + "' does not fit in 32 bits");
+    case StrictNumber::kNotANumber:
+      break;
+  }
   throw ViewDataError(index_, text_,
                       text.empty() ? "a number is missing" : "'" + text + "' is not a number");
 }

@@ -9,11 +9,12 @@
 
 #include "extras/view/view_page.h"
 
-// A fatal fault in "_view": a strict number missing or not a number, or a section without its
-// closing "}". The message (engine text) names the file, the line and its text.
+// A fatal fault in "_view": a strict number missing, not a number or beyond 32 bits, or a section
+// without its closing "}". The message (engine text) names the file, the source line of string
+// `index`, the line's text and the cause.
 class ViewDataError : public std::runtime_error {
  public:
-  ViewDataError(size_t line, const std::string& text, const std::string& why);
+  ViewDataError(size_t index, const std::string& text, const std::string& why);
 };
 
 // One line of "_view": KEY:values. The key is the text before the first ":" (empty without one);
@@ -30,8 +31,10 @@ class ViewKeyLine {
   int32_t Number(int n) const;
   int32_t WholeNumber() const;
   int32_t KeyNumber() const;
+  // Positions and sizes, held to what a screen can show.
   ViewRect Rect(int first = 0) const;
   ViewPoint Point(int first = 0) const;
+  int32_t OnScreen(int n) const;
   // Lenient: 0 when absent.
   int32_t LenientNumber(int n) const;
 

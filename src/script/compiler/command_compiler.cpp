@@ -317,7 +317,7 @@ void BuildScroll(const CommandArgs& args) {
   EmitByte(static_cast<uint8_t>(args.Number(1)));
   std::string speed = args.Field(2);
   int32_t value = 1;
-  if (!speed.empty() && !ParseStrictNumber(speed, value)) {
+  if (!speed.empty() && ParseStrictNumber(speed, value) != StrictNumber::kRead) {
     ReportCompileError(Sjis("パラメータ不正 ") + speed);
     value = 1;
   }

@@ -8,6 +8,9 @@ std::vector<uint8_t> WriteCompiledScript(const CompiledScriptParts& script) {
   if (script.strings.size() > 0xFFFF || script.labels.size() > 0xFFFF) {
     throw std::length_error("too many strings or labels for a compiled script");
   }
+  if (!script.string_lines.empty() && script.string_lines.size() != script.strings.size()) {
+    throw std::length_error("string lines do not match the strings");
+  }
   size_t follows = script.code.size() + 2 * script.labels.size();
   for (const auto& text : script.strings) follows += text.size() + 1;
   for (const auto& label : script.labels) follows += label.name.size() + 1;
@@ -29,6 +32,7 @@ std::vector<uint8_t> WriteCompiledScript(const CompiledScriptParts& script) {
     out.Text(label.name);
     out.U8(0);
   }
+  for (uint32_t line : script.string_lines) out.U32(line);
   return out.Take();
 }
 

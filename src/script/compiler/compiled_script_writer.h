@@ -17,10 +17,12 @@ struct CompiledScriptParts {
   std::vector<std::string> strings;
   std::vector<CompiledLabel> labels;
   uint16_t source_lines = 0;  // lines of the source file
+  // A definition file's: the 0-based source line of each string; empty for a script.
+  std::vector<uint32_t> string_lines;
 };
 
 // The stored (plain) record: the 16-byte header, the code, the label offsets, the strings and the
-// label names.
+// label names, then any string lines (after the bytes the header counts).
 std::vector<uint8_t> WriteCompiledScript(const CompiledScriptParts& script);
 
 // Appends one instruction record: source line, body length, opcode, operands.

@@ -49,6 +49,7 @@ void ResetCompilation() {
   state.code_full = false;
   state.record_overflow = false;
   state.strings.clear();
+  state.string_lines.clear();
   state.string_index.clear();
   state.label_names.clear();
   state.label_index.clear();

@@ -25,6 +25,7 @@ struct CompilerState {
 
   std::vector<std::string> strings;
   std::unordered_map<std::string, int32_t> string_index;  // first entry of each text
+  std::vector<uint32_t> string_lines;  // a rule source's: the source line of each string
 
   std::vector<std::string> label_names;
   std::unordered_map<std::string, int32_t> label_index;  // upper-cased name

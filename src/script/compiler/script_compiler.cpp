@@ -131,24 +131,29 @@ void LoadGlobalMacros(const std::vector<std::string>& lines) {
   }
 }
 
-void CompileRuleLine(const std::string& line, int mode) {
+// Stores a rule line with its source line, which the definition readers name in their reports.
+void StoreRuleLine(std::string_view text, size_t index) {
+  if (AppendString(text) >= 0) gCompilerState.string_lines.push_back(static_cast<uint32_t>(index));
+}
+
+void CompileRuleLine(const std::string& line, size_t index, int mode) {
   if (mode == kDictionaryMode && line.empty()) {
-    AppendString("");
+    StoreRuleLine("", index);
     return;
   }
   if (line.empty() || line[0] == ';') return;
   std::string text = WithoutTabs(ToUpperAscii(line));
   CutAt(text, ";;", 0);
   CutAt(text, "//", 0);
-  if (!text.empty()) AppendString(text);
+  if (!text.empty()) StoreRuleLine(text, index);
 }
 
 // True when the line is a rule marker: the mode is set and the marker stored or dropped.
-bool TakeRuleMarker(const std::string& line, Compilation& compilation) {
+bool TakeRuleMarker(const std::string& line, size_t index, Compilation& compilation) {
   for (const RuleMarker& marker : kRuleMarkers) {
     if (line != marker.line) continue;
     compilation.rule_mode = marker.mode;
-    if (marker.stored) CompileRuleLine(line, marker.mode);
+    if (marker.stored) CompileRuleLine(line, index, marker.mode);
     return true;
   }
   return false;
@@ -510,9 +515,9 @@ int CompileScriptSource(std::string_view name) {
   compilation.lines = &*lines;
   for (size_t i = 0; i < lines->size(); ++i) {
     const std::string& line = (*lines)[i];
-    if (TakeRuleMarker(line, compilation)) continue;
+    if (TakeRuleMarker(line, i, compilation)) continue;
     if (compilation.rule_mode != 0) {
-      CompileRuleLine(line, compilation.rule_mode);
+      CompileRuleLine(line, i, compilation.rule_mode);
     } else {
       CompileNormalLine(line, static_cast<int32_t>(i), compilation);
     }
@@ -537,6 +542,8 @@ bool WriteCompiledScriptFile(const std::string& path, size_t source_lines) {
     parts.labels.push_back({state.label_names[i], static_cast<uint16_t>(state.label_offsets[i])});
   }
   parts.source_lines = static_cast<uint16_t>(std::min<size_t>(source_lines, 0xFFFF));
+  // Only a source that was rules from its first stored line has a line for every string.
+  if (state.string_lines.size() == state.strings.size()) parts.string_lines = state.string_lines;
   std::vector<uint8_t> bytes = WriteCompiledScript(parts);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),

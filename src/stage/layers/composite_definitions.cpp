@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/config/param_text.h"
+#include "core/config/screen_extent.h"
 
 std::optional<std::vector<std::string>> FindCompositeLines(const std::vector<std::string>& defs,
                                                            std::string_view name, size_t limit) {
@@ -17,5 +18,5 @@ std::optional<std::vector<std::string>> FindCompositeLines(const std::vector<std
 }
 
 CompositeLayer ParseCompositeLayer(std::string_view line) {
-  return {GetParam(line, 0), GetParamNumber(line, 1), GetParamNumber(line, 2)};
+  return {GetParam(line, 0), GetParamOnScreen(line, 1), GetParamOnScreen(line, 2)};
 }

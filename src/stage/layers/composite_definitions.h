@@ -15,7 +15,8 @@
 std::optional<std::vector<std::string>> FindCompositeLines(const std::vector<std::string>& defs,
                                                            std::string_view name, size_t limit);
 
-// One layer line: a file, optionally followed by "," x "," y (0, 0 when absent).
+// One layer line: a file, optionally followed by "," x "," y (0, 0 when absent; held to what a
+// screen can show).
 struct CompositeLayer {
   std::string file;
   int32_t x = 0;

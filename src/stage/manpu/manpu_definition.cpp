@@ -12,6 +12,7 @@
 #include "common/routing.h"
 #include "common/sjis.h"
 #include "core/config/param_text.h"
+#include "core/config/screen_extent.h"
 #include "core/pictures/graphic_lookup.h"
 #include "platform/graph.h"
 #include "platform/soft_image.h"
@@ -264,7 +265,8 @@ class SectionReader {
   }
 
   // "TABLE", the table digit and its mode: "R" ping-pong, "S" the last value repeats. Without a
-  // digit: table 0, ping-pong for "R", its stop setting as it was.
+  // digit: table 0, ping-pong for "R", its stop setting as it was. The values are places, sizes,
+  // zooms and angles, held as the screen can show them.
   void ReadTable(const std::string& line) {
     const char select = line.size() > 5 ? line[5] : '\0';
     const bool digit = select >= '0' && select <= '9';
@@ -275,7 +277,7 @@ class SectionReader {
     for (; n < kManpuTableValues; ++n) {
       const std::string value = GetParam(line, n + 1);
       if (value.empty()) break;
-      table.values[static_cast<size_t>(n)] = ReadManpuNumber(value);
+      table.values[static_cast<size_t>(n)] = HoldToScreen(ReadManpuNumber(value));
     }
     int32_t length = n;
     for (int32_t k = n - 2; mode == 'R' && k >= 1 && length < kManpuTableValues; --k) {

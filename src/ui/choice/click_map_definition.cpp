@@ -6,6 +6,7 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/config/param_text.h"
+#include "core/config/screen_extent.h"
 #include "core/pictures/expected_pictures.h"
 #include "platform/input_state.h"
 #include "platform/soft_image.h"
@@ -116,7 +117,7 @@ class MapReader {
   static void ReadObject(const std::string& line) {
     if (!EvaluateExpressionText(GetParam(line, 1))) return;
     int picture = LoadExpectedGraphic(GetParam(line, 2));
-    BlendSoftImage(gClickMapImages.base.image, GetParamNumber(line, 3), GetParamNumber(line, 4),
+    BlendSoftImage(gClickMapImages.base.image, GetParamOnScreen(line, 3), GetParamOnScreen(line, 4),
                    picture);
     DeleteSoftImage(picture);
   }
@@ -153,16 +154,16 @@ class MapReader {
   static void ReadHoverArea(const std::string& line, ChoiceButton& button, ClickMapArea& area) {
     area.fades = line.starts_with('*');
     ReadRectangle(line, 1, button);
-    button.hover_x = GetParam(line, 5).empty() ? button.x1 : GetParamNumber(line, 5);
-    button.hover_y = GetParam(line, 6).empty() ? button.y1 : GetParamNumber(line, 6);
+    button.hover_x = GetParam(line, 5).empty() ? button.x1 : GetParamOnScreen(line, 5);
+    button.hover_y = GetParam(line, 6).empty() ? button.y1 : GetParamOnScreen(line, 6);
   }
 
   void ReadPartArea(const std::string& line, ChoiceButton& button, ClickMapArea& area) {
-    button.x1 = GetParamNumber(line, 0);
-    button.y1 = GetParamNumber(line, 1);
+    button.x1 = GetParamOnScreen(line, 0);
+    button.y1 = GetParamOnScreen(line, 1);
     area.part = PartNumber(line, 2);
-    button.hover_x = GetParamNumber(line, 3);
-    button.hover_y = GetParamNumber(line, 4);
+    button.hover_x = GetParamOnScreen(line, 3);
+    button.hover_y = GetParamOnScreen(line, 4);
     area.hover_part = PartNumber(line, 5);
     PictureSize size = SizeOf(gClickMapImages.parts[static_cast<size_t>(area.part)]);
     button.x2 = button.x1 + size.width;
@@ -180,8 +181,8 @@ class MapReader {
 
   static void ReadThreeStateArea(const std::string& line, ChoiceButton& button,
                                  ClickMapArea& area) {
-    button.x1 = GetParamNumber(line, 0);
-    button.y1 = GetParamNumber(line, 1);
+    button.x1 = GetParamOnScreen(line, 0);
+    button.y1 = GetParamOnScreen(line, 1);
     LoadExpectedImagePair(area.normal, GetParam(line, 2), false);
     LoadExpectedImagePair(area.hover, GetParam(line, 3), false);
     LoadExpectedImagePair(area.selected, GetParam(line, 4), false);
@@ -191,10 +192,10 @@ class MapReader {
   }
 
   static void ReadRectangle(const std::string& line, int first, ChoiceButton& button) {
-    button.x1 = GetParamNumber(line, first);
-    button.y1 = GetParamNumber(line, first + 1);
-    button.x2 = GetParamNumber(line, first + 2);
-    button.y2 = GetParamNumber(line, first + 3);
+    button.x1 = GetParamOnScreen(line, first);
+    button.y1 = GetParamOnScreen(line, first + 1);
+    button.x2 = GetParamOnScreen(line, first + 2);
+    button.y2 = GetParamOnScreen(line, first + 3);
   }
 
   // A part number of the field; 0 (none) for the empty field, and for one outside the parts,

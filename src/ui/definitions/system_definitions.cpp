@@ -9,6 +9,7 @@
 #include "common/sjis.h"
 #include "core/config/game_config.h"
 #include "core/config/param_text.h"
+#include "core/config/screen_extent.h"
 #include "core/config/text_speed.h"
 #include "core/pictures/expected_pictures.h"
 #include "platform/soft_image.h"
@@ -41,27 +42,23 @@ constexpr int kOrdinaryVolumeRects[] = {19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 
 constexpr int kButton = 1;
 constexpr int kArrowSlider = 2;
 
-// Values a title may give far out of range: sums wrap instead of overflowing.
-int32_t Plus(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
 void SetRect(int index, int32_t x, int32_t y, int32_t width, int32_t height, int32_t type) {
   ConfigRect& rect = gConfigRects[static_cast<size_t>(index)];
   rect.left = x;
   rect.top = y;
-  rect.right = Plus(x, width);
-  rect.bottom = Plus(y, height);
+  rect.right = x + width;
+  rect.bottom = y + height;
   rect.type = type;
 }
 
-// A line of "_system": field 0 is the key, field k the k-th value after it.
+// A line of "_system": field 0 is the key, field k the k-th value after it. Its numbers are
+// places, sizes, small codes and volumes: all are held to what a screen can show.
 class DefinitionLine {
  public:
   explicit DefinitionLine(std::string line) : line_(std::move(line)) {}
 
   std::string Key() const { return GetParam(line_, 0); }
-  int32_t Number(int k) const { return GetParamNumber(line_, k); }
+  int32_t Number(int k) const { return GetParamOnScreen(line_, k); }
   std::string Text(int k) const { return GetParam(line_, k); }
 
   // A value outside its table: the line is reported, the value left out.
@@ -101,7 +98,8 @@ void ReadConfirmTexts() {
   for (const std::string& line : gScriptSlots[kDefinitionSlot].strings) {
     std::string key = GetParam(line, 0);
     if (key == "CONFIRM_GRA") {
-      gConfirmPicture = {GetParamNumber(line, 1), GetParamNumber(line, 2), GetParamNumber(line, 3)};
+      gConfirmPicture = {GetParamOnScreen(line, 1), GetParamOnScreen(line, 2),
+                         GetParamNumber(line, 3)};
       continue;
     }
     for (int k = 0; k < kConfirmTextCount; ++k) {
@@ -245,21 +243,20 @@ void ReadVoiceFilterEntry(const std::string& key, const DefinitionLine& line) {
 
   const VoiceButtonGeometry& buttons = defs.voice_buttons;
   if (buttons.width != 0) {
-    SetRect(kVoiceButtonRects + 2 * n, Plus(x, buttons.x1), Plus(y, buttons.y1), buttons.width,
+    SetRect(kVoiceButtonRects + 2 * n, x + buttons.x1, y + buttons.y1, buttons.width,
             buttons.height, kButton);
     const bool one_button = buttons.x2 == buttons.x1 && buttons.y2 == buttons.y1;
-    SetRect(kVoiceButtonRects + 2 * n + 1, Plus(x, buttons.x2), Plus(y, buttons.y2), buttons.width,
+    SetRect(kVoiceButtonRects + 2 * n + 1, x + buttons.x2, y + buttons.y2, buttons.width,
             buttons.height, one_button ? 0 : kButton);
   }
   const VoiceControlGeometry& slider = defs.voice_slider;
   if (slider.width != 0) {
-    SetRect(kVoiceSliderRects + n, Plus(x, slider.x), Plus(y, slider.y), slider.width,
-            slider.height, kArrowSlider);
+    SetRect(kVoiceSliderRects + n, x + slider.x, y + slider.y, slider.width, slider.height,
+            kArrowSlider);
   }
   const VoiceControlGeometry& test = defs.voice_test;
   if (test.width != 0) {
-    SetRect(kVoiceTestRects + n, Plus(x, test.x), Plus(y, test.y), test.width, test.height,
-            kButton);
+    SetRect(kVoiceTestRects + n, x + test.x, y + test.y, test.width, test.height, kButton);
   }
   if (x == -1) {
     for (int index : {kVoiceSliderRects + n, kVoiceTestRects + n, kVoiceButtonRects + 2 * n,

@@ -16,7 +16,7 @@ namespace {
 
 // A compiled script of `lines` source lines whose string table holds `text`.
 std::vector<uint8_t> Script(uint16_t lines, std::string_view text) {
-  return WriteCompiledScript({{0}, {std::string(text)}, {}, lines});
+  return WriteCompiledScript({{0}, {std::string(text)}, {}, lines, {}});
 }
 
 struct Reports {

@@ -11,7 +11,7 @@
 namespace {
 
 std::vector<uint8_t> Script(uint16_t lines) {
-  return WriteCompiledScript({{0}, {}, {}, lines});
+  return WriteCompiledScript({{0}, {}, {}, lines, {}});
 }
 
 class ArchiveTablesTest : public ::testing::Test {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <variant>
 
 #include "common/sjis.h"
 
@@ -82,9 +82,12 @@ TEST(ParamText, ParseNumber) {
   }
 }
 
-// ParseNumber's forms with nothing after them; a failure leaves the value as it was.
+// ParseNumber's forms with nothing after them; a failure leaves the value as it was and tells a
+// number beyond 32 bits from a text that is none.
 TEST(ParamText, ParseStrictNumber) {
-  const std::pair<std::string_view, std::optional<int32_t>> cases[] = {
+  constexpr StrictNumber kNone = StrictNumber::kNotANumber;
+  constexpr StrictNumber kLarge = StrictNumber::kTooLarge;
+  const std::pair<std::string_view, std::variant<int32_t, StrictNumber>> cases[] = {
       {"12", 12},
       {" \t-7", -7},
       {"$ff", 255},
@@ -93,22 +96,31 @@ TEST(ParamText, ParseStrictNumber) {
       {"2147483647", 2147483647},
       {"-2147483648", -2147483647 - 1},
       {"0", 0},
-      {"2147483648", std::nullopt},
-      {"$100000000", std::nullopt},
-      {"12abc", std::nullopt},
-      {"1.5", std::nullopt},
-      {"7 ", std::nullopt},
-      {"+5", std::nullopt},
-      {"$-1F", std::nullopt},
-      {"", std::nullopt},
-      {"-", std::nullopt},
-      {"$", std::nullopt},
-      {"X", std::nullopt},
+      {"2147483648", kLarge},
+      {"-2147483649", kLarge},
+      {"$100000000", kLarge},
+      {"99999999999999999999999", kLarge},
+      {"99999999999x", kNone},
+      {"12abc", kNone},
+      {"1.5", kNone},
+      {"7 ", kNone},
+      {"+5", kNone},
+      {"$-1F", kNone},
+      {"", kNone},
+      {"-", kNone},
+      {"$", kNone},
+      {"X", kNone},
   };
   for (const auto& [text, expected] : cases) {
     int32_t value = 99;
-    EXPECT_EQ(ParseStrictNumber(text, value), expected.has_value()) << '"' << text << '"';
-    EXPECT_EQ(value, expected.value_or(99)) << '"' << text << '"';
+    const StrictNumber result = ParseStrictNumber(text, value);
+    if (const int32_t* number = std::get_if<int32_t>(&expected)) {
+      EXPECT_EQ(result, StrictNumber::kRead) << '"' << text << '"';
+      EXPECT_EQ(value, *number) << '"' << text << '"';
+    } else {
+      EXPECT_EQ(result, std::get<StrictNumber>(expected)) << '"' << text << '"';
+      EXPECT_EQ(value, 99) << '"' << text << '"';
+    }
   }
 }
 

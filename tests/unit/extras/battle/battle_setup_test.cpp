@@ -206,29 +206,49 @@ TEST_F(BattleTest, ASecondBattleKeepsNothingOfTheFirst) {
   EXPECT_EQ(d.player_hp_max, 100) << "the player section is read again";
 }
 
-// Maximums of 0 would divide by zero; tables stop at their sizes.
-TEST_F(BattleTest, FaultyValuesAreReportedAndBounded) {
-  std::vector<std::string> lines = kPlayerSection;
-  lines[2] = "CHG_MAX,0";
-  lines[7] = "BLOCKER,60,700,12,40";
-  lines.push_back(":TEST");
-  lines.push_back("HP,-5");
+// A maximum of 0 or less, or more blockers than the table holds, refuses the battle as a missing
+// section does: reported, nothing started, V100 as it was.
+TEST_F(BattleTest, FaultyMaximumsRefuseTheBattle) {
+  struct Case {
+    size_t line;  // of kPlayerSection, or past it for the battle's own HP
+    const char* text;
+    const char* report;
+  };
+  for (const Case& c : std::vector<Case>{{1, "HP,0", ":ORVANE HP"},
+                                         {1, "HP,-1", ":ORVANE HP"},
+                                         {2, "CHG_MAX,0", "CHG_MAX"},
+                                         {7, "BLOCKER,60,700,11,40", "BLOCKER"},
+                                         {kPlayerSection.size() + 4, "HP,0", ":TEST HP"}}) {
+    std::vector<std::string> lines = TestBattle({});
+    lines[c.line] = c.text;
+    Install(lines, {});
+    reports.clear();
+    gVarV[100] = 7;
+    StartBattle("TEST");
+    EXPECT_TRUE(Reported(c.report)) << c.text;
+    EXPECT_EQ(gSceneMode, kSceneScript) << c.text;
+    EXPECT_EQ(gSystemVariables[SysSaveControl], 0) << c.text;
+    EXPECT_EQ(gVarV[100], 7) << c.text;
+    EXPECT_TRUE(symbols.empty()) << c.text;
+  }
+}
+
+// Tables stop at their sizes; the battle still starts.
+TEST_F(BattleTest, LinesPastTheTablesAreReportedAndLeftOut) {
+  std::vector<std::string> lines = TestBattle({});
   for (int i = 0; i < 302; ++i) lines.push_back("ATK,0,0,1,0,1,0,0");
   for (int i = 0; i < 11; ++i) lines.push_back("BERSERK,10,");
   for (int i = 0; i < 5; ++i) lines.push_back("SP_ATK,1,0,0,1,1,");
   Install(lines, {});
   StartBattle("TEST");
+  EXPECT_EQ(gSceneMode, kSceneBattle);
   const BattleDefinition& d = gBattleDefinition;
-  EXPECT_EQ(d.charge_max, 1);
-  EXPECT_EQ(d.enemy_hp_max, 1);
-  EXPECT_EQ(d.blocker_count, 10);
   EXPECT_EQ(d.pattern_count, 300);
   EXPECT_EQ(d.phase_count, 10);
   EXPECT_EQ(d.special_count, 4);
-  for (const char* report : {"CHG_MAX", ":TEST HP", "BLOCKER", "ATK", "BERSERK", "SP_ATK"}) {
+  for (const char* report : {"ATK", "BERSERK", "SP_ATK"}) {
     EXPECT_TRUE(Reported(report)) << report;
   }
-  EXPECT_FALSE(Reported(":ORVANE HP"));
 }
 
 }  // namespace

@@ -64,6 +64,29 @@ TEST_F(SelTreeDefinitionTest, NodeFieldsFollowTheMark) {
   EXPECT_EQ(leaf.thumbnail_y, 300);
 }
 
+// Places far past any screen are held to it, and text sizes to what a glyph buffer holds.
+TEST_F(SelTreeDefinitionTest, PlacesAndTextSizesAreHeldToWhatAScreenCanShow) {
+  Install(
+      "#RULE_ETC\nEXIT:2147483647,-2147483648,2147483647,-2147483648\n"
+      "DESC1:2147483647,-2147483648,2147483647\n"
+      "●1,2147483647,-2147483648,A,CH1,TH1,-2147483648,2147483647\n");
+  SetGlobalFlag(1);
+  OpenSelTree("");
+  ASSERT_EQ(gSelTreeNodes.count, 1);
+  EXPECT_EQ(Node(0).x, 32767);
+  EXPECT_EQ(Node(0).y, -32767);
+  EXPECT_EQ(Node(0).thumbnail_x, -32767);
+  EXPECT_EQ(Node(0).thumbnail_y, 32767);
+  EXPECT_EQ(gSelTreeLayout.exit_x1, 32767);
+  EXPECT_EQ(gSelTreeLayout.exit_y2, -32767);
+  const SelTreeDesc& desc = gSelTreeLayout.desc[0][0];
+  EXPECT_EQ(desc.x, 32767);
+  EXPECT_EQ(desc.y, -32767);
+  EXPECT_EQ(desc.size, 1024);
+  MoveTo(400, 300);
+  DrawSelTree();
+}
+
 TEST_F(SelTreeDefinitionTest, DescDigitsNameTheLevelsAndAnyOtherCharacterCountsAsOne) {
   struct Case {
     const char* key;
@@ -150,13 +173,15 @@ TEST_F(SelTreeDefinitionTest, TextLinesPastFiveAreReportedOnceAndLeftOut) {
   EXPECT_EQ(Reports("テキストの行が多すぎる"), 1);
 }
 
+// Each is reported once, naming the file and its source line (the comment line counts).
 TEST_F(SelTreeDefinitionTest, FlagsOutsideTheFlagsReadAsUnreachedAndFullSetsNone) {
-  Install("#RULE_ETC\n●1000,0,0,A\n●-1,0,0,B\n●999,0,0,C\n");
+  Install("#RULE_ETC\n// chapters\n●1000,0,0,A\n●-1,0,0,B\n●999,0,0,C\n");
   OpenSelTree("FULL");
   EXPECT_EQ(Node(0).reached, 0);
   EXPECT_EQ(Node(1).reached, 0);
   EXPECT_EQ(Node(2).reached, 1);
-  EXPECT_FALSE(reports.empty());
+  EXPECT_THAT(reports, ElementsAre("seltree:3: 変数範囲外エラー: フラグ番号 1000",
+                                   "seltree:4: 変数範囲外エラー: フラグ番号 -1"));
 }
 
 TEST_F(SelTreeDefinitionTest, WithoutTheFileTheTreeDoesNotOpen) {

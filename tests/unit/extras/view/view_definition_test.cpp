@@ -12,8 +12,6 @@
 
 namespace {
 
-using ::testing::HasSubstr;
-
 const std::vector<std::string> kCommon = {":VIEW_0",
                                           "{",
                                           "M1:0,0,10,10",
@@ -307,18 +305,24 @@ TEST_F(ViewReadTest, AMissingFileOrSectionOpensNothing) {
   EXPECT_FALSE(ReadViewDefinition(1)) << "no :VIEW_1";
 }
 
+// The message names the source line (the marker is line 1 and the common section lines 2 to 11;
+// comment lines are not compiled but count), the line and the cause.
 TEST_F(ViewReadTest, BadStrictNumbersAndMissingBracesAreFatal) {
   struct Case {
     std::vector<std::string> lines;
     std::string message;
   };
   const Case cases[] = {
-      {Title({":VIEW_1", "{", "THM_SIZE:10,X", "}"}), "THM_SIZE:10,X: 'X' is not a number"},
-      {Title({":VIEW_1", "{", "THM_SIZE:10", "}"}), "THM_SIZE:10: a number is missing"},
-      {Title({":VIEW_1", "{", "SET:1 2", "}"}), "SET:1 2: '1 2' is not a number"},
-      {Title({":VIEW_1", "{", "TYPE:1", "SET:1", "}", "0:X,SCN", "}"}), "'X' is not a number"},
-      {Title({":VIEW_1", "{", "TYPE:0"}), ":VIEW_1: the section has no closing }"},
-      {{":VIEW_0", "{", "M1:0,0,10,10"}, "_view, line 1: :VIEW_0"},
+      {Title({"// the gallery", ":VIEW_1", "{", "THM_SIZE:10,X", "}"}),
+       "_view:15: THM_SIZE:10,X: 'X' is not a number"},
+      {Title({":VIEW_1", "{", "THM_SIZE:10", "}"}), "_view:14: THM_SIZE:10: a number is missing"},
+      {Title({":VIEW_1", "{", "THM_SIZE:10,99999999999", "}"}),
+       "_view:14: THM_SIZE:10,99999999999: '99999999999' does not fit in 32 bits"},
+      {Title({":VIEW_1", "{", "SET:1 2", "}"}), "_view:14: SET:1 2: '1 2' is not a number"},
+      {Title({":VIEW_1", "{", "TYPE:1", "SET:1", "}", "// replays", "0:X,SCN", "}"}),
+       "_view:18: 0:X,SCN: 'X' is not a number"},
+      {Title({":VIEW_1", "{", "TYPE:0"}), "_view:12: :VIEW_1: the section has no closing }"},
+      {{":VIEW_0", "{", "M1:0,0,10,10"}, "_view:2: :VIEW_0: the section has no closing }"},
   };
   for (const Case& c : cases) {
     Install(c.lines, kPictures);
@@ -326,8 +330,7 @@ TEST_F(ViewReadTest, BadStrictNumbersAndMissingBracesAreFatal) {
       ReadViewDefinition(1);
       ADD_FAILURE() << c.message;
     } catch (const ViewDataError& error) {
-      EXPECT_THAT(error.what(), HasSubstr(c.message));
-      EXPECT_THAT(error.what(), HasSubstr("_view, line "));
+      EXPECT_STREQ(error.what(), c.message.c_str());
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -370,7 +371,8 @@ TEST_F(CompilerTest, CodeBeyondTheCapacityIsDroppedAndTheScriptStillLoads) {
   EXPECT_THAT(reports, ElementsAre("コードが60000バイトを超えた"));
   EXPECT_LE(code.size(), 60000u);
   EXPECT_EQ(Slice(code, -1, 1), Bytes{0});
-  EXPECT_TRUE(ParseCompiledScript(WriteCompiledScript({code, gCompilerState.strings, {}, 7000})));
+  EXPECT_TRUE(
+      ParseCompiledScript(WriteCompiledScript({code, gCompilerState.strings, {}, 7000, {}})));
 }
 
 TEST_F(CompilerTest, TooManyOptionsAreReportedAndTheChoiceDoesNothing) {
@@ -398,6 +400,28 @@ TEST_F(CompilerTest, ACompiledFileHasTheEngineLayout) {
                         {'H', 'e', 'l', 'l', 'o', 0, 'S', 'T', 'A', 'R', 'T', 0}});
   EXPECT_EQ(bytes, expected);
   EXPECT_EQ(CompileScriptFile("S1", kCompileWhenOlder), 1);  // the compiled file is newer
+}
+
+// A rule source's record ends, past the bytes its header counts, with the source line of each
+// string, which the loader reads back; the dropped comment and empty lines count.
+TEST_F(CompilerTest, ARuleFileRecordEndsWithTheSourceLineOfEachString) {
+  dir.Write("R1.S", Sjis("#RULE_ETC\n// keys\nKEY,1,2\n\n;note\nkey ;; x\n"));
+  AddScriptSource((dir.Path() / "R1.S").string());
+  ASSERT_EQ(CompileScriptFile("R1", kCompileAlways), 0);
+  std::ifstream file(dir.Path() / "R1.CMP", std::ios::binary);
+  Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const size_t counted = 16 + 1 + std::string("#RULE_ETC KEY,1,2 KEY ").size() + 1;
+  ASSERT_EQ(bytes.size(), counted + 3 * 4);
+  EXPECT_EQ(bytes[0], counted - 16) << "the header counts the strings, not the lines";
+  EXPECT_EQ(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(counted), bytes.end()),
+            (Bytes{0, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0}));
+  std::optional<CompiledScriptView> script = ParseCompiledScript(bytes);
+  ASSERT_TRUE(script.has_value());
+  EXPECT_THAT(script->strings, ElementsAre("#RULE_ETC", "KEY,1,2", "KEY "));
+  EXPECT_THAT(script->string_lines, ElementsAre(0, 2, 5));
+  // Trailing bytes that are not a line for each string are no lines.
+  bytes.pop_back();
+  EXPECT_THAT(ParseCompiledScript(bytes)->string_lines, IsEmpty());
 }
 
 TEST_F(CompilerTest, UnlistedSourcesAreRefused) {

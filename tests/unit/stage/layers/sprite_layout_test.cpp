@@ -4,6 +4,7 @@
 
 #include "../layer_fixture.h"
 #include "common/sjis.h"
+#include "stage/layers/composite_definitions.h"
 #include "stage/layers/free_sprites.h"
 #include "stage/layers/sprite_layout.h"
 #include "stage/layers/standing_sprites.h"
@@ -87,6 +88,14 @@ TEST_F(SpriteLayoutTest, ACompositeTakesSixPartsAtTheirOffsets) {
   EXPECT_EQ(gSpriteCaches.parts[slot.images[6]].offset_x, 6);
   EXPECT_EQ(gSpriteCaches.parts[slot.images[6]].offset_y, 7);
   EXPECT_EQ(gSpriteCaches.parts[slot.images[3]].offset_x, 0);
+}
+
+// A layer's offset is a place: held to what a screen can show.
+TEST(CompositeLayer, OffsetsAreHeldToWhatAScreenCanShow) {
+  const CompositeLayer layer = ParseCompositeLayer("P1,2147483647,-2147483648");
+  EXPECT_EQ(layer.file, "P1");
+  EXPECT_EQ(layer.x, 32767);
+  EXPECT_EQ(layer.y, -32767);
 }
 
 TEST_F(SpriteLayoutTest, EmotionMarksFollowTheFirstAtSignOfTheName) {

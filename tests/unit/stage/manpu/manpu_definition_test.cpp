@@ -119,6 +119,17 @@ TEST_F(ManpuTest, TablesWrapPingPongOrStop) {
   EXPECT_EQ(ManpuErrors(), 0);
 }
 
+// Table values are places, sizes, zooms and angles: held to what a screen can show.
+TEST_F(ManpuTest, TableValuesAreHeldToWhatAScreenCanShow) {
+  Install({":A", "TABLE1:2147483647,-2147483648,7"});
+  SetManpu("A", 0, 0);
+  const ManpuTable& table = Slot(0).tables[1];
+  ASSERT_EQ(table.length, 3);
+  EXPECT_EQ(table.values[0], 32767);
+  EXPECT_EQ(table.values[1], -32767);
+  EXPECT_EQ(table.values[2], 7);
+}
+
 TEST_F(ManpuTest, APingPongTableStopsAtTwoHundredValues) {
   std::string line = "TABLE4R:";
   for (int v = 0; v < 150; ++v) line += std::to_string(v) + ",";

@@ -135,6 +135,18 @@ TEST_F(ClickMapTest, PartAreasTakeTheirPartsSize) {
   EXPECT_EQ(ScreenPixel(700, 500), kBase);
 }
 
+// Places far past any screen are held to it: a part's size added to one does not wrap.
+TEST_F(ClickMapTest, PlacesAreHeldToWhatAScreenCanShow) {
+  Open("parts",
+       {":PARTS", "TYPE,1", "GPARTS:MAPBASE,P1",
+        "2147483647,-2147483648,1,-2147483648,2147483647,1"},
+       1);
+  ASSERT_EQ(gChoiceButtons.count, 1);
+  EXPECT_EQ(RectOf(0), (Rect{32767, -32767, 32817, -32737}));
+  EXPECT_EQ(Area(0).hover_x, -32767);
+  EXPECT_EQ(Area(0).hover_y, 32767);
+}
+
 TEST_F(ClickMapTest, MaskedAreasShowTheMaskAtOnceAndFadeWithF) {
   Open("masked", {":MASKED", "TYPE,2", "GRA:MAPBASE,MAPHOVER,MAPMASK,F,0", "10,10,110,60"});
   ASSERT_EQ(gChoiceButtons.count, 1);

@@ -186,6 +186,16 @@ TEST_F(SystemDefinitionsTest, VolumeSetModeMakesTheSetsRectanglesAndDefaults) {
   EXPECT_EQ(gSettings[SettingVolumeSets + 9], 0);  // never given: no default
 }
 
+// Places and sizes far past any screen are held to it: rectangles made of them do not wrap.
+TEST_F(SystemDefinitionsTest, PlacesAndSizesAreHeldToWhatAScreenCanShow) {
+  gVolumeSetMode = 1;
+  Load(
+      "#RULE_ETC\nVOL_BAR_SIZE,2147483647,-2147483648\nVOL_SET,0,2147483647,-2147483648\n"
+      "FILTER_PAGE,2147483647,0,-2147483648,0\n");
+  EXPECT_EQ(RectAt(240), (Rect{32767, -32767, 65534, -65534, 1}));
+  EXPECT_EQ(RectAt(89), (Rect{32767, 0, -32767, 0, 1}));
+}
+
 TEST_F(SystemDefinitionsTest, StoredVolumeSetSettingsKeepTheirValues) {
   gVolumeSetMode = 1;
   gSettings[SettingVolumeSets + 4] = 1;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/sjis.h"
+#include "platform/text/fontconfig_start.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ bool HasInnerDoubleByteChar(std::string_view name) {
 }  // namespace
 
 std::vector<ScreenFont> GetScreenFonts() {
+  StartFontconfig();
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_LANG, nullptr);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/sjis.h"
+#include "platform/text/fontconfig_start.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ constexpr const char* kSimplifiedChinese = "zh-cn";
 
 // fontconfig's choice for a family, optionally asking for a language's coverage.
 Pattern BestMatch(const std::string& family, const char* language) {
+  StartFontconfig();
   Pattern pattern(FcPatternCreate());
   FcPatternAddString(pattern.get(), FC_FAMILY, Fc(family));
   FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
@@ -93,11 +95,10 @@ std::optional<FontFile> BestFontFor(const std::string& family, const char* langu
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(ZOLT_ADDRESS_SANITIZER)
-// fontconfig loses a block while it parses its configuration files (its frames carry no frame
-// pointers, so only the library can be named); it is not ours to free. SDL's session-bus
-// connection (input methods, screen saver) is made once and kept by libdbus likewise.
+// SDL's session-bus connection (input methods, screen saver) is made once and kept by libdbus;
+// it is not ours to free.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+  return "leak:libdbus-1.so\n";
 }
 // Their count would end every run's stderr, where authors read what the run has to say.
 extern "C" const char* __lsan_default_options() {

@@ -10,11 +10,13 @@
 #include <utility>
 
 #include "common/sjis.h"
+#include "platform/text/fontconfig_start.h"
 
 namespace {
 
 // The file and the face within it that fontconfig picks for a pattern.
 std::optional<std::pair<std::string, int>> FindMenuFace(const char* pattern_text) {
+  StartFontconfig();
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(pattern_text));
   if (!pattern) return std::nullopt;
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);

@@ -1,10 +1,12 @@
 // The titles of docs/making-a-title.md, built and played from the guide's own text blocks as an
 // author following it would. The first: the page shows the window box with the text in it and the
 // name plate, the music is heard, and the S key quick-saves. The second, the examples of the newer
-// screens: a replay comes back to its page, the tree opens, every slider has its knob, a
-// half-width name is refused, a sleep holds the staff roll and the message file is Shift-JIS.
+// screens: a replay comes back to its page, the tree opens, ▶ toggles the music room's track,
+// every slider has its knob, a half-width name is refused, a sleep holds the staff roll and the
+// message file is Shift-JIS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,10 +80,18 @@ int TopInkRow(const DecodedImage& shot) {
   return shot.height;
 }
 
-double Loudness(const DecodedSound& mix) {
+double Loudness(std::span<const int16_t> samples) {
   double square = 0;
-  for (int16_t sample : mix.samples) square += double(sample) * sample;
-  return mix.samples.empty() ? 0 : std::sqrt(square / double(mix.samples.size()));
+  for (int16_t sample : samples) square += double(sample) * sample;
+  return samples.empty() ? 0 : std::sqrt(square / double(samples.size()));
+}
+
+// The loudness of a 44.1 kHz channel from frame `first` to frame `last` at 60 frames a second.
+double LoudnessBetween(const std::vector<int16_t>& channel, int first, int last) {
+  constexpr size_t kSamplesPerFrame = 44100 / 60;
+  const size_t end = std::min(channel.size(), last * kSamplesPerFrame);
+  const size_t start = std::min(end, first * kSamplesPerFrame);
+  return Loudness(std::span(channel).subspan(start, end - start));
 }
 
 TEST(GuideExample, TheGuidesFirstTitlePlaysAsPrinted) {
@@ -120,7 +131,7 @@ TEST(GuideExample, TheGuidesFirstTitlePlaysAsPrinted) {
   std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(wav), {}};
   std::optional<DecodedSound> mix = DecodeWav(bytes);
   ASSERT_TRUE(mix);
-  EXPECT_GT(Loudness(*mix), 300.0);
+  EXPECT_GT(Loudness(mix->samples), 300.0);
 
   EXPECT_GT(title.ReadFile("save/save55.sav").size(), 0u);
 }
@@ -146,6 +157,11 @@ TEST(GuideExample, TheNewerScreensExamplesPlayAsPrinted) {
   EXPECT_EQ(ShotPixel(title.Shot("back.png"), 400, 300), kExtrasPage);
   // The chapter opened, its node reached and lit under the pointer.
   EXPECT_EQ(ShotPixel(title.Shot("tree.png"), 150, 130), kLitPlate);
+
+  // The music room's ▶ plays track 1, and a second ▶ stops it.
+  const std::vector<int16_t> music = title.MixLeft("music.wav");
+  EXPECT_GT(LoudnessBetween(music, 170, 215), 1000.0);
+  EXPECT_LT(LoudnessBetween(music, 235, 275), 10.0);
 
   // The three sliders' knobs on their tracks, none in the corner.
   DecodedImage settings = title.Shot("settings.png");

@@ -1,7 +1,8 @@
-// The sample title's scenes at 1280 × 720: the title screen and its menu's two looks, a room, a
+// The sample title's scenes at 1280 × 720: the title screen and its two menus' looks, a room, a
 // park made of a base and a tree part, a pond, a hill, an evening street, and the rule picture of
 // its mask fade.
 #include <cmath>
+#include <vector>
 
 #include "canvas.h"
 #include "pictures.h"
@@ -26,13 +27,12 @@ Canvas TitleScreen() {
   return c;
 }
 
-// The title screen with its menu, at rest or lit: the click map shows the lit look of the area
-// under the pointer. The items stand 70 pixels apart from y 410.
-Canvas TitleMenu(bool lit) {
+// A menu on the title screen, at rest or lit: the click map shows the lit look of the area under
+// the pointer. The items stand 70 pixels apart from y 410, below the title's name.
+Canvas TitleMenu(const std::vector<const char*>& labels, bool lit) {
   Canvas c = TitleScreen();
-  const char* labels[] = {"はじめから", "つづきから", "なまえ", "おまけ"};
-  for (int i = 0; i < 4; ++i) {
-    int y = 410 + i * 70;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    int y = 410 + static_cast<int>(i) * 70;
     c.FillRoundRect(490, y, 300, 60, 14, WithAlpha(0xA0C0FF, lit ? 240 : 160));
     c.FillRoundRect(493, y + 3, 294, 54, 12,
                     lit ? WithAlpha(0x5080D0, 240) : WithAlpha(0x182848, 200));
@@ -40,6 +40,9 @@ Canvas TitleMenu(bool lit) {
   }
   return c;
 }
+
+const std::vector<const char*> kTitleItems = {"はじめから", "つづきから", "なまえ", "おまけ"};
+const std::vector<const char*> kExtrasItems = {"おまけ", "選択の木", "タイトルへ"};
 
 Canvas Room() {
   Canvas c(kWidth, kHeight);
@@ -136,8 +139,10 @@ Canvas SwirlRule() {
 
 bool MakeBackgrounds(const std::string& folder) {
   return TitleScreen().SavePng(folder + "/BG_TITLE.png") &&
-         TitleMenu(false).SavePng(folder + "/MAP_TITLE.png") &&
-         TitleMenu(true).SavePng(folder + "/MAP_TITLE_H.png") &&
+         TitleMenu(kTitleItems, false).SavePng(folder + "/MAP_TITLE.png") &&
+         TitleMenu(kTitleItems, true).SavePng(folder + "/MAP_TITLE_H.png") &&
+         TitleMenu(kExtrasItems, false).SavePng(folder + "/MAP_OMAKE.png") &&
+         TitleMenu(kExtrasItems, true).SavePng(folder + "/MAP_OMAKE_H.png") &&
          Pond().SavePng(folder + "/BG_POND.png") && Hill().SavePng(folder + "/BG_HILL.png") &&
          Room().SavePng(folder + "/BG_ROOM.png") &&
          ParkBase().SavePng(folder + "/BG_PARK_BASE.png") &&

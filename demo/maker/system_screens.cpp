@@ -38,6 +38,19 @@ Canvas SaveScreen(const char* heading, bool lit) {
   return c;
 }
 
+// The name entry's question, laid over the dialog's panel at its corner: what to type, that only
+// full-width letters are taken (a half-width one empties the field), and the field where the
+// engine writes the typed name (80 pixels in, 20 above three quarters of the panel's height).
+Canvas NameQuestion() {
+  Canvas c(560, 220);
+  c.DrawTextCentred(280, 26, "あなたの名前は？", 30, kText);
+  c.DrawTextCentred(280, 72, "全角の文字で入れてください", 20, Rgb(0xF0D060));
+  c.DrawTextCentred(280, 98, "（半角の英数字は使えません）", 20, Rgb(0xF0D060));
+  c.FillRoundRect(70, 136, 260, 36, 6, WithAlpha(0xA0B0D0, 220));
+  c.FillRoundRect(72, 138, 256, 32, 5, WithAlpha(0x0C1428, 235));
+  return c;
+}
+
 Canvas Flat(int width, int height, Colour c) {
   return Canvas(width, height, c);
 }
@@ -87,6 +100,7 @@ bool MakeSystemScreens(const std::string& folder) {
          LabelledButton(140, 44, "いいえ", true).SavePng(folder + "/sys_panel_n2.png") &&
          LabelledButton(140, 44, "OK", false).SavePng(folder + "/sys_panel_o1.png") &&
          LabelledButton(140, 44, "OK", true).SavePng(folder + "/sys_panel_o2.png") &&
+         NameQuestion().SavePng(folder + "/SYS_NAME_Q.png") &&
          SaveScreen("セーブ", false).SavePng(folder + "/sys_sv1.png") &&
          SaveScreen("セーブ", true).SavePng(folder + "/sys_sv2.png") &&
          SaveScreen("ロード", false).SavePng(folder + "/sys_ld1.png") &&

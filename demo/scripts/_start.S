@@ -12,7 +12,9 @@
 <つづきから
 @LOAD 55
 <なまえ
-@SETNAME あなたの名前は？,0
+// The question is a picture (">" and its name): it says that only full-width letters are taken
+// (the dialog empties the field when a name has a half-width one) and shows where the name goes.
+@SETNAME >SYS_NAME_Q,0
 @JMP _start
 <おまけ
 @JMP omake

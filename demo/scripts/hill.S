@@ -9,6 +9,11 @@
 @FLAGSET E,21,21,1
 @FLAGSET E,11,11,1
 @GRA_ENTRY EV_LUNCH_1
+// How the battle is won, before it starts: hold the left edge to charge, hit the crow, then the
+// finisher.
+>チイ
+@CV V_CHI04
+「カラスが来るぞ。左の端を押さえて力をため、カラスを叩いて弱らせたら『必殺』でとどめじゃ！」
 !V100=0
 @MAP CROW
 @IF V100=1 @JMP hill_won

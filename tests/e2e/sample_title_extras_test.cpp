@@ -23,11 +23,11 @@
 
 namespace {
 
-// The title menu's おまけ, then omake.S's first option, from frame `at`: the gallery shows
-// 80 frames later.
+// The title menu's おまけ, then the first item of omake.S's menu, from frame `at`: the gallery
+// shows 80 frames later.
 std::string ToTheExtras(int at) {
-  return Move(at, 640, 650) + Click(at + 10, 640, 650) + Move(at + 100, 640, 273) +
-         Click(at + 110, 640, 273);
+  return Move(at, 640, 650) + Click(at + 10, 640, 650) + Move(at + 100, 640, 440) +
+         Click(at + 110, 640, 440);
 }
 
 // Places on the pages, as demo/scripts/_view.S gives them.
@@ -58,7 +58,7 @@ const std::vector<GoldenShot> kTourShots = {
     {1000, "sample_extras_music_room"},         // track 2 chosen, pulsing with the play button
     {1260, "sample_extras_characters"},         // Ben, Aki and Chi in the park, Aki's lines
     {1300, "sample_extras_characters_hidden"},  // the controls hidden, the three spread out
-    {1410, "sample_extras_back_to_omake"},      // the extras left: omake.S's choice again
+    {1410, "sample_extras_back_to_omake"},      // the extras left: omake.S's menu again
 };
 
 const GoldenShot kPageBefore = {525, "sample_extras_replay_page"};

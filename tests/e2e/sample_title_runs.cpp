@@ -29,11 +29,16 @@ std::string PondRouteInput() {
          Click(kEveningClickFrame, 640, 300);
 }
 
+std::string ToTheBattleHint() {
+  return ToTheChoice() + Click(1280, 640, 280) + Click(1430, 640, 300);
+}
+
+// What Chi's hint says: hold the left edge to charge, hit the crow, then the finisher.
 std::string HillWonRouteInput() {
-  return ToTheChoice() + Click(1280, 640, 280) + Click(1430, 640, 300) +
-         "1470 press left 30 300\n1545 release left 30 300\n" + Click(1550, 810, 200) +
-         Click(1554, 810, 200) + Click(1558, 810, 200) + Click(1562, 810, 200) +
-         Move(1566, 550, 670) + Click(1570, 550, 670);
+  return ToTheBattleHint() + Click(kBattleHintClickFrame, 640, 300) +
+         "1620 press left 30 300\n1695 release left 30 300\n" + Click(1700, 810, 200) +
+         Click(1704, 810, 200) + Click(1708, 810, 200) + Click(1712, 810, 200) +
+         Move(1716, 550, 670) + Click(1720, 550, 670);
 }
 
 std::string RunShotName(const std::string& run, const GoldenShot& shot) {

@@ -19,10 +19,14 @@ struct GoldenShot {
 std::string PondRouteInput();
 constexpr int kPondPageFrame = 1430;
 constexpr int kEveningClickFrame = 1580;
-// The choice's second option and the battle on the hill won: charge, four clicks on the crow and
-// the finisher; Ben's page after the win shows in frame kHillWonPageFrame.
+// The choice's second option, up to Chi's hint on how the battle is won, clicked on in frame
+// kBattleHintClickFrame, which starts the battle.
+std::string ToTheBattleHint();
+constexpr int kBattleHintClickFrame = 1580;
+// The battle on the hill then won as the hint says: charge at the left edge, four clicks on the
+// crow and the finisher; Ben's page after the win shows in frame kHillWonPageFrame.
 std::string HillWonRouteInput();
-constexpr int kHillWonPageFrame = 1700;
+constexpr int kHillWonPageFrame = 1850;
 
 // Plays `frames` frames of `input` on the title, writing each shot as RUN/GOLDEN.png and the mix
 // as RUN/mix.wav beside the title.

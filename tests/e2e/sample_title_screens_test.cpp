@@ -210,19 +210,21 @@ TEST_F(SampleTitleScreens, InFullScreenTheMenuBarDropsInAndItsWindowItemReturns)
   EXPECT_NE(settings.find("CFG_SCR=0"), std::string::npos) << "back in a window: " << settings;
 }
 
-// The title menu's third item asks for the player's name; the story then says it.
+// The title menu's third item asks for the player's name in full-width letters: one typed in
+// half-width letters is refused, a full-width one taken, and the story then says it.
 const std::vector<GoldenShot> kNameShots = {
+    {128, "sample_screens_name_refused"},  // the half-width name gone from the field
     {135, "sample_screens_name_entry"},    // the question with the name typed in
     {745, "sample_screens_name_in_text"},  // Aki greets the player by that name
 };
 
 TEST_F(SampleTitleScreens, TheNameEnteredOnTheTitleScreenIsTheOneTheStorySays) {
-  ProcessRun run =
-      PlaySampleRun(title_, "name",
-                    "80 move 640 580\n" + Click(90, 640, 580) +
-                        "130 text あおい\n140 key Return\n300 move 640 450\n" +
-                        Click(310, 640, 450) + Click(450, 640, 300) + Click(600, 640, 300),
-                    760, kNameShots);
+  ProcessRun run = PlaySampleRun(
+      title_, "name",
+      "80 move 640 580\n" + Click(90, 640, 580) +
+          "120 text aoi\n125 key Return\n130 text あおい\n140 key Return\n" + "300 move 640 450\n" +
+          Click(310, 640, 450) + Click(450, 640, 300) + Click(600, 640, 300),
+      760, kNameShots);
   ASSERT_EQ(run.status, 0) << run.output;
   ExpectRunGoldens(title_, "name", kNameShots);
   const std::string settings = ReadBytes(title_, "config/zolt/registry.ini");
@@ -241,40 +243,37 @@ TEST_F(SampleTitleScreens, TheEveningShowsTheNotesAndTheTurnedCard) {
   ExpectRunGoldens(title_, "evening", kSymbolShots);
 }
 
-// Up the hill: the room's and the park's pages clicked on, the choice's second option, and the
-// hill's page clicked on at frame 1430, which starts the battle with the crow.
-std::string ToTheBattle() {
-  std::string input = ToBensPage();
-  for (int frame = 680; frame <= 1130; frame += 150) input += Click(frame, 640, 300);
-  return input + Click(1280, 640, 280) + Click(1430, 640, 300);
-}
-
 const std::vector<GoldenShot> kWonShots = {
-    {1520, "sample_battle_charging"},  // Aki and the crow, the gauge filling in the charge frame
-    {1600, "sample_battle_win"},       // the win symbol holding the screen
-    {1640, "sample_battle_movie_in"},  // the way on after a win: the movie fading in
-    {1700, "sample_battle_won_page"},  // Ben glad the lunch is safe over the flying crow
+    {1575, "sample_battle_hint"},      // Chi says how the battle is won
+    {1670, "sample_battle_charging"},  // Aki and the crow, the gauge filling in the charge frame
+    {1750, "sample_battle_win"},       // the win symbol holding the screen
+    {1790, "sample_battle_movie_in"},  // the way on after a win: the movie fading in
+    {1850, "sample_battle_won_page"},  // Ben glad the lunch is safe over the flying crow
 };
 const std::vector<GoldenShot> kLostShots = {
-    {1710, "sample_battle_lose"},             // the lose symbol
-    {1740, "sample_battle_frame_animation"},  // the way on after a loss: the lunch carried away
-    {1880, "sample_battle_lost_page"},        // Chi sad, the lunch gone
+    {1860, "sample_battle_lose"},             // the lose symbol
+    {1890, "sample_battle_frame_animation"},  // the way on after a loss: the lunch carried away
+    {2030, "sample_battle_lost_page"},        // Chi sad, the lunch gone
 };
 
-// A win goes on over the movie of the crow flying off, a loss through the frame animation of the
-// crow taking the lunch.
+// Played as Chi's hint before it says, the battle is won and goes on over the movie of the crow
+// flying off; the hint's page clicked on and nothing more, it is lost and goes on through the
+// frame animation of the crow taking the lunch. Neither misses a picture.
 TEST_F(SampleTitleScreens, TheBattleOnTheHillWonAndLostTakesTwoWays) {
   title_.SwitchLogsOn();
-  ProcessRun run = PlaySampleRun(title_, "won", HillWonRouteInput(), 1710, kWonShots);
+  ProcessRun run = PlaySampleRun(title_, "won", HillWonRouteInput(), 1860, kWonShots);
   ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("がない"), std::string::npos) << run.output;
   ExpectRunGoldens(title_, "won", kWonShots);
   EXPECT_EQ(title_.LogLines("_LOG_SEQ.TXT"),
             (std::vector<std::string>{"_start", "ROOM", "PARK", "HILL", "HILL_WON"}));
   EXPECT_EQ(title_.LogLines("_LOG_ERR.TXT"), std::vector<std::string>{});
 
   other_.SwitchLogsOn();
-  run = PlaySampleRun(other_, "lost", ToTheBattle(), 1890, kLostShots);
+  run = PlaySampleRun(other_, "lost", ToTheBattleHint() + Click(kBattleHintClickFrame, 640, 300),
+                      2040, kLostShots);
   ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("がない"), std::string::npos) << run.output;
   ExpectRunGoldens(other_, "lost", kLostShots);
   EXPECT_EQ(other_.LogLines("_LOG_SEQ.TXT"),
             (std::vector<std::string>{"_start", "ROOM", "PARK", "HILL", "HILL_LOST"}));

@@ -31,7 +31,7 @@ constexpr int kPondFrames = 1700;
 // The next click comes 40 frames later, after the toast that takes every click for 32 frames.
 constexpr int kQuickSaveFrame = 1090;
 // The route that continues from the quick save and takes the choice's second option.
-constexpr int kContinueFrames = 800;
+constexpr int kContinueFrames = 950;
 // The compared mix runs at this rate: averaging keeps what lies below about 1 kHz, where the
 // title's voices, knocks, wind and music have most of their energy.
 constexpr int kCompareRate = 2205;
@@ -283,7 +283,7 @@ TEST(SampleTitleRoute, ThePondRouteQuickSavesAndSoundsAreWhereTheScriptPutsThem)
 
 // The menu's second item loads the quick save of the pond route: the park's page, its music
 // and wind come back, and the choice's second option leads up the hill, where the battle with the
-// crow, played without input, is lost.
+// crow, started from Chi's hint and played without input, is lost.
 TEST(SampleTitleRoute, TheQuickSaveContinuesUpTheHill) {
   SampleTitle title;
   ASSERT_EQ(title.Play("pond", "pond.txt", kQuickSaveFrame + 10, kPondShots).status, 0);
@@ -300,6 +300,7 @@ TEST(SampleTitleRoute, TheQuickSaveContinuesUpTheHill) {
       {"effects/SE_WIND.ogg", 1.52, 0.25, false},  // and its wind
       {"voices/V_CHI02.ogg", 4.00, 0.45},          // Chi asks the way again
       {"voices/V_AKI04.ogg", 6.18, 0.6},           // Aki on the hill
+      {"voices/V_CHI04.ogg", 7.52, 0.6},           // Chi's hint before the battle
   };
   ExpectPlaced(title.Work() / "continue/mix.wav", BuiltSampleSounds(), placed);
 }

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "common/byte_writer.h"
+#include "core/archive/compressed_format.h"
 #include "core/archive/packed_member_encoder.h"
 
 namespace {
@@ -104,7 +105,8 @@ bool FolderArchiveWriter::AddMember(std::string_view path, std::span<const uint8
   if (!node) return false;
 
   std::vector<uint8_t> bytes;
-  if (options_.pack && options_.version >= 2 && data.size() <= UINT32_MAX) {
+  if (options_.pack && options_.version >= 2 && data.size() <= UINT32_MAX &&
+      !IsCompressedFormat(data)) {
     bytes = PackMemberBytes(data);
     if (bytes.size() < data.size()) nodes_[*node].packed_size = bytes.size();
   }

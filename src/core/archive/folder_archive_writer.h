@@ -15,7 +15,9 @@ struct FolderArchiveWriterOptions {
   uint32_t code_page = kDefaultArchiveCodePage;  // of the names; stored from version 4 on
   std::string key_string;                        // empty: no key string
   bool second_key = false;                       // scramble with the second key instead
-  bool pack = true;  // pack a member when that makes it smaller (version 2 on)
+  // Pack a member when that makes it smaller (version 2 on). A member already in a compressed
+  // format is stored, so that it is read from the archive as it is needed.
+  bool pack = true;
 };
 
 // Writes a folder archive to a seekable stream: member data as members are added, the tables

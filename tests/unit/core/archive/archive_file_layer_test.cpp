@@ -5,11 +5,18 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 
 #include "common/sjis.h"
 #include "core/archive/folder_archive_writer.h"
+#include "movie_fixtures.h"
+#include "platform/clock.h"
+#include "platform/graph.h"
+#include "platform/graphics/graph_store.h"
+#include "platform/movie.h"
 #include "sample_bytes.h"
 #include "temp_dir.h"
 
@@ -215,6 +222,99 @@ TEST_P(ArchiveMemberSeeking, FollowsTheEndAndSeekRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredAndPacked, ArchiveMemberSeeking, testing::Bool());
+
+// Stored members lie side by side in the archive file: each read through the layer, in chunks
+// and after seeks to either end, gives its own bytes and none of its neighbours', unscrambled
+// from the key positions of every layout.
+TEST_F(ArchiveFileLayer, StoredMembersStreamWithinTheirBounds) {
+  const std::vector<std::pair<std::string, std::string>> members = {
+      {"A.MPG", RandomBytes(7001, 4)}, {"B.MPG", RandomBytes(5003, 5)}, {"C.MPG", "xyz"}};
+  for (uint16_t version : {1, 4, 5, 6}) {
+    SCOPED_TRACE(version);
+    FolderArchiveWriterOptions options;
+    options.version = version;
+    options.key_string = "scene key";
+    SetDXArchiveKeyString("scene key");
+    std::string folder = "zt_v" + std::to_string(version);
+    WriteArchive(folder + ".zlk", members, options);
+    for (const auto& [name, data] : members) {
+      SCOPED_TRACE(name);
+      uint32_t handle = ArchiveFileOpen((folder + "/" + name).c_str());
+      ASSERT_NE(handle, 0u);
+      std::string read;
+      char chunk[1000];
+      for (size_t got; (got = ArchiveFileRead(chunk, 1, 997, handle)) > 0;) read.append(chunk, got);
+      EXPECT_EQ(read, data);
+      int64_t size = static_cast<int64_t>(data.size());
+      for (int64_t at : {int64_t{0}, size - 1, size / 2}) {
+        ASSERT_EQ(ArchiveFileSeek(handle, at, 0), 0);
+        size_t got = ArchiveFileRead(chunk, 1, sizeof chunk, handle);
+        EXPECT_EQ(std::string(chunk, got), data.substr(static_cast<size_t>(at), sizeof chunk));
+      }
+      EXPECT_EQ(ArchiveFileClose(handle), 0);
+    }
+  }
+}
+
+// The last member's recorded size set to reach exactly the archive's end opens; one byte more
+// would read past it and the member is refused.
+TEST_F(ArchiveFileLayer, AStoredMemberRunningPastTheArchivesEndIsRefused) {
+  // Version 4 keys member data by file offset, so the bytes read stay checkable at any size.
+  FolderArchiveWriterOptions options;
+  options.version = 4;
+  options.pack = false;
+  auto bytes = BuildFolderArchive({{"a.mpg", "first"}, {"b.mpg", "second"}}, options);
+  ASSERT_FALSE(bytes.empty());
+  std::vector<uint8_t> header(bytes.begin(), bytes.begin() + 28);
+  ApplyFolderArchiveKey(header, 0, MakeFolderArchiveKey(""));
+  auto u32 = [](const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24; };
+  uint32_t data_start = u32(&header[8]);
+  // File entries are 44 bytes, the root's first; b.mpg's data follows a.mpg's.
+  size_t size_field = u32(&header[12]) + u32(&header[16]) + 2 * 44 + 36;
+  uint32_t to_end = static_cast<uint32_t>(bytes.size()) - data_start - 5;
+  for (uint32_t size : {to_end, to_end + 1}) {
+    SCOPED_TRACE(size);
+    // Scrambling is an exclusive-or: flipping the stored bits flips the plain ones alike.
+    std::vector<uint8_t> damaged = bytes;
+    for (int i = 0; i < 4; ++i) damaged[size_field + i] ^= ((6 ^ size) >> (8 * i)) & 0xFF;
+    std::string folder = "zt_" + std::to_string(size);
+    root_.Write("game/" + folder + ".zlk", damaged);
+    std::string read = Slurp(folder + "/b.mpg");
+    if (size == to_end) {
+      EXPECT_EQ(read.size(), size);
+      EXPECT_EQ(read.substr(0, 6), "second");
+    } else {
+      EXPECT_EQ(read, "<fail>");
+    }
+    EXPECT_EQ(Slurp(folder + "/a.mpg"), "first");
+  }
+}
+
+// A movie packed into an archive is stored as it is, and plays from the archive file.
+TEST_F(ArchiveFileLayer, AMovieIsStoredAndPlaysFromTheArchive) {
+  if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is missing: run scripts/setup.sh";
+  std::filesystem::path movie = SharedGreyMovie(ZOLT_BINARY_DIR, 2.0);
+  ASSERT_FALSE(movie.empty());
+  std::ifstream in(movie, std::ios::binary);
+  WriteArchive("zt_anim.zlk", {{"OP.MPG", std::string(std::istreambuf_iterator<char>(in), {})}});
+  FolderArchive archive;
+  ASSERT_EQ(OpenFolderArchive(archive, (install_ / "zt_anim.zlk").string()), 0);
+  auto entry = FindArchiveEntry(archive, "OP.MPG");
+  ASSERT_TRUE(entry);
+  EXPECT_FALSE(entry->packed_size) << "a movie is stored, not packed";
+
+  int graph = LoadGraph("zt_anim\\OP.MPG");
+  ASSERT_NE(graph, -1);
+  ASSERT_EQ(PlayMovieToGraph(graph), 0);
+  // Pictures start 11 ms in, one every 40 ms, a grey step apart.
+  Sleep(1030);
+  RefreshMovieGraph(graph);
+  const GraphRecord* record = FindGraph(graph);
+  ASSERT_TRUE(record);
+  uint32_t centre = record->surface.pixels[120 * 320 + 160];
+  EXPECT_NEAR(static_cast<int>(centre & 0xFF), MovieGrey((1030 - 11) / 40), 2);
+  EXPECT_EQ(DeleteGraph(graph), 0);
+}
 
 TEST_F(ArchiveFileLayer, HandlesThatNameNoOpenFileFail) {
   Write("plain.bin", "x");

@@ -65,6 +65,42 @@ TEST(ZlkFolderArchive, PackListAndExtractRoundTrip) {
   EXPECT_EQ(FileText(out / "Noise.BIN"), noise);
 }
 
+// Members already compressed are stored, known by their first bytes whatever their names; the
+// others are packed when that makes them smaller. Every body here would pack well.
+TEST(ZlkFolderArchive, StoresWhatIsCompressedAlreadyAndPacksTheRest) {
+  const struct {
+    const char* name;
+    std::string head;
+    bool stored;
+  } cases[] = {
+      {"a.png", "\x89PNG\r\n\x1A\n", true},
+      {"photo.dat", "\xFF\xD8\xFF\xE0", true},
+      {"voice.ogg", "OggS", true},
+      {"OP.MPG", std::string("\0\0\1\xBA", 4), true},
+      {"video.m1v", std::string("\0\0\1\xB3", 4), true},
+      {"tagged.mp3", std::string("ID3\4\0\0\0\0\x12\x7F", 10), true},
+      {"bare.mp3", "\xFF\xFB\x90\x44", true},
+      {"notes.png", "not a picture", false},
+      {"tone.wav", std::string("RIFF\x24\x10\0\0WAVEfmt ", 16), false},
+      {"bad_rate.mp3", std::string("\xFF\xE2\xF0\0", 4), false},
+      {"bad_tag.mp3", std::string("ID3\x09\0\0\0\0\0\0", 10), false},
+  };
+  TempDir dir;
+  for (const auto& c : cases)
+    dir.Write(std::string("in/") + c.name, c.head + RepetitiveText(20000));
+  fs::path archive_path = dir.Path() / "out.zlk";
+  ASSERT_EQ(Zlk("pack-folder " + (dir.Path() / "in").string() + " " + archive_path.string()), 0);
+  FolderArchive archive;
+  ASSERT_EQ(OpenFolderArchive(archive, archive_path.string()), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto entry = FindArchiveEntry(archive, c.name);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(!entry->packed_size, c.stored);
+    EXPECT_EQ(ReadMember(archive, c.name), c.head + RepetitiveText(20000));
+  }
+}
+
 TEST(ZlkFolderArchive, PackingFailsCleanlyAndKeepsAnOlderArchive) {
   TempDir dir;
   dir.Write("old.zlk", "older archive");

@@ -27,13 +27,6 @@
 
 namespace {
 
-// The menu's first item at frame 90, then the room's pages clicked on: frame 590 shows Ben's
-// page, the fourth.
-std::string ToBensPage() {
-  return "80 move 640 450\n" + Click(90, 640, 450) + Click(230, 640, 300) + Click(380, 640, 300) +
-         Click(530, 640, 300);
-}
-
 // Places on the screens, as demo/config.txt and the maker lay them out.
 constexpr int kFirstPanelX = 350, kFirstPanelY = 215;  // the save screen's slot 1
 constexpr int kSecondPanelX = 930;                     // slot 2, beside it
@@ -239,14 +232,6 @@ TEST_F(SampleTitleScreens, TheEveningShowsTheNotesAndTheTurnedCard) {
   ProcessRun run = PlaySampleRun(title_, "evening", input, 1580, kSymbolShots);
   ASSERT_EQ(run.status, 0) << run.output;
   ExpectRunGoldens(title_, "evening", kSymbolShots);
-}
-
-// Up the hill: the room's and the park's pages clicked on, the choice's second option, and the
-// hill's page clicked on at frame 1430, which starts the battle with the crow.
-std::string ToTheBattle() {
-  std::string input = ToBensPage();
-  for (int frame = 680; frame <= 1130; frame += 150) input += Click(frame, 640, 300);
-  return input + Click(1280, 640, 280) + Click(1430, 640, 300);
 }
 
 const std::vector<GoldenShot> kWonShots = {

@@ -1,0 +1,24 @@
+#pragma once
+
+// The sample title's routes as scripted input (`--input`), shared by the plays that check it and
+// the benchmarks that time it.
+
+#include <string>
+
+// The menu's first item at frame 90, then the room's pages clicked on: frame 590 shows Ben's
+// page, the fourth.
+std::string ToBensPage();
+// From the title menu's first item, every page clicked on up to the park's choice.
+std::string ToTheChoice();
+// The choice's second option and the hill's page clicked on at frame 1430, which starts the
+// battle with the crow.
+std::string ToTheBattle();
+// The choice's first option: the pond, then the evening, whose page is clicked on in frame
+// kEveningClickFrame.
+std::string PondRouteInput();
+constexpr int kPondPageFrame = 1430;
+constexpr int kEveningClickFrame = 1580;
+// The battle on the hill won: charge, four clicks on the crow and the finisher; Ben's page after
+// the win shows in frame kHillWonPageFrame.
+std::string HillWonRouteInput();
+constexpr int kHillWonPageFrame = 1700;

@@ -4,7 +4,9 @@
 // with 40 characters <= 0.01 of a core at 60 Hz; the emotion symbols' perspective quads and
 // sub-sprites, the battle screen and a full extras page with every highlight fading beside it.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -467,6 +469,64 @@ void BM_ViewPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewPage)->Unit(benchmark::kMicrosecond);
 
+// The zoom 1.2 of a character against the copy of its 480 x 840 area, timed in turns so that both
+// meet the same load: each round times a batch of each (the order swapped every round) in this
+// thread's CPU time, and the ratio of every round is kept. Each batch runs some 20 ms, long beside
+// the clock's resolution and the copy's 0.1 ms.
+constexpr int kZoomRounds = 21;
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+template <typename Draw>
+double BatchSeconds(int iterations, Draw draw) {
+  double start = ThreadCpuSeconds();
+  for (int i = 0; i < iterations; ++i) {
+    draw();
+    Compose();
+  }
+  return ThreadCpuSeconds() - start;
+}
+
+// Iterations of `draw` that take about `seconds` of CPU.
+template <typename Draw>
+int IterationsFor(double seconds, Draw draw) {
+  double once = BatchSeconds(10, draw) / 10;
+  return std::max(1, static_cast<int>(seconds / once));
+}
+
+// Every round's ratio, sorted.
+std::vector<double> ZoomToCopyRatios() {
+  ResetState();
+  int character = MakeGraphOfPixels(400, 700, Character);
+  int area =
+      MakeGraphOfPixels(480, 840, [](int x, int y) { return Character(x * 5 / 6, y * 5 / 6); });
+  auto zoom = [character] {
+    ForgetStretches();
+    DrawExtendGraph(100, 0, 580, 840, character, 1);
+  };
+  auto copy = [area] { DrawGraph(100, 0, area, 1); };
+  const int zooms = IterationsFor(0.02, zoom);
+  const int copies = IterationsFor(0.02, copy);
+  std::vector<double> ratios;
+  for (int round = 0; round < kZoomRounds; ++round) {
+    double zoomed = 0, copied = 0;
+    if (round % 2 == 0) {
+      zoomed = BatchSeconds(zooms, zoom);
+      copied = BatchSeconds(copies, copy);
+    } else {
+      copied = BatchSeconds(copies, copy);
+      zoomed = BatchSeconds(zooms, zoom);
+    }
+    ratios.push_back((zoomed / zooms) / (copied / copies));
+  }
+  std::sort(ratios.begin(), ratios.end());
+  return ratios;
+}
+
 // Keeps each benchmark's CPU time per iteration so the ratios can be printed after the run: with
 // repetitions, their median. Every benchmark runs on one thread, and on a shared machine its CPU
 // time leaves out the time other processes held the core.
@@ -542,10 +602,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
                                std::pair{"rotate, 1.1    ", "BM_CharacterRota"},
                                std::pair{"quad           ", "BM_CharacterModi"}})
       std::printf("  %s %6.2fx  = %.3f ms\n", label, time(name) / plain, time(name) / 1e6);
-    double area = time("BM_CharacterDrawZoomedArea");
-    if (area > 0)
-      std::printf("  zoom 1.2 to the copy of its 480 x 840 area %.2fx (budget 4x)\n",
-                  time("BM_CharacterExtend") / area);
+    std::vector<double> ratios = ZoomToCopyRatios();
+    std::printf(
+        "  zoom 1.2 to the copy of its 480 x 840 area, in turns over %d rounds: median %.2fx, "
+        "min %.2fx, max %.2fx (budget 4x)\n",
+        kZoomRounds, ratios[ratios.size() / 2], ratios.front(), ratios.back());
     std::printf("  two zoomed characters, window and page %.3f ms (budget 2 ms)\n",
                 time("BM_ZoomedScene") / 1e6);
     std::printf("  the same with both characters moving every frame %.3f ms\n",

@@ -28,3 +28,7 @@ struct ScriptedEvent {
 // file's order within a frame. On a bad line: nullopt and `error` says "line N: why".
 std::optional<std::vector<ScriptedEvent>> ParseScriptedInput(std::string_view text,
                                                              std::string* error);
+
+// Hands a player's event (not kResize or kClose, which act on the window itself) to the input
+// model, as a window's own event would arrive. False when a menu event names no enabled item.
+bool DeliverScriptedEvent(const ScriptedEvent& event);

@@ -10,36 +10,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The title menu's first item, then the pages of the room and the park up to the choice.
-std::string ToTheChoice() {
-  std::string input = Move(80, 640, 450) + Click(90, 640, 450);
-  for (int frame = 230; frame <= 1130; frame += 150) input += Click(frame, 640, 300);
-  return input;
-}
-
 std::string ReadRunFile(const E2eTitle& title, const std::string& name) {
   std::ifstream in(title.Work() / name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
 }  // namespace
-
-std::string PondRouteInput() {
-  return ToTheChoice() + Click(1280, 640, 204) + Click(kPondPageFrame, 640, 300) +
-         Click(kEveningClickFrame, 640, 300);
-}
-
-std::string ToTheBattleHint() {
-  return ToTheChoice() + Click(1280, 640, 280) + Click(1430, 640, 300);
-}
-
-// What Chi's hint says: hold the left edge to charge, hit the crow, then the finisher.
-std::string HillWonRouteInput() {
-  return ToTheBattleHint() + Click(kBattleHintClickFrame, 640, 300) +
-         "1620 press left 30 300\n1695 release left 30 300\n" + Click(1700, 810, 200) +
-         Click(1704, 810, 200) + Click(1708, 810, 200) + Click(1712, 810, 200) +
-         Move(1716, 550, 670) + Click(1720, 550, 670);
-}
 
 std::string RunShotName(const std::string& run, const GoldenShot& shot) {
   return run + "/" + shot.golden + ".png";

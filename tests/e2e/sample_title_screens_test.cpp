@@ -27,13 +27,6 @@
 
 namespace {
 
-// The menu's first item at frame 90, then the room's pages clicked on: frame 590 shows Ben's
-// page, the fourth.
-std::string ToBensPage() {
-  return "80 move 640 450\n" + Click(90, 640, 450) + Click(230, 640, 300) + Click(380, 640, 300) +
-         Click(530, 640, 300);
-}
-
 // Places on the screens, as demo/config.txt and the maker lay them out.
 constexpr int kFirstPanelX = 350, kFirstPanelY = 215;  // the save screen's slot 1
 constexpr int kSecondPanelX = 930;                     // slot 2, beside it
@@ -270,8 +263,7 @@ TEST_F(SampleTitleScreens, TheBattleOnTheHillWonAndLostTakesTwoWays) {
   EXPECT_EQ(title_.LogLines("_LOG_ERR.TXT"), std::vector<std::string>{});
 
   other_.SwitchLogsOn();
-  run = PlaySampleRun(other_, "lost", ToTheBattleHint() + Click(kBattleHintClickFrame, 640, 300),
-                      2040, kLostShots);
+  run = PlaySampleRun(other_, "lost", ToTheBattle(), 2040, kLostShots);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("がない"), std::string::npos) << run.output;
   ExpectRunGoldens(other_, "lost", kLostShots);

@@ -10,9 +10,7 @@
 #include "platform/back_buffer.h"
 #include "platform/graph.h"
 #include "platform/input_state.h"
-#include "platform/key_input.h"
 #include "platform/window.h"
-#include "platform/window_menu.h"
 
 namespace {
 
@@ -250,40 +248,13 @@ void HeadlessBackend::ApplyDueEvents() {
   for (; next_event_ < options_.input.size(); ++next_event_) {
     const ScriptedEvent& event = options_.input[next_event_];
     if (event.frame > frame_) break;
-    switch (event.kind) {
-      case Kind::kMove:
-        InputMouseMoved(event.x, event.y);
-        break;
-      case Kind::kButton:
-        InputMouseMoved(event.x, event.y);
-        InputMouseButton(event.button_bit, event.down);
-        break;
-      case Kind::kWheel:
-        InputWheel(event.amount);
-        break;
-      case Kind::kKey:
-        InputKey(event.amount, event.down);
-        break;
-      case Kind::kText:
-        KeyInputText(event.text);
-        break;
-      case Kind::kDrop:
-        InputDrop(event.text);
-        break;
-      case Kind::kMenu:
-        if (!ChooseMenuItemByLabel(event.text))
-          std::fprintf(stderr, "zolt: frame %lld: no enabled menu item \"%s\"\n",
-                       static_cast<long long>(frame_), event.text.c_str());
-        break;
-      case Kind::kFocus:
-        InputFocus(event.down);
-        break;
-      case Kind::kResize:
-        scale_ = event.scale;
-        break;
-      case Kind::kClose:
-        close_pending_ = true;
-        break;
+    if (event.kind == Kind::kResize) {
+      scale_ = event.scale;
+    } else if (event.kind == Kind::kClose) {
+      close_pending_ = true;
+    } else if (!DeliverScriptedEvent(event)) {
+      std::fprintf(stderr, "zolt: frame %lld: no enabled menu item \"%s\"\n",
+                   static_cast<long long>(frame_), event.text.c_str());
     }
   }
 }

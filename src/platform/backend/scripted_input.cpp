@@ -4,7 +4,10 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/input_state.h"
 #include "platform/key_codes.h"
+#include "platform/key_input.h"
+#include "platform/window_menu.h"
 
 namespace {
 
@@ -128,4 +131,37 @@ std::optional<std::vector<ScriptedEvent>> ParseScriptedInput(std::string_view te
       events.begin(), events.end(),
       [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
   return events;
+}
+
+bool DeliverScriptedEvent(const ScriptedEvent& event) {
+  switch (event.kind) {
+    case Kind::kMove:
+      InputMouseMoved(event.x, event.y);
+      break;
+    case Kind::kButton:
+      InputMouseMoved(event.x, event.y);
+      InputMouseButton(event.button_bit, event.down);
+      break;
+    case Kind::kWheel:
+      InputWheel(event.amount);
+      break;
+    case Kind::kKey:
+      InputKey(event.amount, event.down);
+      break;
+    case Kind::kText:
+      KeyInputText(event.text);
+      break;
+    case Kind::kDrop:
+      InputDrop(event.text);
+      break;
+    case Kind::kMenu:
+      return ChooseMenuItemByLabel(event.text);
+    case Kind::kFocus:
+      InputFocus(event.down);
+      break;
+    case Kind::kResize:
+    case Kind::kClose:
+      break;
+  }
+  return true;
 }

@@ -15,22 +15,12 @@ int ClampIndex(int64_t value, int size) {
 
 constexpr int kGroup = 8;  // columns the mixing kernels take at once
 
-bool GroupSeen(const uint32_t* greenAlpha) {
-  uint32_t any = 0;
-  for (int k = 0; k < kGroup; ++k) any |= greenAlpha[k];
-  return any >> 16 != 0;
-}
-
-// The columns from the first to the last whose mixed alpha (the high lane of greenAlpha) is not
-// zero, widened to whole groups from the row's start so that the kernels take them at once; empty
-// where there are none.
-BilinearStretch::Span SeenSpan(const uint32_t* greenAlpha, int count) {
-  int first = 0;
-  while (first + kGroup <= count && !GroupSeen(greenAlpha + first)) first += kGroup;
-  int end = count;
-  while (end - kGroup >= first && !GroupSeen(greenAlpha + end - kGroup)) end -= kGroup;
-  while (end > first && greenAlpha[end - 1] >> 16 == 0) --end;
-  return {first, std::min(count, first + (end - first + kGroup - 1) / kGroup * kGroup)};
+// The columns the row's alpha reaches, widened to whole groups from the row's start so that the
+// kernels take them at once; empty where there are none.
+BilinearStretch::Span SeenSpan(AlphaReach reach, int count) {
+  if (reach.first > reach.last) return {0, 0};
+  int first = reach.first / kGroup * kGroup;
+  return {first, std::min(count, first + (reach.last + 1 - first + kGroup - 1) / kGroup * kGroup)};
 }
 
 }  // namespace
@@ -75,9 +65,10 @@ BilinearStretch::ResampledRow* BilinearStretch::Load(int sourceRow, const Resamp
   row.sourceRow = sourceRow;
   const uint32_t* pixels = texture_.Row(sourceRow);
   if (weighByAlpha_) {
-    ResampleRowByAlpha(row.parts[0].data(), row.parts[1].data(), pixels, texture_.width,
-                       left_.data(), right_.data(), across_.data(), count_);
-    row.seen = SeenSpan(row.parts[1].data(), count_);
+    row.seen = SeenSpan(
+        ResampleRowByAlpha(row.parts[0].data(), row.parts[1].data(), pixels, texture_.width,
+                           left_.data(), right_.data(), across_.data(), count_),
+        count_);
   } else {
     ResampleRow(row.parts[0].data(), row.parts[1].data(), pixels, left_.data(), right_.data(),
                 fraction_.data(), count_);

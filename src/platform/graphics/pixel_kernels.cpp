@@ -551,10 +551,17 @@ void MixAcrossByAlphaPortable(uint32_t* blueRed, uint32_t* greenAlpha, const uin
   for (int i = 0; i < count; ++i) AcrossPixel(left[i], right[i], x[i], blueRed[i], greenAlpha[i]);
 }
 
-void ResampleRowByAlphaPortable(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row,
-                                const int* left, const int* right, const uint32_t* x, int count) {
-  for (int i = 0; i < count; ++i)
+AlphaReach ResampleRowByAlphaPortable(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row,
+                                      const int* left, const int* right, const uint32_t* x,
+                                      int count) {
+  AlphaReach reach{count, -1};
+  for (int i = 0; i < count; ++i) {
     AcrossPixel(row[left[i]], row[right[i]], x[i], blueRed[i], greenAlpha[i]);
+    if (greenAlpha[i] >> 16 == 0) continue;
+    reach.first = std::min(reach.first, i);
+    reach.last = i;
+  }
+  return reach;
 }
 
 void MixDownByAlphaPortable(uint32_t* dst, const uint32_t* topBlueRed,
@@ -667,10 +674,12 @@ AVX2_KERNEL void MixAcrossByAlphaAvx2(uint32_t* blueRed, uint32_t* greenAlpha, c
 // A stretch's columns step through the row in order, so eight of them mostly lie within eight
 // neighbouring pixels: both corners of each come from one load and two permutations instead of
 // sixteen scattered reads.
-AVX2_KERNEL void ResampleRowByAlphaAvx2(uint32_t* blueRed, uint32_t* greenAlpha,
-                                        const uint32_t* row, int length, const int* left,
-                                        const int* right, const uint32_t* x, int count) {
+AVX2_KERNEL AlphaReach ResampleRowByAlphaAvx2(uint32_t* blueRed, uint32_t* greenAlpha,
+                                              const uint32_t* row, int length, const int* left,
+                                              const int* right, const uint32_t* x, int count) {
   const __m256i outsideGroup = _mm256_set1_epi32(~(kAvx2Step - 1));
+  const __m256i alphaLanes = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
+  int firstGroup = -1, lastGroup = -1;
   int i = 0;
   for (; i + kAvx2Step <= count; i += kAvx2Step) {
     int base = std::min(left[i], left[i + kAvx2Step - 1]);
@@ -691,10 +700,25 @@ AVX2_KERNEL void ResampleRowByAlphaAvx2(uint32_t* blueRed, uint32_t* greenAlpha,
       r = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row),
                                  Load256(reinterpret_cast<const uint32_t*>(right + i)), 4);
     }
-    StoreSplit(blueRed + i, greenAlpha + i, AcrossGroup(l, r, Load256(x + i)));
+    SplitPixels split = AcrossGroup(l, r, Load256(x + i));
+    StoreSplit(blueRed + i, greenAlpha + i, split);
+    if (_mm256_testz_si256(split.greenAlpha, alphaLanes)) continue;
+    if (firstGroup < 0) firstGroup = i;
+    lastGroup = i;
   }
-  ResampleRowByAlphaPortable(blueRed + i, greenAlpha + i, row, left + i, right + i, x + i,
-                             count - i);
+  AlphaReach tail = ResampleRowByAlphaPortable(blueRed + i, greenAlpha + i, row, left + i,
+                                               right + i, x + i, count - i);
+  AlphaReach reach{count, -1};
+  if (tail.first <= tail.last) reach = {i + tail.first, i + tail.last};
+  if (lastGroup < 0) return reach;
+  // Within the groups that hold alpha, the columns that do.
+  reach.first = firstGroup;
+  while (greenAlpha[reach.first] >> 16 == 0) ++reach.first;
+  if (tail.first > tail.last) {
+    reach.last = lastGroup + kAvx2Step - 1;
+    while (greenAlpha[reach.last] >> 16 == 0) --reach.last;
+  }
+  return reach;
 }
 
 // Unpremultiply of 8 channels in 32-bit lanes. The dividend and the alpha lie below 2^24, so
@@ -833,14 +857,12 @@ void MixAcrossByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* l
   }
 }
 
-void ResampleRowByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row, int length,
-                        const int* left, const int* right, const uint32_t* x, int count) {
+AlphaReach ResampleRowByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row,
+                              int length, const int* left, const int* right, const uint32_t* x,
+                              int count) {
   static const bool kAvx2 = HasAvx2();
-  if (kAvx2) {
-    ResampleRowByAlphaAvx2(blueRed, greenAlpha, row, length, left, right, x, count);
-  } else {
-    ResampleRowByAlphaPortable(blueRed, greenAlpha, row, left, right, x, count);
-  }
+  if (kAvx2) return ResampleRowByAlphaAvx2(blueRed, greenAlpha, row, length, left, right, x, count);
+  return ResampleRowByAlphaPortable(blueRed, greenAlpha, row, left, right, x, count);
 }
 
 void MixDownByAlpha(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* topGreenAlpha,
@@ -866,9 +888,9 @@ void MixAcrossByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* l
   MixAcrossByAlphaPortable(blueRed, greenAlpha, left, right, x, count);
 }
 
-void ResampleRowByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row, int,
-                        const int* left, const int* right, const uint32_t* x, int count) {
-  ResampleRowByAlphaPortable(blueRed, greenAlpha, row, left, right, x, count);
+AlphaReach ResampleRowByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row, int,
+                              const int* left, const int* right, const uint32_t* x, int count) {
+  return ResampleRowByAlphaPortable(blueRed, greenAlpha, row, left, right, x, count);
 }
 
 void MixDownByAlpha(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* topGreenAlpha,

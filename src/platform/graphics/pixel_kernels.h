@@ -87,11 +87,19 @@ void MixAcrossByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* l
                       const uint32_t* right, const uint32_t* x, int count);
 void MixAcrossByAlphaPortable(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* left,
                               const uint32_t* right, const uint32_t* x, int count);
-// The same with output i mixing row[left[i]] and row[right[i]], indices within [0, length).
-void ResampleRowByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row, int length,
-                        const int* left, const int* right, const uint32_t* x, int count);
-void ResampleRowByAlphaPortable(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row,
-                                const int* left, const int* right, const uint32_t* x, int count);
+// The outputs a mixed row's alpha reaches: the first and the last whose mixed alpha is not zero;
+// first > last where none is.
+struct AlphaReach {
+  int first, last;
+};
+// The same with output i mixing row[left[i]] and row[right[i]], indices within [0, length),
+// returning the reach of the mixed alpha, which the kernels see as they mix.
+AlphaReach ResampleRowByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row,
+                              int length, const int* left, const int* right, const uint32_t* x,
+                              int count);
+AlphaReach ResampleRowByAlphaPortable(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row,
+                                      const int* left, const int* right, const uint32_t* x,
+                                      int count);
 // Down: top and bottom rows mixed, (top x (256 - y) + bottom x y + 128) / 256 floored, then as
 // pixels: alpha the mixed one / 128 and colour 255 x colour / alpha, both to the nearest level; no
 // alpha at all gives 0.

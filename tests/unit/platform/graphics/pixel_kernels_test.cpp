@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,6 +44,38 @@ Rows RandomRows(int count, unsigned seed) {
   rows.weights[0] = 0;
   rows.weights[1] = 255;
   return rows;
+}
+
+// The reach a kernel returned is where the mixed alpha (the high lanes of greenAlpha) is not zero.
+void ExpectReachOf(const std::vector<uint32_t>& greenAlpha, AlphaReach reach) {
+  AlphaReach seen{static_cast<int>(greenAlpha.size()), -1};
+  for (int i = 0; i < static_cast<int>(greenAlpha.size()); ++i) {
+    if (greenAlpha[i] >> 16 == 0) continue;
+    seen.first = std::min(seen.first, i);
+    seen.last = i;
+  }
+  if (seen.first > seen.last) {
+    EXPECT_GT(reach.first, reach.last) << "no alpha, yet a reach";
+  } else {
+    EXPECT_EQ(reach.first, seen.first);
+    EXPECT_EQ(reach.last, seen.last);
+  }
+}
+
+// The chosen and the portable kernel resample the row into chosen and portable, each returning
+// the reach of the alpha the portable one mixed.
+void ResampleByBoth(const std::vector<uint32_t>& row, const std::vector<int>& left,
+                    const std::vector<int>& right, const std::vector<uint32_t>& x,
+                    std::vector<uint32_t> (&chosen)[2], std::vector<uint32_t> (&portable)[2]) {
+  const int count = static_cast<int>(left.size());
+  AlphaReach portableReach =
+      ResampleRowByAlphaPortable(portable[0].data(), portable[1].data(), row.data(), left.data(),
+                                 right.data(), x.data(), count);
+  AlphaReach chosenReach =
+      ResampleRowByAlpha(chosen[0].data(), chosen[1].data(), row.data(),
+                         static_cast<int>(row.size()), left.data(), right.data(), x.data(), count);
+  ExpectReachOf(portable[1], portableReach);
+  ExpectReachOf(portable[1], chosenReach);
 }
 
 }  // namespace
@@ -258,10 +292,7 @@ TEST(PixelKernels, ResampleTakesTheIndexedWords) {
       chosen[part].assign(count + 1, 7u);
       portable[part].assign(count, 0);
     }
-    ResampleRowByAlpha(chosen[0].data(), chosen[1].data(), row.data(), length, left.data(),
-                       right.data(), x.data(), count);
-    ResampleRowByAlphaPortable(portable[0].data(), portable[1].data(), row.data(), left.data(),
-                               right.data(), x.data(), count);
+    ResampleByBoth(row, left, right, x, chosen, portable);
     for (int part = 0; part < 2; ++part) {
       EXPECT_EQ(chosen[part][count], 7u);
       chosen[part].pop_back();
@@ -300,16 +331,43 @@ TEST(PixelKernels, RowsResampleByAlphaAsThePortableKernelResamplesThem) {
       portable[part].assign(count, 0);
       mixed[part].assign(count, 0);
     }
-    ResampleRowByAlpha(chosen[0].data(), chosen[1].data(), row.data(), length, left.data(),
-                       right.data(), x.data(), count);
-    ResampleRowByAlphaPortable(portable[0].data(), portable[1].data(), row.data(), left.data(),
-                               right.data(), x.data(), count);
+    ResampleByBoth(row, left, right, x, chosen, portable);
     MixAcrossByAlphaPortable(mixed[0].data(), mixed[1].data(), lefts.data(), rights.data(),
                              x.data(), count);
     for (int part = 0; part < 2; ++part) {
       ASSERT_EQ(chosen[part], portable[part]) << step << " part " << part;
       ASSERT_EQ(portable[part], mixed[part]) << step << " part " << part;
     }
+  }
+}
+
+// Rows of three whole groups of eight and a tail of five, with alpha nowhere, in one column, in
+// islands within and across groups, only in the tail, and everywhere; an opaque right neighbour
+// weighed 0 lends no alpha.
+TEST(PixelKernels, ResamplingByAlphaReturnsTheReachOfTheMixedAlpha) {
+  const std::vector<std::pair<int, int>> islands = {{0, -1}, {0, 0},   {3, 4},   {10, 12},
+                                                    {7, 8},  {27, 27}, {25, 28}, {8, 27},
+                                                    {0, 28}, {23, 23}, {24, 24}};
+  std::mt19937 random(21);
+  for (auto [from, to] : islands) {
+    std::vector<uint32_t> row(29);
+    for (int i = 0; i < 29; ++i) row[i] = (i >= from && i <= to ? 0xFF000000u : 0u) | 0x336699u;
+    const int count = static_cast<int>(row.size());
+    std::vector<int> left, right;
+    std::vector<uint32_t> x;
+    for (int i = 0; i < count; ++i) {
+      left.push_back(i);
+      right.push_back(std::min(i + 1, count - 1));
+      x.push_back(i % 3 == 0 ? 0 : random() % 256 * 0x10001u);
+    }
+    std::vector<uint32_t> chosen[2], portable[2];
+    for (int part = 0; part < 2; ++part) {
+      chosen[part].assign(count, 0);
+      portable[part].assign(count, 0);
+    }
+    SCOPED_TRACE(std::to_string(from) + ".." + std::to_string(to));
+    ResampleByBoth(row, left, right, x, chosen, portable);
+    EXPECT_EQ(chosen[1], portable[1]);
   }
 }
 

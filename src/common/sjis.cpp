@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 size_t CharLength(std::string_view text, size_t position) {
   if (position >= text.size()) return 0;
@@ -71,9 +73,49 @@ std::string BackslashesToSlashes(std::string_view text) {
   return result;
 }
 
+namespace {
+
+// A thread's open converters, one per pair of code pages: opening one loads the code page's module
+// and closing the last unloads it, which every frame's labels and glyphs would otherwise pay.
+class Converters {
+ public:
+  Converters() = default;
+  Converters(const Converters&) = delete;
+  Converters& operator=(const Converters&) = delete;
+  ~Converters() {
+    for (const Converter& converter : open_) iconv_close(converter.cd);
+  }
+
+  // A converter in its initial state, or nullopt when iconv has no such pair.
+  std::optional<iconv_t> Get(const char* from, const char* to) {
+    for (const Converter& converter : open_) {
+      if (converter.from == from && converter.to == to) {
+        iconv(converter.cd, nullptr, nullptr, nullptr, nullptr);
+        return converter.cd;
+      }
+    }
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    open_.push_back({from, to, cd});
+    return cd;
+  }
+
+ private:
+  struct Converter {
+    std::string from;
+    std::string to;
+    iconv_t cd;
+  };
+  std::vector<Converter> open_;
+};
+
+}  // namespace
+
 std::optional<std::string> ConvertText(std::string_view text, const char* from, const char* to) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  thread_local Converters converters;
+  std::optional<iconv_t> converter = converters.Get(from, to);
+  if (!converter) return std::nullopt;
+  iconv_t cd = *converter;
   std::string out(text.size() * 4 + 16, '\0');
   char* in_ptr = const_cast<char*>(text.data());
   size_t in_left = text.size();
@@ -81,7 +123,6 @@ std::optional<std::string> ConvertText(std::string_view text, const char* from, 
   size_t out_left = out.size();
   size_t result = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
   if (result != static_cast<size_t>(-1)) result = iconv(cd, nullptr, nullptr, &out_ptr, &out_left);
-  iconv_close(cd);
   if (result == static_cast<size_t>(-1) || in_left != 0) return std::nullopt;
   out.resize(out.size() - out_left);
   return out;

@@ -77,3 +77,13 @@ TEST(Sjis, CharacterSteppingAndCodes) {
   EXPECT_EQ(CharText(0x835C), Sjis("ソ"));
   EXPECT_EQ(CharText('a'), "a");
 }
+
+// Converters are kept open between calls: each call still starts from the code page's first
+// state, whatever the call before left behind.
+TEST(Sjis, EveryConversionStartsAfreshWhateverTheLastOneLeft) {
+  EXPECT_EQ(ConvertText("あ\xff", "UTF-8", "ISO-2022-JP"), std::nullopt);
+  EXPECT_EQ(ConvertText("a", "UTF-8", "ISO-2022-JP"), "a");
+  EXPECT_EQ(ConvertText("あ", "UTF-8", "ISO-2022-JP"), "\x1b$B$\"\x1b(B");
+  EXPECT_EQ(ConvertText("a", "UTF-8", "ISO-2022-JP"), "a");
+  EXPECT_EQ(ConvertText("a", "UTF-8", "NO-SUCH-CODE-PAGE"), std::nullopt);
+}

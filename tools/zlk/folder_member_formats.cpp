@@ -29,7 +29,7 @@ bool FindsVoice(const MemberName& name) {
 }
 
 bool FindsSoundEffect(const MemberName& name) {
-  return EndsWithExtension(name.file, ".OGG") || FindText(name.path, ".MP3") != std::string::npos;
+  return EndsWithExtension(name.file, ".OGG") || name.path.find(".MP3") != std::string::npos;
 }
 
 bool FindsPicture(const MemberName& name) {

@@ -211,7 +211,7 @@ TEST(ZlkFolderArchive, EachFolderTakesTheFilesItsLookupFinds) {
   } cases[] = {
       {"zt_cv.zlk", {"sub/V01.OGG"}, {".ogg", "V01.wav"}},
       {"zt_cv10.zlk", {"V01.ogg"}, {"V02.mp3"}},
-      {"zt_se3.zlk", {"S01.ogg", "S02.Mp3"}, {"S03.wav"}},
+      {"zt_se3.zlk", {"S01.ogg", "S02.Mp3", "効果/あ.mp3"}, {"S03.wav"}},
       {"ZT_PG2.ZLK", {"P01.PNG"}, {"P02.jpg"}},
       {"zt_anim.zlk", {"OP.mpg"}, {"ED.mp4"}},
       {"zt_jpg.zlk",

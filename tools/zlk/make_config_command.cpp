@@ -29,7 +29,7 @@ int MakeConfig(std::span<char* const> args) {
     return 1;
   }
   // Whole or not at all: a failed write leaves an older record as it was.
-  ReplacingFileWriter out(args[1], 0644);
+  ReplacingFileWriter out(args[1], 0666);
   if (!out.Write(record->data(), record->size()) || !out.Commit()) {
     std::fprintf(stderr, "zlk: cannot write %s: %s\n", args[1], std::strerror(errno));
     return 1;

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kSecondVoiceFolder = 1;
-constexpr int kSoundEffectFolders = 3;
 constexpr int kFadeSteps = 32;
 
 bool NameUsable(const char* kind, std::string_view name) {
@@ -59,7 +58,7 @@ int LoadVoice(std::string_view name) {
 int LoadSoundEffect(std::string_view name) {
   if (!NameUsable("SE: ", name)) return -1;
   const bool mp3 = FindText(ToUpperAscii(name), ".MP3") != std::string_view::npos;
-  for (int i = kSoundEffectFolders - 1; i >= 0; --i) {
+  for (int i = kSoundEffectFolderCount - 1; i >= 0; --i) {
     int handle = LoadSoundMem(gSoundEffectFolders[i] + std::string(name) + (mp3 ? "" : ".ogg"));
     if (handle != -1) return handle;
   }

@@ -22,6 +22,8 @@ inline int32_t gVoiceSet2Discarded = 0;
 // The voice file of a name from the highest-numbered voice archive that holds it; -1 when none
 // does, or when only the second folder does while its voices are switched off.
 int LoadVoice(std::string_view name);
+// Sound effects are looked up in the first three sound-effect folders only (zt_se .. zt_se3).
+inline constexpr int kSoundEffectFolderCount = 3;
 // The sound-effect file of a name (".ogg" added unless the name holds ".MP3" in any case) from
 // sound-effect folders 2, 1 and 0; -1 when none holds it.
 int LoadSoundEffect(std::string_view name);

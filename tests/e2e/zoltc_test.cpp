@@ -207,6 +207,8 @@ TEST_F(Zoltc, WarningsNameTextThatCompilesIntoSomethingElse) {
        "MUSIC -25536\n"},
       {"@BG X,abc", "\"ABC\" is not a number; stored as 0", "BG 0 "},
       {"@SEOFF 300", "\"300\" does not fit (0..255); stored as 44", "SEOFF 44\n"},
+      {"@CLRS 2147483647", "\"2147483647\" does not fit (0..12899); stored as 255", "CLRS 255\n"},
+      {"@BRING 300", "\"300\" does not fit (0..255); stored as 44", "BRING 01 01 2C\n"},
       {"@CHAR 0,CAT,12x,0", "\"12X\" is not a number; stored as 12", "CHAR 0 "},
       {"!S1=99999999999", "\"99999999999\" does not fit (0..2147483647); stored as 1215752191",
        "! [ "},
@@ -224,8 +226,14 @@ TEST_F(Zoltc, WarningsNameTextThatCompilesIntoSomethingElse) {
     EXPECT_EQ(run.output, "W.S:1: warning: " + std::string(c.warning) + "\n");
     EXPECT_THAT(Tool(dir, "zlk", "disasm W.CMP").output, HasSubstr(c.record));
   }
-  dir.Write("W.S", "@MUSIC 32767\n@MUSIC -32768\n@SEOFF 255\n!S1=2147483647\n!S2=$FFFFFFFF\n");
+  dir.Write("W.S",
+            "@MUSIC 32767\n@MUSIC -32768\n@SEOFF 255\n!S1=2147483647\n!S2=$FFFFFFFF\n"
+            "@CLRS 12899\n@BRING 255\n");
   EXPECT_EQ(Tool(dir, "zoltc", "W.S _DEF.S").output, "");
+  // A definition file's number beyond 32 bits.
+  dir.Write("R.S", "#RULE_ETC\nHP,99999999999\nCHG_MAX,2147483647\n");
+  EXPECT_EQ(Tool(dir, "zoltc", "R.S _DEF.S").output,
+            "R.S:2: warning: \"99999999999\" does not fit in 32 bits\n");
 }
 
 TEST_F(Zoltc, JumpsToScriptsNoSourceMakesAreWarnedAboutWhenAFolderIsCompiled) {

@@ -1,9 +1,12 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "core/config/config_writer.h"
+#include "platform/replacing_file_writer.h"
 #include "zlk_command.h"
 
 namespace {
@@ -25,11 +28,10 @@ int MakeConfig(std::span<char* const> args) {
     std::fprintf(stderr, "%s:%zu: %s\n", args[0], error.line, error.message.c_str());
     return 1;
   }
-  std::ofstream out(args[1], std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(record->data()),
-            static_cast<std::streamsize>(record->size()));
-  if (!out.flush()) {
-    std::fprintf(stderr, "zlk: cannot write %s\n", args[1]);
+  // Whole or not at all: a failed write leaves an older record as it was.
+  ReplacingFileWriter out(args[1], 0666);
+  if (!out.Write(record->data(), record->size()) || !out.Commit()) {
+    std::fprintf(stderr, "zlk: cannot write %s: %s\n", args[1], std::strerror(errno));
     return 1;
   }
   return 0;
@@ -38,8 +40,9 @@ int MakeConfig(std::span<char* const> args) {
 const ZlkCommand kMakeConfig(
     "make-config", "make-config FIELDS.txt _CONFIG.ZLK",
     "Writes the configuration record _CONFIG.ZLK from a text of \"field = value\" lines (#\n"
-    "comments); a wrong line is shown as FIELDS.txt:LINE: why. A save thumbnail larger than\n"
-    "the screen, more than 20 save pages or more than 200 save slots are refused.\n",
+    "comments); a wrong line is shown as FIELDS.txt:LINE: why (an unknown field with the\n"
+    "nearest known one, a number out of range with the field's range). A save thumbnail larger\n"
+    "than the screen, more than 20 save pages or more than 200 save slots are refused.\n",
     MakeConfig);
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "common/sjis.h"
 #include "core/archive/folder_archive_writer.h"
+#include "folder_member_formats.h"
 #include "zlk_command.h"
 
 namespace fs = std::filesystem;
@@ -72,6 +73,9 @@ bool Pack(const fs::path& folder, const fs::path& out_path, const fs::path& part
     std::fprintf(stderr, "zlk: cannot read %s: %s\n", folder.c_str(), error.message().c_str());
     return false;
   }
+  const std::vector<std::string> unfound = UnfoundMembers(out_path, folder, entries);
+  for (const std::string& line : unfound) std::fprintf(stderr, "zlk: %s\n", line.c_str());
+  if (!unfound.empty()) return false;
   std::ofstream out(part_path, std::ios::binary | std::ios::trunc);
   if (!out) {
     std::fprintf(stderr, "zlk: cannot write %s\n", part_path.c_str());
@@ -132,9 +136,16 @@ int PackFolder(std::span<char* const> args) {
 
 const ZlkCommand kPackFolder(
     "pack-folder", "pack-folder DIR OUT.zlk",
-    "Packs the files of DIR (voices and effects as Ogg, MP3 or WAV; PNG pictures) into a\n"
-    "folder archive such as zt_cv.zlk, zt_se.zlk or zt_pg.zlk; scripts name them without\n"
-    "their extension.\n",
+    "Packs the files of DIR into a folder archive; scripts name them without their extension.\n"
+    "The engine finds only these, and a file it would never find is refused with a way to\n"
+    "convert it:\n"
+    "  zt_cv.zlk .. zt_cv10.zlk   voices: Ogg Vorbis, NAME.ogg (oggenc -q 4 NAME.wav)\n"
+    "  zt_se.zlk .. zt_se3.zlk    sound effects: Ogg Vorbis, NAME.ogg; or MP3, NAME.mp3, named\n"
+    "                             with its .mp3 by the scripts\n"
+    "  zt_pg.zlk .. zt_pg10.zlk   pictures: PNG, NAME.png\n"
+    "  zt_anim.zlk                movies of @BG_ANIM: MPEG, NAME.MPG\n"
+    "  zt_jpg.zlk                 frames of @ANIM: JPEG, NAME1.JPG, NAME2.JPG, ...\n"
+    "Archives of other names take any file.\n",
     PackFolder);
 
 }  // namespace

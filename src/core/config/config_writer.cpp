@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "common/sjis.h"
 #include "core/config/config_fields.h"
@@ -29,6 +31,40 @@ Range RangeOf(ConfigFieldKind kind) {
     default:
       return {-32768, 32767};
   }
+}
+
+// The number of single-character insertions, deletions and substitutions between the texts.
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j < row.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t above = row[j];
+      row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// Names the field nearest to an unknown name, unless it is too far off to be a misspelling.
+std::string UnknownField(std::string_view name) {
+  std::string_view nearest;
+  size_t best = SIZE_MAX;
+  for (const ConfigField& field : GameConfigFields()) {
+    size_t distance = EditDistance(name, field.name);
+    if (distance < best) {
+      best = distance;
+      nearest = field.name;
+    }
+  }
+  std::string message = "unknown field '" + std::string(name) + "'";
+  if (best <= std::max<size_t>(2, name.size() / 3)) {
+    message += " (did you mean '" + std::string(nearest) + "'?)";
+  }
+  return message;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -87,7 +123,11 @@ std::optional<FieldLine> SplitLine(std::string_view line, std::string* error) {
 
 bool ApplyLine(ConfigWriter& writer, const FieldLine& line, std::string* error) {
   const ConfigField* field = FindConfigField(line.name);
-  if (field && field->kind == ConfigFieldKind::kText) {
+  if (!field) {
+    *error = UnknownField(line.name);
+    return false;
+  }
+  if (field->kind == ConfigFieldKind::kText) {
     std::optional<std::string> sjis = Utf8ToSjis(line.value);
     if (!sjis) {
       *error = "text has no Shift-JIS form";
@@ -125,7 +165,7 @@ bool ConfigWriter::Fail(std::string message) {
 
 bool ConfigWriter::Set(std::string_view name, std::span<const int64_t> values, size_t first) {
   const ConfigField* field = FindConfigField(name);
-  if (!field) return Fail("unknown field \"" + std::string(name) + "\"");
+  if (!field) return Fail(UnknownField(name));
   if (field->kind == ConfigFieldKind::kText) return Fail(std::string(name) + " is a text");
   bool rect = field->kind == ConfigFieldKind::kRect;
   size_t per_element = rect ? 4 : 1;
@@ -137,7 +177,8 @@ bool ConfigWriter::Set(std::string_view name, std::span<const int64_t> values, s
   uint16_t value_size = rect ? 2 : field->size;
   for (size_t i = 0; i < values.size(); ++i) {
     if (values[i] < range.low || values[i] > range.high) {
-      return Fail(std::to_string(values[i]) + " does not fit " + std::string(name));
+      return Fail(std::to_string(values[i]) + " does not fit " + std::string(name) + " (" +
+                  std::to_string(range.low) + ".." + std::to_string(range.high) + ")");
     }
     size_t at =
         field->offset + (first + i / per_element) * field->stride + (i % per_element) * value_size;
@@ -149,7 +190,7 @@ bool ConfigWriter::Set(std::string_view name, std::span<const int64_t> values, s
 
 bool ConfigWriter::SetText(std::string_view name, std::string_view bytes, size_t index) {
   const ConfigField* field = FindConfigField(name);
-  if (!field) return Fail("unknown field \"" + std::string(name) + "\"");
+  if (!field) return Fail(UnknownField(name));
   if (field->kind != ConfigFieldKind::kText) return Fail(std::string(name) + " is not a text");
   if (index >= field->count) {
     return Fail(std::string(name) + " has " + std::to_string(field->count) + " elements");

@@ -20,6 +20,8 @@ constexpr std::string_view kEndOfFields = "_EOL_";
 constexpr int kMaxChainedIfs = 32;
 int gChainedIfs = 0;
 constexpr uint8_t kAlwaysTrue[] = {0x00, 0x00, 0xF5, 0x00, 0x00, 0xFF};  // V0 = V0
+// The largest transition a byte keeps: 255 stands for 12800 ms, which 12800..12899 round down to.
+constexpr int32_t kLargestTransition = 12899;
 
 // The argument texts of one command line.
 struct CommandArgs {
@@ -82,11 +84,16 @@ bool StartsWithDigit(std::string_view text) {
   return !text.empty() && text[0] >= '0' && text[0] <= '9';
 }
 
+// A transition field given as a number, checked against what its byte keeps.
+uint8_t CheckedTransition(std::string_view field) {
+  uint8_t transition = TransitionByte(ParseNumber(field));
+  CheckNumberField(field, 0, kLargestTransition, transition);
+  return transition;
+}
+
 void EmitTransition(const CommandArgs& args, int k, int32_t fallback) {
   std::string field = args.Field(k);
-  uint8_t transition = TransitionByte(field.empty() ? fallback : ParseNumber(field));
-  CheckNumberField(field, INT32_MIN, INT32_MAX, transition);
-  EmitByte(transition);
+  EmitByte(field.empty() ? TransitionByte(fallback) : CheckedTransition(field));
 }
 
 // Number operands: the field as read, checked against the operand's range.
@@ -172,25 +179,25 @@ void EmitRecipe(std::string_view recipe, const CommandArgs& args) {
 }
 
 void BuildSprites(const CommandArgs& args) {
-  int32_t transition = 1;
+  std::string transition;
   std::vector<std::string> names;
   for (int k = 0; k < 6; ++k) {
     std::string field = GetParamOrEol(args.all, k);
     if (field == kEndOfFields) break;
     if (StartsWithDigit(field)) {
-      transition = ParseNumber(field);
+      transition = field;
     } else {
       names.push_back(field);
     }
   }
-  EmitByte(TransitionByte(transition));
+  EmitByte(transition.empty() ? TransitionByte(1) : CheckedTransition(transition));
   EmitByte(static_cast<uint8_t>(names.size()));
   for (const std::string& name : names) EmitStringOperand(name);
 }
 
 void BuildBring(const CommandArgs& args) {
   uint8_t speed = 1;
-  std::vector<uint8_t> values;
+  std::vector<std::string> values;
   for (int k = 0; k < 4; ++k) {
     std::string field = args.Field(k);
     if (field.empty()) break;
@@ -199,12 +206,12 @@ void BuildBring(const CommandArgs& args) {
     } else if (field == "SLOW") {
       speed = 2;
     } else {
-      values.push_back(static_cast<uint8_t>(ParseNumber(field)));
+      values.push_back(field);
     }
   }
   EmitByte(speed);
   EmitByte(static_cast<uint8_t>(values.size()));
-  for (uint8_t value : values) EmitByte(value);
+  for (const std::string& value : values) EmitByteNumber(value);
 }
 
 void BuildObjects(const CommandArgs& args) {
@@ -230,28 +237,34 @@ void BuildSetSprite(const CommandArgs& args) {
     kind = first == 'X' ? 0 : first == 'Y' ? 1 : 2;
     values.remove_prefix(std::min<size_t>(2, values.size()));
   }
-  std::vector<int32_t> numbers;
+  std::vector<std::string> fields;
   for (int k = 0; k < 5; ++k) {
     std::string field = GetParamOrEol(values, k);
     if (field == kEndOfFields) break;
-    numbers.push_back(field.empty() ? 0x7FFF : ParseNumber(field));
+    fields.push_back(field);
   }
   EmitByte(kind);
-  EmitByte(static_cast<uint8_t>(numbers.size()));
-  for (int32_t number : numbers) EmitI16(number);
+  EmitByte(static_cast<uint8_t>(fields.size()));
+  for (const std::string& field : fields) {
+    if (field.empty()) {
+      EmitI16(0x7FFF);
+    } else {
+      EmitI16Number(field);
+    }
+  }
 }
 
 void BuildFlagSet2(const CommandArgs& args) {
-  std::vector<int32_t> values;
+  std::vector<std::string> values;
   for (int k = 2;; ++k) {
     std::string field = args.Field(k);
     if (field.empty()) break;
-    values.push_back(ParseNumber(field));
+    values.push_back(field);
   }
   EmitByte(FlagKind(args.Field(0)));
   EmitByte(static_cast<uint8_t>(values.size()));
-  EmitI16(args.Number(1));
-  for (int32_t value : values) EmitI16(value);
+  EmitI16Number(args.Field(1));
+  for (const std::string& value : values) EmitI16Number(value);
 }
 
 // IF: the condition, then a command or an assignment on the same line as a record of its own.
@@ -302,32 +315,37 @@ void BuildWatch(const CommandArgs& args) {
     EmitByte(args.all == "ON" ? 255 : 254);
     return;
   }
-  EmitByte(static_cast<uint8_t>(args.Number(0)));
+  EmitByteNumber(args.Field(0));
   EmitI16(ParseVariableRef(args.Field(1)));
 }
 
 void BuildFace(const CommandArgs& args) {
   std::string transition = args.Field(1);
-  EmitByte(TransitionByte(StartsWithDigit(transition) ? ParseNumber(transition) : 1));
+  EmitByte(StartsWithDigit(transition) ? CheckedTransition(transition) : TransitionByte(1));
   EmitDirectString(args.Field(0), false);
 }
 
 void BuildScroll(const CommandArgs& args) {
   EmitDirectString(args.Field(0), true);
-  EmitByte(static_cast<uint8_t>(args.Number(1)));
+  EmitByteNumber(args.Field(1));
   std::string speed = args.Field(2);
   int32_t value = 1;
   if (!speed.empty() && ParseStrictNumber(speed, value) != StrictNumber::kRead) {
     ReportCompileError(Sjis("パラメータ不正 ") + speed);
     value = 1;
+  } else {
+    CheckNumberField(speed, 0, UINT8_MAX, static_cast<uint8_t>(value));
   }
   EmitByte(static_cast<uint8_t>(value));
 }
 
 void BuildRollMode(const CommandArgs& args) {
   EmitRecipe("b0 w1 w2", args);
-  int32_t last = args.Number(3);
-  EmitByte(last == 0 ? 40 : static_cast<uint8_t>(last));
+  std::string field = args.Field(3);
+  int32_t last = ParseNumber(field);
+  uint8_t stored = last == 0 ? 40 : static_cast<uint8_t>(last);
+  CheckNumberField(field, 0, UINT8_MAX, stored);
+  EmitByte(stored);
 }
 
 void BuildBgAnim(const CommandArgs& args) {

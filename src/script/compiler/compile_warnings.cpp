@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/script_error.h"
+#include "core/config/param_text.h"
 
 namespace {
 
@@ -41,6 +42,18 @@ ReadNumber ReadField(std::string_view field) {
   return {digits > 0 && digits == rest.size(), negative ? -signed_value : signed_value};
 }
 
+// The number a field starts with, as the definition readers take it: after blanks, an optional
+// "-" and "$", the digits up to the first other byte.
+std::string_view LeadingNumber(std::string_view field) {
+  size_t at = std::min(field.find_first_not_of(" "), field.size());
+  size_t start = at;
+  if (at < field.size() && field[at] == '-') ++at;
+  bool hexadecimal = at < field.size() && field[at] == '$';
+  if (hexadecimal) ++at;
+  while (at < field.size() && DigitValue(field[at], hexadecimal) >= 0) ++at;
+  return field.substr(start, at - start);
+}
+
 }  // namespace
 
 void ReportCompileWarning(std::string_view text) {
@@ -57,6 +70,18 @@ void CheckNumberField(std::string_view field, int64_t low, int64_t high, int64_t
   } else if (number.value < low || number.value > high) {
     ReportCompileWarning(quoted + " does not fit (" + std::to_string(low) + ".." +
                          std::to_string(high) + ")" + result);
+  }
+}
+
+void CheckDefinitionNumbers(std::string_view line) {
+  for (size_t start = 0; start <= line.size();) {
+    size_t end = std::min(line.find_first_of(",:", start), line.size());
+    std::string_view number = LeadingNumber(line.substr(start, end - start));
+    int32_t unused = 0;
+    if (ParseStrictNumber(number, unused) == StrictNumber::kTooLarge) {
+      ReportCompileWarning("\"" + std::string(number) + "\" does not fit in 32 bits");
+    }
+    start = end + 1;
   }
 }
 

@@ -14,6 +14,10 @@ void ReportCompileWarning(std::string_view text);
 // number, or a number outside low..high. An empty field is an omitted one and passes.
 void CheckNumberField(std::string_view field, int64_t low, int64_t high, int64_t stored);
 
+// A definition line (a rule line as stored): warns of each field, split at "," and ":", that
+// starts with a number beyond 32 bits, which the definition readers would wrap or refuse.
+void CheckDefinitionNumbers(std::string_view line);
+
 // An assignment ("V1=...", without its "!") with nothing after its "=".
 void CheckAssignmentValue(std::string_view assignment);
 

@@ -145,7 +145,12 @@ void CompileRuleLine(const std::string& line, size_t index, int mode) {
   std::string text = WithoutTabs(ToUpperAscii(line));
   CutAt(text, ";;", 0);
   CutAt(text, "//", 0);
-  if (!text.empty()) StoreRuleLine(text, index);
+  if (text.empty()) return;
+  if (mode != kDictionaryMode) {
+    gCompilerState.source_line = static_cast<int32_t>(index);
+    CheckDefinitionNumbers(text);
+  }
+  StoreRuleLine(text, index);
 }
 
 // True when the line is a rule marker: the mode is set and the marker stored or dropped.

@@ -3,11 +3,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "common/sjis.h"
 #include "core/config/config_writer.h"
 #include "core/config/game_config.h"
 #include "temp_dir.h"
+#include "tool_run.h"
 
 namespace {
 
@@ -62,6 +66,38 @@ TEST(MakeConfig, MistakesNameTheirLine) {
     EXPECT_FALSE(ConfigFromFieldsText(text, &error)) << c.line;
     EXPECT_EQ(error.line, 2u) << c.line;
     EXPECT_NE(error.message.find(c.says), std::string::npos) << c.line << ": " << error.message;
+  }
+}
+
+// An unknown field is named with the nearest known one, unless none is near; a number a field
+// cannot hold is named with the field's range, and the range's ends are accepted.
+TEST(MakeConfig, UnknownFieldsAndNumbersOutOfRangeSayWhatWouldDo) {
+  const struct {
+    std::string_view line;
+    std::string_view says;  // empty: accepted
+  } cases[] = {
+      {"game_nmae = x", "unknown field 'game_nmae' (did you mean 'game_name'?)"},
+      {"Screen_Width = 1", "unknown field 'Screen_Width' (did you mean 'screen_width'?)"},
+      {"sceen_widht[0] = 1", "unknown field 'sceen_widht' (did you mean 'screen_width'?)"},
+      {"colour = 1", "unknown field 'colour'"},
+      {"screen_width = 40000", "40000 does not fit screen_width (-32768..32767)"},
+      {"screen_width = -32768", ""},
+      {"message_face = -1", "-1 does not fit message_face (0..255)"},
+      {"message_face = 255", ""},
+      {"face_base_x = 128", "128 does not fit face_base_x (-128..127)"},
+      {"option_variables = 65536", "65536 does not fit option_variables (0..65535)"},
+      {"text_colours = 4294967296",
+       "4294967296 does not fit text_colours (-2147483648..4294967295)"},
+      {"text_colours = -2147483648, 4294967295", ""},
+      {"settings_rects_0 = 0, 0, 32768, 1", "32768 does not fit settings_rects_0 (-32768..32767)"},
+  };
+  for (const auto& c : cases) {
+    FieldsTextError error;
+    std::optional<std::vector<uint8_t>> record = ConfigFromFieldsText(c.line, &error);
+    EXPECT_EQ(record.has_value(), c.says.empty()) << c.line;
+    if (!record) {
+      EXPECT_EQ(error.message, c.says) << c.line;
+    }
   }
 }
 
@@ -121,6 +157,29 @@ TEST(MakeConfig, ZlkCommandWritesARecordTheEngineReads) {
   EXPECT_NE(std::system(command.c_str()), 0);
   EXPECT_NE(ReadFile(dir.Path() / "err").find("bad.txt:2: bad number"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.zlk"));
+}
+
+// A record that cannot be written is named with the reason; nothing is left in its place.
+TEST(MakeConfig, ZlkCommandSaysWhyItCannotWrite) {
+  TempDir dir;
+  dir.Write("fields.txt", "screen_size_preset = 1\n");
+  dir.Write("plain", "a file, not a folder");
+  std::filesystem::create_directories(dir.Path() / "folder");
+  const struct {
+    const char* out;
+    const char* reason;
+  } cases[] = {
+      {"missing/_CONFIG.ZLK", "No such file or directory"},
+      {"plain/_CONFIG.ZLK", "Not a directory"},
+      {"folder", "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    ToolRun run =
+        RunTool(dir.Path(), ZOLT_BINARY_DIR "/zlk", std::string("make-config fields.txt ") + c.out);
+    EXPECT_EQ(run.status, 1) << c.out;
+    EXPECT_EQ(run.output, "zlk: cannot write " + std::string(c.out) + ": " + c.reason + "\n");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "folder"));
 }
 
 }  // namespace

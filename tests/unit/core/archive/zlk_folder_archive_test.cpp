@@ -4,12 +4,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/sjis.h"
 #include "core/archive/folder_archive.h"
 #include "core/archive/folder_archive_writer.h"
 #include "sample_bytes.h"
 #include "temp_dir.h"
+#include "tool_run.h"
 
 namespace fs = std::filesystem;
 
@@ -38,13 +43,13 @@ TEST(ZlkFolderArchive, PackListAndExtractRoundTrip) {
   TempDir dir;
   const std::string voice = RepetitiveText(30000);
   const std::string noise = RandomBytes(4000, 9);
-  dir.Write("title/zt_cv/ボイス/声.ogg", voice);
-  dir.Write("title/zt_cv/Noise.BIN", noise);
-  fs::create_directories(dir.Path() / "title/zt_cv/empty");
-  fs::path archive_path = dir.Path() / "title/zt_cv.zlk";
+  dir.Write("title/data/ボイス/声.ogg", voice);
+  dir.Write("title/data/Noise.BIN", noise);
+  fs::create_directories(dir.Path() / "title/data/empty");
+  fs::path archive_path = dir.Path() / "title/data.zlk";
 
   ASSERT_EQ(
-      Zlk("pack-folder " + (dir.Path() / "title/zt_cv").string() + " " + archive_path.string()), 0);
+      Zlk("pack-folder " + (dir.Path() / "title/data").string() + " " + archive_path.string()), 0);
   FolderArchive archive;
   ASSERT_EQ(OpenFolderArchive(archive, archive_path.string()), 0);
   EXPECT_EQ(archive.version, 5);
@@ -116,9 +121,9 @@ TEST(ZlkFolderArchive, PackingFollowsOnlyLinksToFilesInsideTheFolder) {
   TempDir dir;
   dir.Write("secret.txt", "outside");
   dir.Write("outside/file.txt", "outside");
-  dir.Write("title/zt_se/a.wav", "inside");
-  fs::path folder = dir.Path() / "title/zt_se";
-  fs::path archive_path = dir.Path() / "zt_se.zlk";
+  dir.Write("title/data/a.wav", "inside");
+  fs::path folder = dir.Path() / "title/data";
+  fs::path archive_path = dir.Path() / "data.zlk";
   fs::create_symlink("a.wav", folder / "b.wav");
   ASSERT_EQ(Zlk("pack-folder " + folder.string() + " " + archive_path.string()), 0);
   FolderArchive archive;
@@ -172,4 +177,68 @@ TEST(ZlkFolderArchive, ExtractRefusesNamesThatLeaveTheFolder) {
     }
   }
   EXPECT_FALSE(fs::exists("/root.txt"));
+}
+
+// The engine looks a voice up as NAME.ogg: one made as WAV would never be found, so it is refused
+// with the way to convert it and nothing is written; the converted one packs.
+TEST(ZlkFolderArchive, AVoiceTheEngineWouldNotFindIsRefusedWithAWayToConvertIt) {
+  TempDir dir;
+  dir.Write("voices/V_NAR01.wav", "RIFF");
+  ToolRun run = RunTool(dir.Path(), ZOLT_BINARY_DIR "/zlk", "pack-folder voices zt_cv.zlk");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output,
+            "zlk: voices/V_NAR01.wav: zt_cv.zlk holds voices, found only as Ogg Vorbis files "
+            "named NAME.ogg; oggenc -q 4 voices/V_NAR01.wav gives voices/V_NAR01.ogg to pack in "
+            "its place\n");
+  EXPECT_FALSE(fs::exists(dir.Path() / "zt_cv.zlk"));
+  EXPECT_FALSE(fs::exists(dir.Path() / "zt_cv.zlk.part"));
+
+  fs::remove(dir.Path() / "voices/V_NAR01.wav");
+  dir.Write("voices/V_NAR01.ogg", "OggS");
+  ASSERT_EQ(RunTool(dir.Path(), ZOLT_BINARY_DIR "/zlk", "pack-folder voices zt_cv.zlk").status, 0);
+  FolderArchive archive;
+  ASSERT_EQ(OpenFolderArchive(archive, (dir.Path() / "zt_cv.zlk").string()), 0);
+  EXPECT_EQ(ReadMember(archive, "V_NAR01.OGG"), "OggS");
+}
+
+// Each folder archive the engine reads takes the files its lookup finds, and every other file is
+// named; archives of other names take any file.
+TEST(ZlkFolderArchive, EachFolderTakesTheFilesItsLookupFinds) {
+  const struct {
+    const char* archive;
+    std::vector<std::string> found;
+    std::vector<std::string> unfound;
+  } cases[] = {
+      {"zt_cv.zlk", {"sub/V01.OGG"}, {".ogg", "V01.wav"}},
+      {"zt_cv10.zlk", {"V01.ogg"}, {"V02.mp3"}},
+      {"zt_se3.zlk", {"S01.ogg", "S02.Mp3", "効果/あ.mp3"}, {"S03.wav"}},
+      {"ZT_PG2.ZLK", {"P01.PNG"}, {"P02.jpg"}},
+      {"zt_anim.zlk", {"OP.mpg"}, {"ED.mp4"}},
+      {"zt_jpg.zlk",
+       {"X1.JPG", "Y00010.jpg", "Z000001.JPG", "11.JPG"},
+       {"A0.JPG", "B.JPG", "1.JPG", "C000.JPG", "D1.png"}},
+      {"zt_se4.zlk", {"S01.wav"}, {}},
+      {"zt_cv1.zlk", {"V01.wav"}, {}},
+      {"voices.zlk", {"V01.wav"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.archive);
+    TempDir dir;
+    std::set<std::string> expected;
+    for (const std::string& file : c.found) dir.Write("in/" + file, "x");
+    for (const std::string& file : c.unfound) {
+      dir.Write("in/" + file, "x");
+      expected.insert("in/" + file);
+    }
+    ToolRun run =
+        RunTool(dir.Path(), ZOLT_BINARY_DIR "/zlk", std::string("pack-folder in ") + c.archive);
+    std::set<std::string> named;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+      named.insert(line.substr(5, line.find(": ", 5) - 5));  // after "zlk: "
+    }
+    EXPECT_EQ(named, expected) << run.output;
+    EXPECT_EQ(run.status == 0, c.unfound.empty());
+    EXPECT_EQ(fs::exists(dir.Path() / c.archive), c.unfound.empty());
+  }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../compiler_fixture.h"
+#include "script/compiler/compile_warnings.h"
 #include "script/compiler/keyword_table.h"
 
 namespace {
@@ -176,6 +177,54 @@ TEST_F(CompilerTest, EveryKeywordRowCompilesToItsGolden) {
     EXPECT_EQ(Strings(), c.strings);
   }
   EXPECT_THAT(reports, IsEmpty());
+}
+
+// A number its operand cannot hold is warned about with the operand's range, and the bytes stay
+// those the compiler makes; the ends of each range pass unwarned.
+TEST_F(CompilerTest, NumbersTheirOperandCannotHoldAreWarnedAbout) {
+  const struct {
+    const char* line;
+    Bytes body;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"@CLRS 2147483647", {19, 255}, {"\"2147483647\" does not fit (0..12899); stored as 255"}},
+      {"@CLRS 12900", {19, 255}, {"\"12900\" does not fit (0..12899); stored as 255"}},
+      {"@CLRS -1", {19, 255}, {"\"-1\" does not fit (0..12899); stored as 255"}},
+      {"@CLRS 12899", {19, 255}, {}},
+      {"@CLRS 0", {19, 0}, {}},
+      {"@SPR A,13000", {18, 255, 1, 0, 0}, {"\"13000\" does not fit (0..12899); stored as 255"}},
+      {"@SPR A,12899", {18, 255, 1, 0, 0}, {}},
+      {"@FACE F,20000", {71, 255, 0, 0}, {"\"20000\" does not fit (0..12899); stored as 255"}},
+      {"@BRING 256,255", {43, 1, 2, 0, 255}, {"\"256\" does not fit (0..255); stored as 0"}},
+      {"@SET_SPR X,32768,-32768,32767",
+       {104, 0, 3, 0x00, 0x80, 0x00, 0x80, 0xFF, 0x7F},
+       {"\"32768\" does not fit (-32768..32767); stored as -32768"}},
+      {"@FLAGSET2 V,40000,1,70000",
+       {112, 2, 2, 0x40, 0x9C, 1, 0, 0x70, 0x11},
+       {"\"40000\" does not fit (-32768..32767); stored as -25536",
+        "\"70000\" does not fit (-32768..32767); stored as 4464"}},
+      {"@WATCH 300,V5", {57, 44, 5, 0}, {"\"300\" does not fit (0..255); stored as 44"}},
+      {"@WATCH 255,V5", {57, 255, 5, 0}, {}},
+      {"@SCROLL S,256,300",
+       {75, 0, 0, 0, 44},
+       {"\"256\" does not fit (0..255); stored as 0",
+        "\"300\" does not fit (0..255); stored as 44"}},
+      {"@SCROLL S,255,255", {75, 0, 0, 255, 255}, {}},
+      {"@ROLLMODE 1,0,3000,256",
+       {76, 1, 0, 0, 0xB8, 0x0B, 0},
+       {"\"256\" does not fit (0..255); stored as 0"}},
+      {"@ROLLMODE 1,0,3000,255", {76, 1, 0, 0, 0xB8, 0x0B, 255}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> warnings;
+    SetScriptErrorHook([&warnings](int kind, std::string_view text) {
+      EXPECT_EQ(kind, kCompileWarningKind);
+      warnings.emplace_back(text);
+    });
+    EXPECT_EQ(LastBody(Compile(c.line)), c.body);
+    EXPECT_EQ(warnings, c.warnings);
+  }
 }
 
 TEST(KeywordTable, EveryRowHasAGoldenAndEndsWithAtMostOneBlank) {

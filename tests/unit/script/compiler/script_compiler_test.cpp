@@ -11,6 +11,7 @@
 
 #include "../compiler_fixture.h"
 #include "script/compiled_script.h"
+#include "script/compiler/compile_warnings.h"
 #include "script/compiler/compiled_script_writer.h"
 
 namespace {
@@ -422,6 +423,33 @@ TEST_F(CompilerTest, ARuleFileRecordEndsWithTheSourceLineOfEachString) {
   // Trailing bytes that are not a line for each string are no lines.
   bytes.pop_back();
   EXPECT_THAT(ParseCompiledScript(bytes)->string_lines, IsEmpty());
+}
+
+// A definition field that starts with a number beyond 32 bits is warned about on its line, and
+// the line is stored as written; numbers that fit, and a dictionary's texts, pass unwarned.
+TEST_F(CompilerTest, DefinitionNumbersBeyond32BitsAreWarnedAbout) {
+  const struct {
+    const char* source;
+    std::vector<std::pair<int, std::string>> warnings;
+  } cases[] = {
+      {"#RULE_ETC\nHP,99999999999\n", {{1, "\"99999999999\" does not fit in 32 bits"}}},
+      {"#RULE_VIEWER\n// sizes\nTHM_SIZE:10,-2147483649PX,$100000000",
+       {{2, "\"-2147483649\" does not fit in 32 bits"},
+        {2, "\"$100000000\" does not fit in 32 bits"}}},
+      {"#RULE_SPR\nFACE:N,FN,2147483647,-2147483648\nX:$FFFFFFFF,CG99999999999,12PX", {}},
+      {"#RULE_DIC\n99999999999", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    std::vector<std::pair<int, std::string>> warnings;
+    SetScriptErrorHook([&warnings](int kind, std::string_view text) {
+      EXPECT_EQ(kind, kCompileWarningKind);
+      warnings.emplace_back(gCompilerState.source_line, text);
+    });
+    Compile(c.source);
+    EXPECT_EQ(warnings, c.warnings);
+  }
+  EXPECT_THAT(Strings(), ElementsAre("#RULE_DIC", "99999999999"));
 }
 
 TEST_F(CompilerTest, UnlistedSourcesAreRefused) {

@@ -19,6 +19,7 @@
 #include "core/archive/packed_member_encoder.h"
 #include "core/archive/table_archive_writer.h"
 #include "core/config/config_writer.h"
+#include "definition_seeds.h"
 #include "folder_archive_keys.h"
 #include "platform/png_writer.h"
 #include "platform/sound_file.h"
@@ -26,12 +27,12 @@
 #include "script/compiler/script_sources.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
+#include "seed_files.h"
 #include "sound/wady_encoder.h"
 #include "sound_fixtures.h"
 #include "ui/save/slot_file.h"
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
 
 namespace {
 
@@ -50,23 +51,6 @@ const char kScriptedInput[] =
 Bytes ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-Bytes ToBytes(std::string_view text) {
-  return Bytes(text.begin(), text.end());
-}
-
-void WriteSeeds(const fs::path& out, const char* target, const std::vector<Bytes>& seeds) {
-  fs::create_directories(out / target);
-  for (size_t i = 0; i < seeds.size(); ++i) {
-    std::ofstream file(out / target / ("seed" + std::to_string(i)), std::ios::binary);
-    file.write(reinterpret_cast<const char*>(seeds[i].data()),
-               static_cast<std::streamsize>(seeds[i].size()));
-    if (!file) {
-      std::fprintf(stderr, "fuzz_seeds: cannot write %s\n", (out / target).c_str());
-      std::exit(1);
-    }
-  }
 }
 
 // The sources compiled by the engine's compiler, as stored.
@@ -205,6 +189,7 @@ int main(int argc, char** argv) {
   WriteSeeds(out, "wady_stream_fuzz", tracks);
   WriteSeeds(out, "slot_file_fuzz", {SlotFileSeed(0), SlotFileSeed(2)});
   WriteSeeds(out, "text_layout_fuzz", TaggedTexts());
+  WriteDefinitionSeeds(out);
   fs::remove_all(work);
   return 0;
 }

@@ -50,8 +50,9 @@ BattleRect Box(const std::string& line, int x, int y, int w, int h) {
   return {left, top, left + GetParamOnScreen(line, w), top + GetParamOnScreen(line, h)};
 }
 
-void Report(const std::string& utf8) {
-  ReportScriptError(1, Sjis("mapctrl: " + utf8));
+// `text` is Shift-JIS: it may quote the file or the battle's name.
+void Report(const std::string& text) {
+  ReportScriptError(1, Sjis("mapctrl: ") + text);
 }
 
 void ReadPlayerLine(const std::string& line) {
@@ -200,7 +201,7 @@ class BattleSectionReader {
   static void ReportOnce(bool& reported, const std::string& utf8) {
     if (reported) return;
     reported = true;
-    Report(utf8);
+    Report(Sjis(utf8));
   }
 
   bool specials_reported_ = false;
@@ -232,15 +233,15 @@ void SetBattleDefaults() {
 bool Playable(const std::string& name) {
   const BattleDefinition& d = gBattleDefinition;
   bool playable = true;
-  auto refuse = [&playable](bool fault, const std::string& utf8) {
+  auto refuse = [&playable](bool fault, const std::string& text) {
     if (!fault) return;
-    Report(utf8);
+    Report(text);
     playable = false;
   };
-  refuse(d.player_hp_max <= 0, ":ORVANE HP が0以下");
-  refuse(d.charge_max <= 0, "CHG_MAX が0以下");
-  refuse(d.enemy_hp_max <= 0, ":" + ToUpperAscii(name) + " HP が0以下");
-  refuse(d.blocker_count > kBattleBlockers, "BLOCKER が10個を超える");
+  refuse(d.player_hp_max <= 0, Sjis(":ORVANE HP が0以下"));
+  refuse(d.charge_max <= 0, Sjis("CHG_MAX が0以下"));
+  refuse(d.enemy_hp_max <= 0, ":" + ToUpperAscii(name) + Sjis(" HP が0以下"));
+  refuse(d.blocker_count > kBattleBlockers, Sjis("BLOCKER が10個を超える"));
   return playable;
 }
 

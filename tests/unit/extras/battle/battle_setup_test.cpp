@@ -233,6 +233,16 @@ TEST_F(BattleTest, FaultyMaximumsRefuseTheBattle) {
   }
 }
 
+// The script names the battle in Shift-JIS: the refusal quotes the name as it stands.
+TEST_F(BattleTest, ARefusalQuotesAJapaneseBattleNameAsItStands) {
+  std::vector<std::string> lines = kPlayerSection;
+  for (const char* line : {":カラス", "HP,0"}) lines.push_back(line);
+  Install(lines, {});
+  StartBattle(Sjis("カラス"));
+  EXPECT_TRUE(Reported(":カラス HP が0以下"));
+  EXPECT_EQ(gSceneMode, kSceneScript);
+}
+
 // Tables stop at their sizes; the battle still starts.
 TEST_F(BattleTest, LinesPastTheTablesAreReportedAndLeftOut) {
   std::vector<std::string> lines = TestBattle({});

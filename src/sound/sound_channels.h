@@ -19,6 +19,12 @@ inline int32_t gSystemSoundNext = 0;
 // Set by the last LoadVoice when it found the voice in the second voice folder and dropped it.
 inline int32_t gVoiceSet2Discarded = 0;
 
+// A name's sound-effect file: ".ogg" added unless the name holds ".MP3" in any case.
+std::string SoundEffectFileName(std::string_view name);
+// "CV: NAME がない" and "SE: NAME がない", glossed with the file and the archives searched.
+void ReportMissingVoice(const std::string& name);
+void ReportMissingSoundEffect(const std::string& name);
+
 // The voice file of a name from the highest-numbered voice archive that holds it; -1 when none
 // does, or when only the second folder does while its voices are switched off.
 int LoadVoice(std::string_view name);

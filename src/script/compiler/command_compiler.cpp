@@ -267,7 +267,7 @@ void BuildIf(const CommandArgs& args) {
   CloseRecord();
   OpenRecord(line);
   if (command != std::string::npos && gChainedIfs >= kMaxChainedIfs) {
-    ReportCompileError(Sjis("IFの連結が多すぎる"));
+    ReportCompileError(Sjis("IFの連結が多すぎる"), "more than 32 IFs chained on one line");
     EmitByte(kOpNone);
   } else if (command != std::string::npos) {
     ++gChainedIfs;
@@ -318,7 +318,8 @@ void BuildScroll(const CommandArgs& args) {
   std::string speed = args.Field(2);
   int32_t value = 1;
   if (!speed.empty() && ParseStrictNumber(speed, value) != StrictNumber::kRead) {
-    ReportCompileError(Sjis("パラメータ不正 ") + speed);
+    ReportCompileError(Sjis("パラメータ不正 ") + speed,
+                       "the scroll speed is not a number; 1 is used");
     value = 1;
   }
   EmitByte(static_cast<uint8_t>(value));
@@ -347,7 +348,7 @@ void BuildBody(const CommandKeyword& row, const CommandArgs& args) {
       break;
     case kPicture:
       if (args.Field(0).empty()) {
-        ReportCompileError(Sjis("パラメータ不正"));
+        ReportCompileError(Sjis("パラメータ不正"), "no picture name given");
         EmitNoOpBody();
       } else {
         EmitRecipe(row.recipe, args);
@@ -425,7 +426,7 @@ void CompileCommand(std::string_view line) {
     BuildBody(*row, args);
     return;
   }
-  ReportCompileError("Syntax: " + match);
+  ReportCompileError("Syntax: " + match, "unknown command");
   EmitByte(kOpUnknownCommand);
   EmitI16(AppendString(line.empty() ? line : line.substr(1)));
 }

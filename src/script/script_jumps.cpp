@@ -42,7 +42,7 @@ Target SplitTarget(std::string_view target) {
 void ReportMissingScript(const std::string& name) {
   ReportScriptError(
       1, Sjis("スクリプト(") + name + Sjis(")がない"),
-      "no jump: script " + ToUpperAscii(name) + " not found in " + ScriptArchivesSearched());
+      "no jump: script " + ToUpperAscii(name) + " not found" + ScriptArchivesSearched());
 }
 
 // Where a freshly loaded script starts: its label, or its beginning when it has none.

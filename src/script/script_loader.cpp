@@ -68,7 +68,7 @@ int LoadScript(std::string_view name, int slot) {
   int result = LoadScriptFromArchive(name, slot);
   if (result == kNotFound) {
     ReportScriptError(1, Sjis("スクリプト") + std::string(name) + Sjis("がない"),
-                      "script " + ToUpperAscii(name) + " not found in " + ScriptArchivesSearched());
+                      "script " + ToUpperAscii(name) + " not found" + ScriptArchivesSearched());
   }
   if (result != kLoaded) return 1;
   ScriptSlot& loaded = gScriptSlots[static_cast<size_t>(slot)];

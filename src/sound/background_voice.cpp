@@ -1,6 +1,7 @@
 #include "sound/background_voice.h"
 
 #include "common/routing.h"
+#include "common/sjis.h"
 #include "platform/sound_handles.h"
 #include "sound/sound_channels.h"
 #include "sound/sound_volume.h"

@@ -46,13 +46,13 @@ std::string SoundEffectFileName(std::string_view name) {
 
 void ReportMissingVoice(const std::string& name) {
   ReportScriptError(1, "CV: " + name + Sjis(" がない"),
-                    "voice " + name + ".ogg not found in " + VoiceArchivesSearched());
+                    "voice " + name + ".ogg not found" + VoiceArchivesSearched());
 }
 
 void ReportMissingSoundEffect(const std::string& name) {
-  ReportScriptError(1, "SE: " + name + Sjis(" がない"),
-                    "sound effect " + SoundEffectFileName(name) + " not found in " +
-                        SoundEffectArchivesSearched());
+  ReportScriptError(
+      1, "SE: " + name + Sjis(" がない"),
+      "sound effect " + SoundEffectFileName(name) + " not found" + SoundEffectArchivesSearched());
 }
 
 int LoadVoice(std::string_view name) {

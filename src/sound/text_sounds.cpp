@@ -20,9 +20,9 @@ void PlayTextSound(const std::string& name) {
   if (!voice) handle = LoadSoundEffect(name);
   if (handle == -1) {
     ReportScriptError(1, "SE: " + name + Sjis(" がない"),
-                      "text sound " + name + ".ogg not found in the voices (" +
-                          VoiceArchivesSearched() + ") nor " + SoundEffectFileName(name) +
-                          " in the sound effects (" + SoundEffectArchivesSearched() + ")");
+                      "voice " + name + ".ogg not found" + VoiceArchivesSearched() +
+                          "; sound effect " + SoundEffectFileName(name) + " not found" +
+                          SoundEffectArchivesSearched());
     return;
   }
   const bool refused = voice ? IsVoiceDisabled(name) || SoundRefused(SoundPlayer::kVoice)

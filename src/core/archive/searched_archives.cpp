@@ -26,9 +26,9 @@ void AddTablesThere(const ArchiveTable (&tables)[N], std::vector<std::string>& n
 }
 
 std::string Listed(const std::vector<std::string>& names, const char* none) {
-  if (names.empty()) return std::string("no ") + none;
-  std::string list;
-  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  if (names.empty()) return std::string(": the title has no ") + none;
+  std::string list = " in ";
+  for (const std::string& name : names) list += (list.size() > 4 ? ", " : "") + name;
   return list;
 }
 

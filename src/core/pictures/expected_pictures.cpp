@@ -9,7 +9,7 @@
 
 void ReportMissingPicture(std::string_view name) {
   ReportScriptError(1, "GRA:" + std::string(name) + Sjis(" がない"),
-                    "picture " + std::string(name) + " not found in " + PictureArchivesSearched());
+                    "picture " + std::string(name) + " not found" + PictureArchivesSearched());
 }
 
 int LoadExpectedGraphic(std::string_view name) {

@@ -47,9 +47,9 @@ void StartSceneReplay(const std::string& script_text) {
   size_t dot = script_text.find('.');
   std::string script = script_text.substr(0, dot);
   if (!ScriptExists(script)) {
-    ReportScriptError(1, Sjis("回想: スクリプト(") + script + Sjis(")がない"),
-                      "scene replay: script " + ToUpperAscii(script) + " not found in " +
-                          ScriptArchivesSearched());
+    ReportScriptError(
+        1, Sjis("回想: スクリプト(") + script + Sjis(")がない"),
+        "scene replay: script " + ToUpperAscii(script) + " not found" + ScriptArchivesSearched());
     return;
   }
   ClearBacklog();

@@ -24,11 +24,14 @@ std::string ScriptPlace() {
 }  // namespace
 
 void ReportScriptErrorsToAuthor(bool always) {
-  SetScriptErrorHook([always, said = std::set<std::string>()](int, std::string_view text) mutable {
+  SetScriptReportHook([always, said = std::set<std::string>()](int, std::string_view text,
+                                                               std::string_view gloss) mutable {
     if (!always && !gErrorLogLines) return;
+    std::string report(text);
+    if (!gloss.empty()) report += " (" + std::string(gloss) + ")";
     // A missing picture is missed again at every redraw: said where it was first missed.
-    if (!said.insert(std::string(text)).second) return;
-    std::string sjis = ScriptPlace() + std::string(text);
+    if (!said.insert(report).second) return;
+    std::string sjis = ScriptPlace() + report;
     std::string line = SjisToUtf8(sjis).value_or(sjis);
     std::fprintf(stderr, "zolt: %s\n", line.c_str());
   });

@@ -3,21 +3,31 @@
 #include <utility>
 
 namespace {
-ScriptErrorHook& Hook() {
-  static ScriptErrorHook hook;
+ScriptReportHook& Hook() {
+  static ScriptReportHook hook;
   return hook;
 }
 }  // namespace
 
-void ReportScriptError(int kind, std::string_view text) {
-  if (Hook()) Hook()(kind, text);
+void ReportScriptError(int kind, std::string_view text, std::string_view gloss) {
+  if (Hook()) Hook()(kind, text, gloss);
 }
 
-void SetScriptErrorHook(ScriptErrorHook hook) {
+void SetScriptReportHook(ScriptReportHook hook) {
   Hook() = std::move(hook);
 }
 
-ScriptErrorHook ExchangeScriptErrorHook(ScriptErrorHook hook) {
+ScriptReportHook ExchangeScriptReportHook(ScriptReportHook hook) {
   std::swap(Hook(), hook);
   return hook;
+}
+
+void SetScriptErrorHook(ScriptErrorHook hook) {
+  if (!hook) {
+    Hook() = nullptr;
+    return;
+  }
+  Hook() = [hook = std::move(hook)](int kind, std::string_view text, std::string_view) {
+    hook(kind, text);
+  };
 }

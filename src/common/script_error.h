@@ -5,11 +5,18 @@
 
 // The common report of script and engine errors: kind 1 for run-time script errors and missing
 // resources, kind 2 for compile errors, kind 3 for compile warnings (the source compiles as
-// written). In play the report is discarded and the caller goes on.
-void ReportScriptError(int kind, std::string_view text);
+// written). In play the report is discarded and the caller goes on. `gloss` says in English what
+// was looked for and where, for an author; `text` is the engine's own report, kept as it is.
+void ReportScriptError(int kind, std::string_view text, std::string_view gloss = {});
 
-// Lets tests (and the command-line compiler) observe reports. An empty hook restores discarding.
+// Lets the author-report sinks (and tests) observe reports with their gloss. An empty hook
+// restores discarding.
+using ScriptReportHook =
+    std::function<void(int kind, std::string_view text, std::string_view gloss)>;
+void SetScriptReportHook(ScriptReportHook hook);
+// Sets the hook and returns the one it replaced, for a stretch whose reports are said otherwise.
+ScriptReportHook ExchangeScriptReportHook(ScriptReportHook hook);
+
+// The same for observers of the engine's text alone: the gloss is not passed on.
 using ScriptErrorHook = std::function<void(int kind, std::string_view text)>;
 void SetScriptErrorHook(ScriptErrorHook hook);
-// Sets the hook and returns the one it replaced, for a stretch whose reports are said otherwise.
-ScriptErrorHook ExchangeScriptErrorHook(ScriptErrorHook hook);

@@ -52,7 +52,8 @@ CommandHandler ControlHandler(uint8_t opcode) {
 }  // namespace
 
 void ReportNotBuilt(const InstructionRecord& record) {
-  ReportScriptError(1, Sjis("未実装の命令: ") + std::to_string(record.Opcode()));
+  ReportScriptError(1, Sjis("未実装の命令: ") + std::to_string(record.Opcode()),
+                    "this engine does not carry out command " + std::to_string(record.Opcode()));
 }
 
 int EndNotBuilt(const InstructionRecord& record) {

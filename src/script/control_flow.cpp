@@ -20,7 +20,7 @@ namespace {
 
 void ReportNestError() {
   static const std::string text = Sjis("ブロックネストエラー。停止します。");
-  ReportScriptError(1, text);
+  ReportScriptError(1, text, "a \"}\" with no open block; the scene stops");
 }
 
 // The block-nest level the current call depth started from.
@@ -55,7 +55,8 @@ int HandleBlockOpen(InstructionRecord& record) {
   } else {
     // Deeper levels have no choice table; plain blocks still count them.
     if (gBlockNest + 1 >= kChoiceLevels) {
-      ReportScriptError(1, Sjis("ブロックネストが10段を超えた: ") + std::to_string(record.Line()));
+      ReportScriptError(1, Sjis("ブロックネストが10段を超えた: ") + std::to_string(record.Line()),
+                        "a block opened inside 9 open ones; choices in it are not kept");
     }
     ++gBlockNest;
   }
@@ -97,7 +98,8 @@ int HandleChoiceExit(InstructionRecord& record) {
   if (in_choice && close && close->Opcode() == kOpBlockClose) {
     gWorkingPc = end;
   } else {
-    ReportScriptError(1, Sjis("選択肢の外: ") + std::to_string(record.Line()));
+    ReportScriptError(1, Sjis("選択肢の外: ") + std::to_string(record.Line()),
+                      "a choice exit outside every choice block; play goes on after it");
   }
   return EndGoOn(record.Slot());
 }
@@ -105,12 +107,13 @@ int HandleChoiceExit(InstructionRecord& record) {
 int HandleGo(InstructionRecord& record) {
   std::string label = record.Text();
   if (record.Damaged()) return EndDamaged(record);
-  auto offset = FindLabel(gScriptSlots[static_cast<size_t>(record.Slot())], label);
+  const ScriptSlot& script = gScriptSlots[static_cast<size_t>(record.Slot())];
+  auto offset = FindLabel(script, label);
   if (offset) {
     gWorkingPc = *offset;
     gBlockNest = CallDepthNestLevel();
   } else {
-    ReportMissingLabel(label);
+    ReportMissingLabel(script, label);
   }
   return EndGoOn(record.Slot());
 }

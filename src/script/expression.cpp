@@ -27,12 +27,12 @@ struct Token {
 
 void ReportMalformed() {
   static const std::string text = Sjis("式がおかしい");
-  ReportScriptError(1, text);
+  ReportScriptError(1, text, "a malformed expression; it counts as 0 (false)");
 }
 
 void ReportDivision() {
   static const std::string text = Sjis("除算エラー");
-  ReportScriptError(1, text);
+  ReportScriptError(1, text, "a division by 0");
 }
 
 template <typename T>

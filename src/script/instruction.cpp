@@ -144,7 +144,8 @@ int EndStop(int slot) {
 int EndDamaged(const InstructionRecord& record) {
   const ScriptSlot& script = gScriptSlots[static_cast<size_t>(record.Slot())];
   ReportScriptError(
-      1, Sjis("命令が壊れている: ") + script.name + "(" + std::to_string(record.Line()) + ")");
+      1, Sjis("命令が壊れている: ") + script.name + "(" + std::to_string(record.Line()) + ")",
+      "a compiled instruction of script " + script.name + " runs past its record; it is skipped");
   gWorkingPc = record.End();
   return EndGoOn(record.Slot());
 }

@@ -30,7 +30,8 @@ bool StepRefused() {
 // reading past the code.
 int HaltAtBadPosition(const ScriptSlot& script) {
   ReportScriptError(1,
-                    Sjis("実行位置が壊れている: ") + script.name + " " + std::to_string(script.pc));
+                    Sjis("実行位置が壊れている: ") + script.name + " " + std::to_string(script.pc),
+                    "script " + script.name + " has no instruction at that place; the scene stops");
   gSceneMode = kSceneHalted;
   gStopStepping = 1;
   return 1;

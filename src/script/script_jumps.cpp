@@ -7,6 +7,7 @@
 #include "common/routing.h"
 #include "common/script_error.h"
 #include "common/sjis.h"
+#include "core/archive/searched_archives.h"
 #include "core/extras_calls.h"
 #include "core/loop/script_mode.h"
 #include "core/stage_calls.h"
@@ -39,7 +40,9 @@ Target SplitTarget(std::string_view target) {
 }
 
 void ReportMissingScript(const std::string& name) {
-  ReportScriptError(1, Sjis("スクリプト(") + name + Sjis(")がない"));
+  ReportScriptError(
+      1, Sjis("スクリプト(") + name + Sjis(")がない"),
+      "no jump: script " + ToUpperAscii(name) + " not found" + ScriptArchivesSearched());
 }
 
 // Where a freshly loaded script starts: its label, or its beginning when it has none.
@@ -47,7 +50,7 @@ int32_t StartOf(const ScriptSlot& script, const std::optional<std::string>& labe
   if (!label) return 0;
   auto offset = FindLabel(script, *label);
   if (!offset) {
-    ReportMissingLabel(*label);
+    ReportMissingLabel(script, *label);
     return 0;
   }
   return *offset;
@@ -70,7 +73,8 @@ int SlotAfterJump(int slot) {
 int JumpToScript(std::string_view target, bool call) {
   ScriptSlot& main = gScriptSlots[0];
   if (call && gCallDepth >= kMaxCallDepth) {
-    ReportScriptError(1, Sjis("CALLが深すぎる: ") + std::string(target));
+    ReportScriptError(1, Sjis("CALLが深すぎる: ") + std::string(target),
+                      "no call: " + std::to_string(kMaxCallDepth) + " calls are already open");
     return 1;
   }
   ClearJumpScopedCells();
@@ -99,7 +103,7 @@ int JumpToScript(std::string_view target, bool call) {
 int JumpToLabel(std::string_view label) {
   auto offset = FindLabel(gScriptSlots[0], label);
   if (!offset) {
-    ReportMissingLabel(label);
+    ReportMissingLabel(gScriptSlots[0], label);
     return 1;
   }
   gScriptSlots[0].pc = *offset;
@@ -148,7 +152,8 @@ int HandleEnd(InstructionRecord& record) {
   gUiCalls.ClearSaveThumbnail();
   if (gCallDepth <= 0) {
     // Nothing to return to: the scene halts here instead of running past the code.
-    ReportScriptError(1, Sjis("ネストエラーでリターンできない"));
+    ReportScriptError(1, Sjis("ネストエラーでリターンできない"),
+                      "RETURN with no CALL to return to; the scene stops");
     gSceneMode = kSceneHalted;
     gWorkingPc = record.Start();
     return EndStop(record.Slot());

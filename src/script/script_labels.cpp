@@ -14,6 +14,7 @@ std::optional<int32_t> FindLabel(const ScriptSlot& slot, std::string_view name) 
   return std::nullopt;
 }
 
-void ReportMissingLabel(std::string_view name) {
-  ReportScriptError(1, Sjis("ラベル:") + std::string(name));
+void ReportMissingLabel(const ScriptSlot& slot, std::string_view name) {
+  ReportScriptError(1, Sjis("ラベル:") + std::string(name),
+                    "label " + std::string(name) + " not found in script " + slot.name);
 }

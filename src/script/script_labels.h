@@ -9,5 +9,5 @@ struct ScriptSlot;
 // The offset of a label of the slot's script, its name compared without regard to case.
 std::optional<int32_t> FindLabel(const ScriptSlot& slot, std::string_view name);
 
-// "ラベル:" + the name.
-void ReportMissingLabel(std::string_view name);
+// "ラベル:" + the name, glossed with the script that was searched.
+void ReportMissingLabel(const ScriptSlot& slot, std::string_view name);

@@ -7,6 +7,7 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/archive/archive_tables.h"
+#include "core/archive/searched_archives.h"
 #include "core/input/script_entry_key.h"
 #include "core/pictures/debug_panes.h"
 #include "script/call_stack.h"
@@ -42,7 +43,8 @@ int LoadScriptFromArchive(std::string_view name, int slot) {
     if (archive.scrambled) UnscrambleScriptEntry(entry);
     auto script = ParseCompiledScript(entry);
     if (!script) {
-      ReportScriptError(1, Sjis("スクリプト") + std::string(name) + Sjis("が壊れている"));
+      ReportScriptError(1, Sjis("スクリプト") + std::string(name) + Sjis("が壊れている"),
+                        "script " + key + " in " + archive.file_name + " is not a compiled script");
       return kDamaged;
     }
     int32_t read_flag_base = archive.read_flag_bases[static_cast<size_t>(index)];
@@ -65,7 +67,8 @@ bool ScriptExists(std::string_view name) {
 int LoadScript(std::string_view name, int slot) {
   int result = LoadScriptFromArchive(name, slot);
   if (result == kNotFound) {
-    ReportScriptError(1, Sjis("スクリプト") + std::string(name) + Sjis("がない"));
+    ReportScriptError(1, Sjis("スクリプト") + std::string(name) + Sjis("がない"),
+                      "script " + ToUpperAscii(name) + " not found" + ScriptArchivesSearched());
   }
   if (result != kLoaded) return 1;
   ScriptSlot& loaded = gScriptSlots[static_cast<size_t>(slot)];

@@ -29,7 +29,8 @@ void SeekScriptToLine(int32_t line) {
     auto length = pos + 2 < code.size() ? code[pos + 2] : 0;
     size_t next = pos + kInstructionHeaderSize + length;
     if (!record_line || length == 0 || next > code.size()) {
-      ReportScriptError(1, Sjis("再開する行がない: ") + std::to_string(line));
+      ReportScriptError(1, Sjis("再開する行がない: ") + std::to_string(line),
+                        "script " + slot.name + " has no line to resume from at or after it");
       break;
     }
     if (*record_line >= line) break;

@@ -104,7 +104,7 @@ int TestFlag(std::span<const uint8_t> bits, int32_t bit) {
 
 void ReportVariableOutOfRange() {
   static const std::string text = Sjis("変数範囲外エラー");
-  ReportScriptError(1, text);
+  ReportScriptError(1, text, "a variable number past its store; 0 is read, nothing is written");
 }
 
 std::optional<VariableRef> ResolveVariable(int32_t n) {

@@ -1,7 +1,6 @@
 #include "sound/background_voice.h"
 
 #include "common/routing.h"
-#include "common/script_error.h"
 #include "common/sjis.h"
 #include "platform/sound_handles.h"
 #include "sound/sound_channels.h"
@@ -16,7 +15,7 @@ bool StartVoice(const std::string& name, int32_t& channel, int play_type) {
   gBackgroundVoiceFactor = GetCharacterVoiceVolume(name);
   const int handle = LoadVoice(name);
   if (handle == -1) {
-    ReportScriptError(1, "CV: " + name + Sjis(" がない"));
+    ReportMissingVoice(name);
     return false;
   }
   channel = handle;

@@ -2,7 +2,6 @@
 
 #include "common/routing.h"
 #include "common/script_error.h"
-#include "common/sjis.h"
 #include "core/loop/frame_clock.h"
 #include "platform/sound_handles.h"
 #include "script/system_cells.h"
@@ -71,7 +70,7 @@ void FadeOutAndFree(int channel) {
 int LoadIntoChannel(const std::string& name, int channel) {
   const int handle = LoadSoundEffect(name);
   gLoopSoundHandles[static_cast<size_t>(channel)] = handle;
-  if (handle == -1) ReportScriptError(1, "SE: " + name + Sjis(" がない"));
+  if (handle == -1) ReportMissingSoundEffect(name);
   return handle;
 }
 

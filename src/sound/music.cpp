@@ -18,14 +18,18 @@ namespace {
 
 constexpr int32_t kOggFadeStart = 3000;
 
-void ReportMissingTrack(int n, bool report, const std::string& name) {
-  if (report && n >= 1) ReportScriptError(1, "BGM: " + name + Sjis(" がない"));
+// `where` names what was searched for the track, for the author.
+void ReportMissingTrack(int n, bool report, const std::string& name, const std::string& where) {
+  if (report && n >= 1) {
+    ReportScriptError(1, "BGM: " + name + Sjis(" がない"),
+                      "music track " + std::to_string(n) + ": no " + where);
+  }
 }
 
 void PlayStream(int n, bool report) {
   const std::string name = BgmEntryName(n);
   if (gBgmArchive.Find(name) < 0) {
-    ReportMissingTrack(n, report, name);
+    ReportMissingTrack(n, report, name, "entry " + name + " in " + gBgmArchive.file_name);
     return;
   }
   PlayBgmFromArchive(n);
@@ -36,7 +40,7 @@ void PlayOgg(int n, bool report) {
   std::snprintf(name, sizeof name, "zt_ogmBGM%02d.OGG", n);
   const int handle = LoadSoundMem(name);
   if (handle == -1) {
-    ReportMissingTrack(n, report, name);
+    ReportMissingTrack(n, report, name, std::string("file ") + name + " in the title folder");
     return;
   }
   gBgmSoundHandle = handle;

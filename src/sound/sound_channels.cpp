@@ -6,6 +6,7 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/archive/archive_tables.h"
+#include "core/archive/searched_archives.h"
 #include "platform/clock.h"
 #include "platform/sound_handles.h"
 #include "script/system_cells.h"
@@ -38,6 +39,22 @@ void SetBackgroundVoiceVolumes(int volume) {
 
 }  // namespace
 
+std::string SoundEffectFileName(std::string_view name) {
+  const bool mp3 = FindText(ToUpperAscii(name), ".MP3") != std::string_view::npos;
+  return std::string(name) + (mp3 ? "" : ".ogg");
+}
+
+void ReportMissingVoice(const std::string& name) {
+  ReportScriptError(1, "CV: " + name + Sjis(" がない"),
+                    "voice " + name + ".ogg not found" + VoiceArchivesSearched());
+}
+
+void ReportMissingSoundEffect(const std::string& name) {
+  ReportScriptError(
+      1, "SE: " + name + Sjis(" がない"),
+      "sound effect " + SoundEffectFileName(name) + " not found" + SoundEffectArchivesSearched());
+}
+
 int LoadVoice(std::string_view name) {
   gVoiceSet2Discarded = 0;
   if (!NameUsable("CV: ", name)) return -1;
@@ -57,9 +74,8 @@ int LoadVoice(std::string_view name) {
 
 int LoadSoundEffect(std::string_view name) {
   if (!NameUsable("SE: ", name)) return -1;
-  const bool mp3 = FindText(ToUpperAscii(name), ".MP3") != std::string_view::npos;
-  for (int i = kSoundEffectFolderCount - 1; i >= 0; --i) {
-    int handle = LoadSoundMem(gSoundEffectFolders[i] + std::string(name) + (mp3 ? "" : ".ogg"));
+  for (int i = kSoundEffectArchiveCount - 1; i >= 0; --i) {
+    int handle = LoadSoundMem(gSoundEffectFolders[i] + SoundEffectFileName(name));
     if (handle != -1) return handle;
   }
   return -1;
@@ -76,7 +92,7 @@ int PlayVoice(const std::string& name) {
     handle = LoadVoice(name);
     if (gVoiceSet2Discarded) return 1;
     if (handle == -1) {
-      ReportScriptError(1, "CV: " + name + Sjis(" がない"));
+      ReportMissingVoice(name);
       return -1;
     }
   }
@@ -116,7 +132,7 @@ void PlaySoundEffect(const std::string& name) {
   if (name.empty()) return;
   int handle = LoadSoundEffect(name);
   if (handle == -1) {
-    ReportScriptError(1, "SE: " + name + Sjis(" がない"));
+    ReportMissingSoundEffect(name);
     return;
   }
   gSoundEffectHandle = handle;

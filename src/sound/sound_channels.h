@@ -19,11 +19,15 @@ inline int32_t gSystemSoundNext = 0;
 // Set by the last LoadVoice when it found the voice in the second voice folder and dropped it.
 inline int32_t gVoiceSet2Discarded = 0;
 
+// A name's sound-effect file: ".ogg" added unless the name holds ".MP3" in any case.
+std::string SoundEffectFileName(std::string_view name);
+// "CV: NAME がない" and "SE: NAME がない", glossed with the file and the archives searched.
+void ReportMissingVoice(const std::string& name);
+void ReportMissingSoundEffect(const std::string& name);
+
 // The voice file of a name from the highest-numbered voice archive that holds it; -1 when none
 // does, or when only the second folder does while its voices are switched off.
 int LoadVoice(std::string_view name);
-// Sound effects are looked up in the first three sound-effect folders only (zt_se .. zt_se3).
-inline constexpr int kSoundEffectFolderCount = 3;
 // The sound-effect file of a name (".ogg" added unless the name holds ".MP3" in any case) from
 // sound-effect folders 2, 1 and 0; -1 when none holds it.
 int LoadSoundEffect(std::string_view name);

@@ -4,6 +4,7 @@
 
 #include "common/script_error.h"
 #include "common/sjis.h"
+#include "core/archive/searched_archives.h"
 #include "platform/sound_handles.h"
 #include "sound/sound_channels.h"
 #include "sound/sound_volume.h"
@@ -18,7 +19,10 @@ void PlayTextSound(const std::string& name) {
   const bool voice = handle != -1;
   if (!voice) handle = LoadSoundEffect(name);
   if (handle == -1) {
-    ReportScriptError(1, "SE: " + name + Sjis(" がない"));
+    ReportScriptError(1, "SE: " + name + Sjis(" がない"),
+                      "voice " + name + ".ogg not found" + VoiceArchivesSearched() +
+                          "; sound effect " + SoundEffectFileName(name) + " not found" +
+                          SoundEffectArchivesSearched());
     return;
   }
   const bool refused = voice ? IsVoiceDisabled(name) || SoundRefused(SoundPlayer::kVoice)

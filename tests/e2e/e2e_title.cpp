@@ -289,11 +289,13 @@ int MissingPictureReports(const std::string& output, const std::string& picture)
   int count = 0;
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
+    // "GRA:NAME がない", then its gloss.
     const size_t at = line.find("GRA:");
-    if (!line.starts_with("zolt: ") || at == std::string::npos || !line.ends_with(" がない")) {
-      continue;
-    }
-    if (picture.empty() || line.substr(at) == "GRA:" + picture + " がない") ++count;
+    if (!line.starts_with("zolt: ") || at == std::string::npos || !line.ends_with(")")) continue;
+    const std::string report = line.substr(at);
+    const size_t gloss = report.find(" がない (picture ");
+    if (gloss == std::string::npos) continue;
+    if (picture.empty() || report.substr(0, gloss) == "GRA:" + picture) ++count;
   }
   return count;
 }

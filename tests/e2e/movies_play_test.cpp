@@ -202,6 +202,9 @@ TEST_F(MoviesPlay, AMovieThatCannotPlayIsNamedToItsAuthor) {
   title.PackScripts();
   const std::string ffmpeg_missing =
       R"(FFmpeg's libavcodec\.so\.[0-9]+ cannot be loaded \(a headless failure\))";
+  const std::string missing_movie =
+      R"(zolt: _START:1: BG_ANIM:NOPE\.MPG がない \(movie NOPE\.MPG found neither in the title )"
+      R"(folder nor in zt_anim\.zlk\))";
   const struct {
     const char* what;
     std::vector<std::string> args;
@@ -210,13 +213,12 @@ TEST_F(MoviesPlay, AMovieThatCannotPlayIsNamedToItsAuthor) {
   } cases[] = {
       {"FFmpeg at hand",
        {},
-       {"zolt: _START:1: BG_ANIM:NOPE\\.MPG がない",
+       {missing_movie,
         R"(zolt: _START:2: BG_ANIM:CLIP\.MPG: not an MPEG program stream but QuickTime / MOV)"},
        true},
       {"FFmpeg missing",
        {"--headless-setting", "fail=missing-library:avcodec"},
-       {"zolt: _START:1: BG_ANIM:NOPE\\.MPG がない",
-        "zolt: _START:2: BG_ANIM:CLIP\\.MPG: " + ffmpeg_missing,
+       {missing_movie, "zolt: _START:2: BG_ANIM:CLIP\\.MPG: " + ffmpeg_missing,
         R"(zolt: _START:4: BG_ANIM:zt_anim\\OP\.MPG: )" + ffmpeg_missing},
        false},
   };

@@ -41,7 +41,9 @@ TEST(ZoltPlay, FramesEndWithTheOrderlyShutDown) {
   ProcessRun run = title.Play({"--headless", "--frames", "30"});
   EXPECT_EQ(run.status, 0) << run.output;
   // Nothing but the script's own error: its END has no caller to return to.
-  EXPECT_EQ(run.output, "zolt: _START:1: ネストエラーでリターンできない\n");
+  EXPECT_EQ(run.output,
+            "zolt: _START:1: ネストエラーでリターンできない (RETURN with no CALL to return to; the "
+            "scene stops)\n");
   std::vector<std::string> log = StartupLog(title);
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.front(), "初期化開始");

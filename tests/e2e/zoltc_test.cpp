@@ -111,8 +111,9 @@ TEST_F(Zoltc, ErrorsNameFileAndLineAndLeaveNoCompiledFile) {
   dir.Write("BAD.CMP", "from an earlier compile");
   ToolRun run = Tool(dir, "zoltc", ".");
   EXPECT_EQ(run.status, 1);
-  EXPECT_THAT(run.output, HasSubstr("BAD.S:2: unknown command BGM 1\n"));
-  EXPECT_THAT(run.output, HasSubstr("BAD.S:3: ブロック { } がおかしい。}\n"));
+  EXPECT_THAT(run.output, HasSubstr("BAD.S:2: Syntax: BGM 1 (unknown command)\n"));
+  EXPECT_THAT(run.output,
+              HasSubstr("BAD.S:3: ブロック { } がおかしい。} (a \"}\" with no open block)\n"));
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "BAD.CMP"));
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "SCR01.CMP"));
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "_DEF.CMP"));
@@ -124,10 +125,36 @@ TEST_F(Zoltc, ConditionsWithoutAComparisonAreWarningsAndStillCompile) {
   dir.Write("COND.S", Sjis("はい\n@IF V60 @JMP A\n@IF V1!=14 @JMP B\n:A\n:B\n"));
   ToolRun run = Tool(dir, "zoltc", "COND.S _DEF.S");
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_THAT(run.output, HasSubstr("COND.S:2: warning: 比較のない条件: V60@JMPA\n"));
+  EXPECT_THAT(run.output, HasSubstr("COND.S:2: warning: 比較のない条件: V60@JMPA (a condition "
+                                    "without a comparison (=, <>, <, >, <=, >=))\n"));
   EXPECT_THAT(run.output,
-              HasSubstr("COND.S:3: warning: 「!=」は比較にならない。「<>」と書く: V1!=14@JMPB\n"));
+              HasSubstr("COND.S:3: warning: 「!=」は比較にならない。「<>」と書く: V1!=14@JMPB "
+                        "(\"!=\" compares nothing; write \"<>\" for not equal)\n"));
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "COND.CMP"));
+}
+
+// Each of the compiler's own reports keeps its text and says in English what is wrong.
+TEST_F(Zoltc, CompileErrorsCarryAnEnglishGloss) {
+  const struct {
+    const char* source;
+    const char* says;  // the line after "E.S:"
+  } cases[] = {
+      {"@BOGUS\n", "1: Syntax: BOGUS (unknown command)"},
+      {"@END\n{\n", "2: ブロック { } がおかしい。{ (a block still open at the end of the file)"},
+      {"<A\n",
+       "1: 選択肢がどの選択にも入っていない: <A (an option line outside every choice "
+       "block is never shown)"},
+      {":A\n:A\n", "2: 重複定義A (the label is defined twice)"},
+      {"{\n{\n{\n{\n{\n{\n{\n{\n{\n{\n",
+       "10: ブロックネストが10段を超えた。{ (a block opened inside 9 open ones)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    dir.Write("E.S", Sjis(c.source));
+    ToolRun run = Tool(dir, "zoltc", "E.S _DEF.S");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.output, HasSubstr("E.S:" + std::string(c.says) + "\n"));
+  }
 }
 
 TEST_F(Zoltc, SourcesThatAreNotShiftJisAreNamedByTheirLine) {

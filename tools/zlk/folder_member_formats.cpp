@@ -107,7 +107,7 @@ struct FolderRule {
 const FolderRule kRules[] = {
     {"zt_cv", kFolderArchiveCount, FindsVoice,
      "voices, found only as Ogg Vorbis files named NAME.ogg", SoundHint},
-    {"zt_se", kSoundEffectFolderCount, FindsSoundEffect,
+    {"zt_se", kSoundEffectArchiveCount, FindsSoundEffect,
      "sound effects, found only as Ogg Vorbis files named NAME.ogg or as MP3 files named "
      "NAME.mp3 (which scripts name with their .mp3)",
      SoundHint},

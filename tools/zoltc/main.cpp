@@ -219,12 +219,10 @@ void CheckText(const std::string& source, SourceReports& reports) {
   }
 }
 
-// The compiler's report in words an author reads: its unknown-command report says so.
-std::string Explained(std::string_view sjis) {
-  constexpr std::string_view kUnknown = "Syntax: ";
-  if (sjis.starts_with(kUnknown))
-    return "unknown command " + Readable(sjis.substr(kUnknown.size()));
-  return Readable(sjis);
+// The compiler's report with its gloss, in words an author reads.
+std::string Glossed(std::string_view sjis, std::string_view gloss) {
+  if (gloss.empty()) return Readable(sjis);
+  return Readable(sjis) + " (" + Readable(gloss) + ")";
 }
 
 // A jump found in a source, for the check against every source once all are compiled.
@@ -292,18 +290,18 @@ int CompileAll(const Options& options) {
   reports.Start(definitions);
   CheckText(definitions, reports);
   bool failed = reports.Finish();
-  SetScriptErrorHook([&reports](int kind, std::string_view text) {
+  SetScriptReportHook([&reports](int kind, std::string_view text, std::string_view gloss) {
     if (kind == kCompileWarningKind) {
-      reports.Warn(gCompilerState.source_line, Readable(text));
+      reports.Warn(gCompilerState.source_line, Glossed(text, gloss));
     } else {
-      reports.Add(gCompilerState.source_line, Explained(text));
+      reports.Add(gCompilerState.source_line, Glossed(text, gloss));
     }
   });
   std::vector<SourceJump> jumps;
   for (const std::string& source : sources) {
     if (!CompileOne(source, options, reports, jumps)) failed = true;
   }
-  SetScriptErrorHook({});
+  SetScriptReportHook({});
   if (options.folder) WarnMissingTargets(sources, jumps);
   return failed ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 constexpr int kScriptArchiveCount = 3;
 constexpr int kGraphicArchiveCount = 10;
 constexpr int kFolderArchiveCount = 10;
+constexpr int kSoundEffectArchiveCount = 3;  // of the ten, the ones sound effects are read from
 
 // Filled once by LoadArchiveTables, read-only afterwards.
 inline ArchiveTable gScriptArchives[kScriptArchiveCount];    // zt_scr.zlk, zt_scr2.zlk, ...

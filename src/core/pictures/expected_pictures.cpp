@@ -4,10 +4,12 @@
 
 #include "common/script_error.h"
 #include "common/sjis.h"
+#include "core/archive/searched_archives.h"
 #include "core/pictures/graphic_lookup.h"
 
 void ReportMissingPicture(std::string_view name) {
-  ReportScriptError(1, "GRA:" + std::string(name) + Sjis(" がない"));
+  ReportScriptError(1, "GRA:" + std::string(name) + Sjis(" がない"),
+                    "picture " + std::string(name) + " not found" + PictureArchivesSearched());
 }
 
 int LoadExpectedGraphic(std::string_view name) {

@@ -106,10 +106,11 @@ void ApplyStoredScreenMode() {
   SetScreenMode(mode);
 }
 
+// The box says what a window user can pass on: the engine's message and, below it, the file.
 void FailStartup(const std::string& message, const std::string& cause) {
   gStartupFailure = message;
   gStartupFailureCause = cause;
-  gUiCalls.ShowBlockingMessage(message);
+  gUiCalls.ShowBlockingMessage(message + "\n" + cause);
   gQuitRequested = 1;
 }
 
@@ -173,9 +174,9 @@ int InitializeGame() {
 
   log.Log("FAT読み込み開始");
   // Damaged archives are said on stderr below in every run; reported as well, twice to authors.
-  ScriptErrorHook hook = ExchangeScriptErrorHook({});
+  ScriptReportHook hook = ExchangeScriptReportHook({});
   int tables = LoadArchiveTables();
-  ExchangeScriptErrorHook(std::move(hook));
+  ExchangeScriptReportHook(std::move(hook));
   if (tables != 0) {
     FailStartup(Sjis("スクリプトアーカイブ zt_scr.zlk がみつかりません。"),
                 "zt_scr.zlk is missing from the title folder");

@@ -51,8 +51,8 @@ BattleRect Box(const std::string& line, int x, int y, int w, int h) {
 }
 
 // `text` is Shift-JIS: it may quote the file or the battle's name.
-void Report(const std::string& text) {
-  ReportScriptError(1, Sjis("mapctrl: ") + text);
+void Report(const std::string& text, const std::string& gloss) {
+  ReportScriptError(1, Sjis("mapctrl: ") + text, gloss);
 }
 
 void ReadPlayerLine(const std::string& line) {
@@ -167,7 +167,9 @@ class BattleSectionReader {
   void ReadSpecial(const std::string& line) {
     BattleDefinition& d = gBattleDefinition;
     if (d.special_count >= kBattleSpecials) {
-      ReportOnce(specials_reported_, "SP_ATK が4行を超える");
+      ReportOnce(
+          specials_reported_, "SP_ATK が4行を超える",
+          "more than " + std::to_string(kBattleSpecials) + " SP_ATK lines; the rest are left out");
       return;
     }
     d.specials[static_cast<size_t>(d.special_count++)] = {Number(line, 1), Number(line, 2),
@@ -178,7 +180,9 @@ class BattleSectionReader {
   void ReadEntry(const std::string& line) {
     BattleDefinition& d = gBattleDefinition;
     if (d.pattern_count >= kBattlePattern) {
-      ReportOnce(entries_reported_, "ATK が300行を超える");
+      ReportOnce(
+          entries_reported_, "ATK が300行を超える",
+          "more than " + std::to_string(kBattlePattern) + " ATK lines; the rest are left out");
       return;
     }
     d.pattern[static_cast<size_t>(d.pattern_count++)] = {
@@ -189,7 +193,9 @@ class BattleSectionReader {
   void ReadPhase(const std::string& line) {
     BattleDefinition& d = gBattleDefinition;
     if (d.phase_count >= kBattlePhases) {
-      ReportOnce(phases_reported_, "BERSERK が10行を超える");
+      ReportOnce(
+          phases_reported_, "BERSERK が10行を超える",
+          "more than " + std::to_string(kBattlePhases) + " BERSERK lines; the rest are left out");
       return;
     }
     const size_t k = static_cast<size_t>(d.phase_count++);
@@ -198,10 +204,10 @@ class BattleSectionReader {
     d.phase_animation[k] = GetParam(line, 2);
   }
 
-  static void ReportOnce(bool& reported, const std::string& utf8) {
+  static void ReportOnce(bool& reported, const std::string& utf8, const std::string& gloss) {
     if (reported) return;
     reported = true;
-    Report(Sjis(utf8));
+    Report(Sjis(utf8), gloss);
   }
 
   bool specials_reported_ = false;
@@ -233,15 +239,18 @@ void SetBattleDefaults() {
 bool Playable(const std::string& name) {
   const BattleDefinition& d = gBattleDefinition;
   bool playable = true;
-  auto refuse = [&playable](bool fault, const std::string& text) {
+  auto refuse = [&playable](bool fault, const std::string& text, const std::string& gloss) {
     if (!fault) return;
-    Report(text);
+    Report(text, gloss + "; the battle does not start");
     playable = false;
   };
-  refuse(d.player_hp_max <= 0, Sjis(":ORVANE HP が0以下"));
-  refuse(d.charge_max <= 0, Sjis("CHG_MAX が0以下"));
-  refuse(d.enemy_hp_max <= 0, ":" + ToUpperAscii(name) + Sjis(" HP が0以下"));
-  refuse(d.blocker_count > kBattleBlockers, Sjis("BLOCKER が10個を超える"));
+  refuse(d.player_hp_max <= 0, Sjis(":ORVANE HP が0以下"),
+         "the player's HP in :ORVANE is 0 or less");
+  refuse(d.charge_max <= 0, Sjis("CHG_MAX が0以下"), "CHG_MAX is 0 or less");
+  refuse(d.enemy_hp_max <= 0, ":" + ToUpperAscii(name) + Sjis(" HP が0以下"),
+         "the enemy's HP in its section is 0 or less");
+  refuse(d.blocker_count > kBattleBlockers, Sjis("BLOCKER が10個を超える"),
+         "more than " + std::to_string(kBattleBlockers) + " BLOCKER lines");
   return playable;
 }
 
@@ -269,7 +278,8 @@ bool ReadBattleDefinition(const std::string& name) {
   SetBattleDefaults();
   std::optional<size_t> section = FindSection(":" + name);
   if (!section) {
-    ReportScriptError(1, name + Sjis("がない"));
+    ReportScriptError(1, name + Sjis("がない"),
+                      "no section :" + ToUpperAscii(name) + " in script mapctrl; no battle");
     return false;
   }
   BattleSectionReader reader;

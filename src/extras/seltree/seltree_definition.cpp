@@ -68,8 +68,9 @@ size_t CountTextLines(std::string_view text) {
 }
 
 // A report that names the line of "seltree" it is about.
-void Report(size_t index, const std::string& utf8, const std::string& text) {
-  ReportScriptError(1, DefinitionPlace("seltree", index) + ": " + Sjis(utf8) + text);
+void Report(size_t index, const std::string& utf8, const std::string& text,
+            const std::string& gloss) {
+  ReportScriptError(1, DefinitionPlace("seltree", index) + ": " + Sjis(utf8) + text, gloss);
 }
 
 class NodeReader {
@@ -78,7 +79,9 @@ class NodeReader {
 
   void Read(int32_t kind, std::string_view line, size_t index) {
     if (gSelTreeNodes.count >= kSelTreeNodeCapacity) {
-      ReportOnce(too_many_, index, "ノードが多すぎる: ", std::string(line));
+      ReportOnce(too_many_, index, "ノードが多すぎる: ", std::string(line),
+                 "more than " + std::to_string(kSelTreeNodeCapacity) +
+                     " nodes; this one and the rest are left out");
       return;
     }
     const std::string fields(line.substr(2));
@@ -94,7 +97,8 @@ class NodeReader {
     node.thumbnail_x = GetParamOnScreen(fields, 6);
     node.thumbnail_y = GetParamOnScreen(fields, 7);
     if (CountTextLines(node.text) > kSelTreeTextLines) {
-      ReportOnce(too_many_lines_, index, "テキストの行が多すぎる: ", node.text);
+      ReportOnce(too_many_lines_, index, "テキストの行が多すぎる: ", node.text,
+                 "a node's text has more than " + std::to_string(kSelTreeTextLines) + " lines");
     }
     ++gSelTreeNodes.count;
   }
@@ -104,7 +108,9 @@ class NodeReader {
   // reported here, where the line can be named, and the node is not reached.
   int32_t Reached(int32_t flag, size_t index) const {
     if (flag < 0 || flag >= kGlobalFlagCount) {
-      Report(index, "変数範囲外エラー: フラグ番号 ", std::to_string(flag));
+      Report(index, "変数範囲外エラー: フラグ番号 ", std::to_string(flag),
+             "the node's flag is not an E flag (0.." + std::to_string(kGlobalFlagCount - 1) +
+                 "); the node counts as not reached");
       return 0;
     }
     if (mark_) SetGlobalFlag(flag);
@@ -112,10 +118,10 @@ class NodeReader {
   }
 
   static void ReportOnce(bool& reported, size_t index, const std::string& utf8,
-                         const std::string& text) {
+                         const std::string& text, const std::string& gloss) {
     if (reported) return;
     reported = true;
-    Report(index, utf8, text);
+    Report(index, utf8, text, gloss);
   }
 
   bool mark_;

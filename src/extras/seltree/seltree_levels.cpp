@@ -24,7 +24,11 @@ class Lister {
   void Add(int32_t index) {
     SelTreeListed& listed = gSelTreeListed;
     if (listed.count >= kSelTreeListCapacity) {
-      if (!reported_) ReportScriptError(1, Sjis("seltree: 一つの階層のノードが多すぎる"));
+      if (!reported_) {
+        ReportScriptError(1, Sjis("seltree: 一つの階層のノードが多すぎる"),
+                          "more than " + std::to_string(kSelTreeListCapacity) +
+                              " nodes on one level; the rest are not listed");
+      }
       reported_ = true;
       return;
     }

@@ -70,7 +70,11 @@ void WalkViewFile(const ViewFileVisitor& visitor) {
 
 void AddToList(const std::string& name, bool& reported) {
   if (gCgMasterList.size() >= static_cast<size_t>(kSeenFlagCount)) {
-    if (!reported) ReportViewFault("_view: 画像が16384を超えた: ", name);
+    if (!reported) {
+      ReportViewFault("_view: 画像が16384を超えた: ", name,
+                      "more than " + std::to_string(kSeenFlagCount) +
+                          " pictures in the gallery; the rest are left out");
+    }
     reported = true;
     return;
   }

@@ -5,6 +5,7 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "common/window_menu_names.h"
+#include "core/archive/searched_archives.h"
 #include "core/config/registry_settings.h"
 #include "core/loop/script_mode.h"
 #include "extras/replay_origin.h"
@@ -46,7 +47,9 @@ void StartSceneReplay(const std::string& script_text) {
   size_t dot = script_text.find('.');
   std::string script = script_text.substr(0, dot);
   if (!ScriptExists(script)) {
-    ReportScriptError(1, Sjis("回想: スクリプト(") + script + Sjis(")がない"));
+    ReportScriptError(
+        1, Sjis("回想: スクリプト(") + script + Sjis(")がない"),
+        "scene replay: script " + ToUpperAscii(script) + " not found" + ScriptArchivesSearched());
     return;
   }
   ClearBacklog();

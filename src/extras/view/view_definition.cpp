@@ -92,7 +92,10 @@ class SetReader {
  private:
   void Entry(int set, int32_t n, const ViewKeyLine& line) {
     if (n < 1 || n > kViewEntries) {
-      if (!entries_reported_) ReportViewFault("_view: 項目番号が範囲外: ", std::to_string(n));
+      if (!entries_reported_) {
+        ReportViewFault("_view: 項目番号が範囲外: ", std::to_string(n),
+                        "entry numbers run 1.." + std::to_string(kViewEntries));
+      }
       entries_reported_ = true;
       return;
     }
@@ -164,7 +167,9 @@ void CheckFixedChoices() {
   auto check = [&](size_t k, int32_t count) {
     int32_t& value = chara.fixed[k];
     if (value >= 0 && value <= count) return;
-    ReportViewFault("_view: CHR_FIX の値が範囲外: ", std::to_string(value));
+    ReportViewFault("_view: CHR_FIX の値が範囲外: ", std::to_string(value),
+                    "CHR_FIX value " + std::to_string(k + 1) + " runs 0.." + std::to_string(count) +
+                        "; 0 is used");
     value = 0;
   };
   check(0, chara.character_count);
@@ -177,7 +182,8 @@ void CheckFixedChoices() {
 
 bool ReadViewDefinition(int view) {
   if (view < 0 || view > kMaxView) {
-    ReportViewFault("VIEWER: ビュー番号が範囲外: ", std::to_string(view));
+    ReportViewFault("VIEWER: ビュー番号が範囲外: ", std::to_string(view),
+                    "views run 0.." + std::to_string(kMaxView));
     return false;
   }
   if (LoadScript("_view", kDefinitionSlot) != 0) return false;

@@ -60,7 +60,8 @@ void ReadTracks(const ViewKeyLine& line) {
 void ReadTrackLimit(const ViewKeyLine& line) {
   int32_t track = line.LenientNumber(0);
   if (track < 1 || track > kViewTracks) {
-    ReportViewFault("_view: TR_LIMITED の曲番号が範囲外: ", std::to_string(track));
+    ReportViewFault("_view: TR_LIMITED の曲番号が範囲外: ", std::to_string(track),
+                    "TR_LIMITED tracks run 1.." + std::to_string(kViewTracks));
     return;
   }
   gViewPage.common.track_locked[static_cast<size_t>(track - 1)] =
@@ -73,7 +74,8 @@ void ReadCommonKey(const ViewKeyLine& line) {
   if (key.starts_with("M")) {
     int tab = ViewTabNumber(key);
     if (tab < 0) {
-      ReportViewFault("_view: :VIEW_0 のタブのキーが不正: ", key);
+      ReportViewFault("_view: :VIEW_0 のタブのキーが不正: ", key,
+                      "a key of :VIEW_0 starting with M names no view tab");
       return;
     }
     page.common.view_tabs[static_cast<size_t>(tab)] = line.Rect();
@@ -176,7 +178,8 @@ class HeaderReader {
   void EntryPosition(const ViewKeyLine& line) {
     int32_t n = line.KeyNumber();
     if (n < 1 || n > kViewEntries) {
-      ReportOnce(entries_reported_, "_view: 項目番号が範囲外: ", line.Key());
+      ReportOnce(entries_reported_, "_view: 項目番号が範囲外: ", line.Key(),
+                 "entry numbers run 1.." + std::to_string(kViewEntries));
       return;
     }
     gViewPage.entry_positions[static_cast<size_t>(n - 1)] = line.Point();
@@ -201,7 +204,7 @@ class HeaderReader {
     } else if (int tab = PageTabNumber(key); tab >= 1 && tab <= kViewPageTabs) {
       page.page_tabs[static_cast<size_t>(tab - 1)] = line.Rect();
     } else {
-      ReportViewFault("_view: ページタブのキーが不正: ", key);
+      ReportViewFault("_view: ページタブのキーが不正: ", key, "the key names no page tab");
     }
     return true;
   }
@@ -256,16 +259,18 @@ class HeaderReader {
 
   void ReadSetCount(int32_t count) {
     if (count > kViewSets) {
-      ReportViewFault("_view: SET が40を超えた: ", std::to_string(count));
+      ReportViewFault("_view: SET が40を超えた: ", std::to_string(count),
+                      "at most " + std::to_string(kViewSets) + " sets; the rest are left out");
       count = kViewSets;
     }
     gViewPage.set_count = std::max(count, 0);
   }
 
-  static void ReportOnce(bool& reported, const std::string& utf8, const std::string& text) {
+  static void ReportOnce(bool& reported, const std::string& utf8, const std::string& text,
+                         const std::string& gloss) {
     if (reported) return;
     reported = true;
-    ReportViewFault(utf8, text);
+    ReportViewFault(utf8, text, gloss);
   }
 
   bool entries_reported_ = false;

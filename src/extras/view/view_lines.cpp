@@ -63,8 +63,8 @@ int32_t ViewKeyLine::Strict(const std::string& text) const {
                       text.empty() ? "a number is missing" : "'" + text + "' is not a number");
 }
 
-void ReportViewFault(const std::string& utf8, const std::string& text) {
-  ReportScriptError(1, Sjis(utf8) + text);
+void ReportViewFault(const std::string& utf8, const std::string& text, const std::string& gloss) {
+  ReportScriptError(1, Sjis(utf8) + text, gloss);
 }
 
 int32_t ReadNamedCodes(const std::string& values, std::span<ViewNamedCode> pairs) {
@@ -76,7 +76,11 @@ int32_t ReadNamedCodes(const std::string& values, std::span<ViewNamedCode> pairs
     pairs[count] = {name, GetParam(values, field + 1)};
   }
   std::string dropped = GetParam(values, static_cast<int>(2 * count));
-  if (!dropped.empty()) ReportViewFault("_view: 項目が多すぎる: ", dropped);
+  if (!dropped.empty()) {
+    ReportViewFault("_view: 項目が多すぎる: ", dropped,
+                    "more than " + std::to_string(pairs.size()) + " pairs on the line; " + dropped +
+                        " and the rest are left out");
+  }
   return static_cast<int32_t>(count);
 }
 

@@ -47,8 +47,9 @@ class ViewKeyLine {
   std::string values_;
 };
 
-// Reports a data fault of "_view" that is dropped: a UTF-8 description and the file's own text.
-void ReportViewFault(const std::string& utf8, const std::string& text);
+// Reports a data fault of "_view" that is dropped: a UTF-8 description and the file's own text,
+// glossed in English for the author.
+void ReportViewFault(const std::string& utf8, const std::string& text, const std::string& gloss);
 
 // name,code pairs of the values into `pairs` (at most its size; the first empty name ends them).
 // The number read. Pairs beyond the size are reported and dropped.

@@ -66,7 +66,8 @@ std::optional<size_t> PresetOption(const ChoiceBlock& block, uint8_t opcode) {
   if (preset == 0) return std::nullopt;
   if (preset > block.options.size()) {
     ReportScriptError(
-        1, Sjis("選択肢の番号が範囲外: ") + std::to_string(static_cast<int32_t>(preset)));
+        1, Sjis("選択肢の番号が範囲外: ") + std::to_string(static_cast<int32_t>(preset)),
+        "the preset option runs 1.." + std::to_string(block.options.size()) + "; none is preset");
     return std::nullopt;
   }
   return preset - 1;
@@ -140,7 +141,9 @@ int HandleChoiceBlock(InstructionRecord& record) {
   // A choice the tables cannot hold is passed over: its "}" closes the level.
   size_t count = block->count;
   if (level >= kChoiceLevels || count > kMaxChoiceOptions || block->options.size() != count) {
-    ReportScriptError(1, Sjis("選択肢が壊れている: ") + std::to_string(record.Line()));
+    ReportScriptError(1, Sjis("選択肢が壊れている: ") + std::to_string(record.Line()),
+                      "a choice nested too deep, with over " + std::to_string(kMaxChoiceOptions) +
+                          " options, or damaged; it is passed over");
     return ContinueAt(slot, block->block_end);
   }
 

@@ -280,7 +280,7 @@ void BuildIf(const CommandArgs& args) {
   CloseRecord();
   OpenRecord(line);
   if (command != std::string::npos && gChainedIfs >= kMaxChainedIfs) {
-    ReportCompileError(Sjis("IFの連結が多すぎる"));
+    ReportCompileError(Sjis("IFの連結が多すぎる"), "more than 32 IFs chained on one line");
     EmitByte(kOpNone);
   } else if (command != std::string::npos) {
     ++gChainedIfs;
@@ -331,7 +331,8 @@ void BuildScroll(const CommandArgs& args) {
   std::string speed = args.Field(2);
   int32_t value = 1;
   if (!speed.empty() && ParseStrictNumber(speed, value) != StrictNumber::kRead) {
-    ReportCompileError(Sjis("パラメータ不正 ") + speed);
+    ReportCompileError(Sjis("パラメータ不正 ") + speed,
+                       "the scroll speed is not a number; 1 is used");
     value = 1;
   } else {
     CheckNumberField(speed, 0, UINT8_MAX, static_cast<uint8_t>(value));
@@ -365,7 +366,7 @@ void BuildBody(const CommandKeyword& row, const CommandArgs& args) {
       break;
     case kPicture:
       if (args.Field(0).empty()) {
-        ReportCompileError(Sjis("パラメータ不正"));
+        ReportCompileError(Sjis("パラメータ不正"), "no picture name given");
         EmitNoOpBody();
       } else {
         EmitRecipe(row.recipe, args);
@@ -443,7 +444,7 @@ void CompileCommand(std::string_view line) {
     BuildBody(*row, args);
     return;
   }
-  ReportCompileError("Syntax: " + match);
+  ReportCompileError("Syntax: " + match, "unknown command");
   EmitByte(kOpUnknownCommand);
   EmitI16(AppendString(line.empty() ? line : line.substr(1)));
 }

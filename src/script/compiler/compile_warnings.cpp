@@ -56,8 +56,8 @@ std::string_view LeadingNumber(std::string_view field) {
 
 }  // namespace
 
-void ReportCompileWarning(std::string_view text) {
-  ReportScriptError(kCompileWarningKind, text);
+void ReportCompileWarning(std::string_view text, std::string_view gloss) {
+  ReportScriptError(kCompileWarningKind, text, gloss);
 }
 
 void CheckNumberField(std::string_view field, int64_t low, int64_t high, int64_t stored) {

@@ -8,7 +8,7 @@ inline constexpr int kCompileWarningKind = 3;
 
 // Text the compiler accepts but turns into something else than it says: reported as a warning;
 // the compiled bytes stay as they are made.
-void ReportCompileWarning(std::string_view text);
+void ReportCompileWarning(std::string_view text, std::string_view gloss = {});
 
 // A number field `field` stored as `stored`: warns when the field holds no number, more than a
 // number, or a number outside low..high. An empty field is an omitted one and passes.

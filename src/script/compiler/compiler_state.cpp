@@ -39,8 +39,8 @@ void PatchI16(int32_t position, int32_t value) {
   state.code[static_cast<size_t>(position) + 1] = static_cast<uint8_t>(raw >> 8);
 }
 
-void ReportCompileError(std::string_view text) {
-  ReportScriptError(2, text);
+void ReportCompileError(std::string_view text, std::string_view gloss) {
+  ReportScriptError(2, text, gloss);
 }
 
 void ResetCompilation() {
@@ -101,13 +101,17 @@ void EmitNoOpBody() {
 void CloseRecord() {
   CompilerState& state = gCompilerState;
   if (state.record_overflow) {
-    if (!state.code_full) ReportCompileError(Sjis("コードが60000バイトを超えた"));
+    if (!state.code_full)
+      ReportCompileError(Sjis("コードが60000バイトを超えた"),
+                         "the compiled script is over 60000 bytes; the rest is "
+                         "dropped");
     state.code_full = true;
     state.code_length = std::min(state.code_length, state.record_start);
     return;
   }
   if (state.code_length - state.body_start > kMaxRecordBody) {
-    ReportCompileError(Sjis("コマンドが長すぎる"));
+    ReportCompileError(Sjis("コマンドが長すぎる"),
+                       "the line compiles to over 255 bytes; it does nothing");
     EmitNoOpBody();
   }
   state.code[static_cast<size_t>(state.length_position)] =
@@ -122,7 +126,7 @@ int32_t FindString(std::string_view text) {
 int32_t AppendString(std::string_view text) {
   CompilerState& state = gCompilerState;
   if (state.strings.size() >= static_cast<size_t>(kMaxStrings)) {
-    ReportCompileError(Sjis("文字列が32767個を超えた"));
+    ReportCompileError(Sjis("文字列が32767個を超えた"), "more than 32767 texts in one script");
     return -1;
   }
   auto index = static_cast<int32_t>(state.strings.size());
@@ -150,7 +154,8 @@ void EmitStringOperand(std::string_view text) {
 bool AddPendingReference(int32_t line, int32_t position) {
   CompilerState& state = gCompilerState;
   if (state.pending_count >= kMaxPendingReferences) {
-    ReportCompileError(Sjis("選択肢の参照が100を超えた"));
+    ReportCompileError(Sjis("選択肢の参照が100を超えた"),
+                       "more than 100 choice options wait for their lines");
     return false;
   }
   state.pending_line[static_cast<size_t>(state.pending_count)] = line;

@@ -52,8 +52,8 @@ struct CompilerState {
 
 inline CompilerState gCompilerState;
 
-// ReportScriptError(2, text).
-void ReportCompileError(std::string_view text);
+// ReportScriptError(2, text, gloss).
+void ReportCompileError(std::string_view text, std::string_view gloss);
 
 // Empties the code, strings, labels, blocks, pending references and local macros.
 void ResetCompilation();

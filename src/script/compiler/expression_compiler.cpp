@@ -47,7 +47,8 @@ int HexDigit(char c) {
 }
 
 void ReportOutOfRange(std::string_view letter, uint64_t number) {
-  ReportCompileError(Sjis("変数範囲外 ") + std::string(letter) + std::to_string(number));
+  ReportCompileError(Sjis("変数範囲外 ") + std::string(letter) + std::to_string(number),
+                     "no variable has that number");
 }
 
 void EmitLiteral(uint32_t value) {
@@ -158,9 +159,11 @@ int32_t CompileCondition(std::string_view source) {
   std::string text = CutComments(ToUpperAscii(source));
   auto at = static_cast<size_t>(stop - 1);
   if (at + 1 < text.size() && text[at] == '!' && text[at + 1] == '=') {
-    ReportCompileWarning(Sjis("「!=」は比較にならない。「<>」と書く: ") + std::string(source));
+    ReportCompileWarning(Sjis("「!=」は比較にならない。「<>」と書く: ") + std::string(source),
+                         "\"!=\" compares nothing; write \"<>\" for not equal");
   } else if (!EveryClauseCompares(start)) {
-    ReportCompileWarning(Sjis("比較のない条件: ") + std::string(source));
+    ReportCompileWarning(Sjis("比較のない条件: ") + std::string(source),
+                         "a condition without a comparison (=, <>, <, >, <=, >=)");
   }
   return stop;
 }

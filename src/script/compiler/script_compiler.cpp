@@ -200,13 +200,14 @@ void CompileLabel(std::string_view name) {
   std::string key = ToUpperAscii(name);
   auto found = state.label_index.find(key);
   if (found != state.label_index.end()) {
-    ReportCompileError(Sjis("重複定義") + std::string(name));
+    ReportCompileError(Sjis("重複定義") + std::string(name), "the label is defined twice");
     EmitByte(kOpLabel);
     EmitByte(static_cast<uint8_t>(found->second));
     return;
   }
   if (state.label_names.size() >= static_cast<size_t>(kMaxScriptLabels)) {
-    ReportCompileError(Sjis("ラベル数が256超") + std::string(name));
+    ReportCompileError(Sjis("ラベル数が256超") + std::string(name),
+                       "more than 256 labels in one script");
     EmitByte(kOpNone);
     return;
   }
@@ -234,7 +235,8 @@ void CompileSpeaker(std::string_view name) {
 void OpenBlock(const std::string& line) {
   CompilerState& state = gCompilerState;
   if (state.block_depth >= kMaxOpenBlocks) {
-    ReportCompileError(Sjis("ブロックネストが10段を超えた。") + line);
+    ReportCompileError(Sjis("ブロックネストが10段を超えた。") + line,
+                       "a block opened inside 9 open ones");
     EmitByte(kOpNone);
     return;
   }
@@ -257,7 +259,7 @@ void OpenBlock(const std::string& line) {
 void CloseBlock(const std::string& line) {
   CompilerState& state = gCompilerState;
   if (state.block_depth == 0) {
-    ReportCompileError(Sjis("ブロック { } がおかしい。") + line);
+    ReportCompileError(Sjis("ブロック { } がおかしい。") + line, "a \"}\" with no open block");
     EmitByte(kOpNone);
     return;
   }
@@ -339,12 +341,13 @@ void CompileChoice(const std::string& line, const ChoiceKeyword& choice, Compila
   int32_t end = 0;
   ScanOptions(compilation, state.source_line, options, end);
   if (options.size() > static_cast<size_t>(kMaxChoiceOptions)) {
-    ReportCompileError(Sjis("選択肢が30を超えた") + line);
+    ReportCompileError(Sjis("選択肢が30を超えた") + line, "more than 30 options in one choice");
     EmitNoOpBody();
     return;
   }
   if (state.pending_count + static_cast<int32_t>(options.size()) + 1 > kMaxPendingReferences) {
-    ReportCompileError(Sjis("選択肢の参照が100を超えた") + line);
+    ReportCompileError(Sjis("選択肢の参照が100を超えた") + line,
+                       "more than 100 choice options wait for their lines");
     EmitNoOpBody();
     return;
   }
@@ -436,7 +439,8 @@ void PlaceImplicitWait(int32_t index, Compilation& compilation) {
 
 void CompileNormalLine(std::string line, int32_t index, Compilation& compilation) {
   if (index > kMaxSourceLine) {
-    if (!compilation.line_limit_reported) ReportCompileError(Sjis("行数が32767を超えた"));
+    if (!compilation.line_limit_reported)
+      ReportCompileError(Sjis("行数が32767を超えた"), "lines past line 32767 are dropped");
     compilation.line_limit_reported = true;
     return;
   }
@@ -459,7 +463,8 @@ void CompileNormalLine(std::string line, int32_t index, Compilation& compilation
   if (line.starts_with(Texts().option)) line = "<" + line.substr(Texts().option.size());
   // An option no choice line lists is never shown.
   if (line.starts_with('<') && !compilation.option_lines.contains(index)) {
-    ReportCompileError(Sjis("選択肢がどの選択にも入っていない: ") + line);
+    ReportCompileError(Sjis("選択肢がどの選択にも入っていない: ") + line,
+                       "an option line outside every choice block is never shown");
   }
   ConvertSpeakerLine(line);
   CompileStatement(line, compilation);
@@ -531,7 +536,8 @@ int CompileScriptSource(std::string_view name) {
     // Named by the file's own last line (an open block came from the file), not the "@end"
     // that closes the code.
     state.source_line = static_cast<int32_t>(file_lines - 1);
-    ReportCompileError(Sjis("ブロック { } がおかしい。") + (*lines)[file_lines - 1]);
+    ReportCompileError(Sjis("ブロック { } がおかしい。") + (*lines)[file_lines - 1],
+                       "a block still open at the end of the file");
   }
   ResolveAllPendingReferences();
   state.code[static_cast<size_t>(state.code_length++)] = 0;

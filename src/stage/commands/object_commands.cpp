@@ -98,7 +98,8 @@ int HandleFlaggedValues(InstructionRecord& record) {
   uint16_t b = record.U16();
   if (record.Damaged()) return EndDamaged(record);
   if (k >= kFlaggedRows) {
-    ReportScriptError(1, Sjis("命令64の番号が範囲外: ") + std::to_string(k));
+    ReportScriptError(1, Sjis("命令64の番号が範囲外: ") + std::to_string(k),
+                      "rows of command 64 run 0.." + std::to_string(kFlaggedRows - 1));
     return EndGoOn(record.Slot());
   }
   int32_t* row = &gSystemVariables[static_cast<size_t>(SysOpcode64Cells + SysOpcode64Stride * k)];

@@ -25,8 +25,12 @@ namespace {
 constexpr uint16_t kKeepCell = 0x7FFF;
 constexpr int kNaturalScale = 256;
 
-void ReportDropped(const char* what, int value) {
-  ReportScriptError(1, Sjis(what) + std::to_string(value));
+void ReportDropped(const char* what, int value, const std::string& gloss) {
+  ReportScriptError(1, Sjis(what) + std::to_string(value), gloss);
+}
+
+std::string AtMost(int count, const char* what) {
+  return "at most " + std::to_string(count) + " " + what;
 }
 
 int HandleSprites(InstructionRecord& record) {
@@ -39,7 +43,8 @@ int HandleSprites(InstructionRecord& record) {
   HideNamePlate();
   LeaveFreePlacement();
   if (n > kStandingPositions) {
-    ReportDropped("SPR: 立ち位置は5つまで: ", n);
+    ReportDropped("SPR: 立ち位置は5つまで: ", n,
+                  AtMost(kStandingPositions, "standing positions; the rest are left out"));
     names.resize(kStandingPositions);
   }
   gSpriteCount = static_cast<int32_t>(names.size());
@@ -133,7 +138,8 @@ int HandleBring(InstructionRecord& record) {
   }
   gSystemVariables[SysBringCount] = n;
   if (n > kSpriteSlots) {
-    ReportDropped("BRING: キャラクタスロットは40まで: ", n);
+    ReportDropped("BRING: キャラクタスロットは40まで: ", n,
+                  AtMost(kSpriteSlots, "character slots; the rest are left out"));
     values.resize(kSpriteSlots);
   }
   for (size_t i = 0; i < values.size(); ++i) {
@@ -162,12 +168,13 @@ int HandleSetSprite(InstructionRecord& record) {
     return EndGoOn(record.Slot());
   }
   if (kind > kReset) {
-    ReportDropped("SET_SPR: 種類が不正: ", kind);
+    ReportDropped("SET_SPR: 種類が不正: ", kind, "no SET_SPR kind has that number");
     return EndGoOn(record.Slot());
   }
   int n = static_cast<int>(values.size());
   if (n > kStandingPositions) {
-    ReportDropped("SET_SPR: 立ち位置は5つまで: ", n);
+    ReportDropped("SET_SPR: 立ち位置は5つまで: ", n,
+                  AtMost(kStandingPositions, "standing positions; nothing is set"));
     return EndGoOn(record.Slot());
   }
   int first = kind == kX   ? SysSpriteLayoutX + LayoutRow(n)

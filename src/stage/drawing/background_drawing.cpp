@@ -84,7 +84,8 @@ void DrawMovieBackground() {
 void DrawStillBackgroundAt(int64_t x, int64_t y) {
   if (gBackgroundImages.still.graph != -1 &&
       DrawGraph(DrawPosition(x), DrawPosition(y), gBackgroundImages.still.graph, 0) == -1) {
-    ReportScriptError(1, Sjis("描画エラー:") + gBackgroundName);
+    ReportScriptError(1, Sjis("描画エラー:") + gBackgroundName,
+                      "the background " + gBackgroundName + " could not be drawn");
   }
   int32_t count = std::clamp(gBackgroundPartList.count, 0, kBackgroundParts);
   for (int i = 0; i < count; ++i) {

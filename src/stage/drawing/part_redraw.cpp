@@ -15,7 +15,8 @@ constexpr int32_t kRedrawnAge = 9;
 
 void DrawLayerPart(LayerPicture& part, int x, int y) {
   if (DrawGraph(x, y, part.graph, 1) != -1 || part.name.empty() || part.reload_failed) return;
-  ReportScriptError(1, Sjis("描画リトライ:") + part.name);
+  ReportScriptError(1, Sjis("描画リトライ:") + part.name,
+                    "the part " + part.name + " could not be drawn; it is loaded again");
   int width = 0;
   int height = 0;
   int image = LoadImageCached(part.name, &width, &height);

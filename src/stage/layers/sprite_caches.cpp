@@ -70,7 +70,8 @@ int Victim(const CacheEntries& entries, const InUse& used) {
 }
 
 void ReportFullCache() {
-  ReportScriptError(1, Sjis("エンジンの設計ミス"));
+  ReportScriptError(1, Sjis("エンジンの設計ミス"),
+                    "every character picture cache entry is in use; the picture is not loaded");
 }
 
 int Store(LayerPicture& entry, const std::string& name, int life) {

@@ -26,22 +26,23 @@ MarkedName SplitEmotionMark(const std::string& name) {
 
 namespace {
 
-bool InRange(int value, int count, const char* what) {
+bool InRange(int value, int count, const char* what, const char* english) {
   if (value >= 0 && value < count) return true;
-  ReportScriptError(1, Sjis(what) + std::to_string(value));
+  ReportScriptError(1, Sjis(what) + std::to_string(value),
+                    std::string(english) + " run 0.." + std::to_string(count - 1));
   return false;
 }
 
 }  // namespace
 
 bool IsSpriteSlot(int slot) {
-  return InRange(slot, kSpriteSlots, "キャラクタスロットが範囲外: ");
+  return InRange(slot, kSpriteSlots, "キャラクタスロットが範囲外: ", "character slots");
 }
 
 bool IsStandingPosition(int position) {
-  return InRange(position, kStandingPositions, "立ち位置が範囲外: ");
+  return InRange(position, kStandingPositions, "立ち位置が範囲外: ", "standing positions");
 }
 
 bool IsScriptObject(int object) {
-  return InRange(object, ScriptObjectCount, "オブジェクト番号が範囲外: ");
+  return InRange(object, ScriptObjectCount, "オブジェクト番号が範囲外: ", "objects");
 }

@@ -186,7 +186,8 @@ void CompileOne(std::string_view text, ManpuSlot& slot, int index) {
 }  // namespace
 
 void ReportManpuError() {
-  ReportScriptError(1, Sjis("漫符エラー:") + gCompile.line);
+  ReportScriptError(1, Sjis("漫符エラー:") + gCompile.line,
+                    "an emotion-symbol line with an unknown command or operand");
 }
 
 int32_t ReadManpuNumber(std::string_view text) {

@@ -46,7 +46,8 @@ void BuildOne(ManpuSlot& slot) {
 
 bool CheckManpuSlot(int slot) {
   if (slot >= 0 && slot < kManpuSlots) return true;
-  ReportScriptError(1, Sjis("漫符の位置が範囲外: ") + std::to_string(slot));
+  ReportScriptError(1, Sjis("漫符の位置が範囲外: ") + std::to_string(slot),
+                    "emotion-symbol positions run 0.." + std::to_string(kManpuSlots - 1));
   return false;
 }
 

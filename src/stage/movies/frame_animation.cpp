@@ -73,7 +73,9 @@ void StartFrameAnimation(const std::string& name) {
   if (gAnimRate == 0) return;
   anim.digits = ProbeDigits(n);
   if (anim.digits == 0) {
-    ReportScriptError(1, "ANIM:" + name + Sjis(" がない"));
+    ReportScriptError(1, "ANIM:" + name + Sjis(" がない"),
+                      "no first frame " + FramePath(n, 1, 1) + " (nor " + FramePath(n, 1, 10) +
+                          ", ...) in zt_jpg.zlk");
     anim.digits = 1;
     gAnimRate = 0;
     return;

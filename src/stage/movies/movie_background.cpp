@@ -29,7 +29,8 @@ void ReportUnplayableMovie(const std::string& plain, const MovieOpenFailure& pla
   } else if (!archived_failure.missing) {
     ReportScriptError(1, "BG_ANIM:" + archived + ": " + archived_failure.reason);
   } else {
-    ReportScriptError(1, "BG_ANIM:" + plain + Sjis(" がない"));
+    ReportScriptError(1, "BG_ANIM:" + plain + Sjis(" がない"),
+                      "movie " + plain + " found neither in the title folder nor in zt_anim.zlk");
   }
 }
 

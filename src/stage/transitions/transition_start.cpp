@@ -109,7 +109,8 @@ void StartTransition(int32_t code) {
   }
   if (EffectsShortened() || code == -1) return;
   if (!NamesTransition(code)) {
-    ReportScriptError(1, Sjis("未定義のトランジション: ") + std::to_string(code));
+    ReportScriptError(1, Sjis("未定義のトランジション: ") + std::to_string(code),
+                      "no transition has that number");
     EndFrameSteps();
     return;
   }

@@ -132,8 +132,10 @@ bool StepCircle(int speed) {
 bool StepBySpeedClass() {
   int speed = SpeedClass();
   if (speed < 0) {
-    ReportScriptError(1, Sjis("トランジション速度が不正: ") +
-                             std::to_string(gSystemVariables[SysTransitionSpeed]));
+    ReportScriptError(
+        1,
+        Sjis("トランジション速度が不正: ") + std::to_string(gSystemVariables[SysTransitionSpeed]),
+        "the transition speed is outside 0..4; the transition ends");
     return true;
   }
   ScreenTransition& t = gTransition;

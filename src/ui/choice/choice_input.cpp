@@ -45,7 +45,8 @@ ChoiceTable* CurrentChoiceTable() {
 }
 
 void PassOverEmptyChoice(const char* what) {
-  ReportScriptError(1, Sjis("選べる選択肢がない: ") + what);
+  ReportScriptError(1, Sjis("選べる選択肢がない: ") + what,
+                    std::string(what) + " with no option to choose; play goes on after it");
   gChoiceCancelTarget = 0;
 }
 

@@ -50,7 +50,8 @@ ButtonSize MakeButtonGraphs() {
   RemakeGraph(images.hovered);
   ButtonSize size;
   if (GetSoftImageSize(images.normal.image, &size.width, &size.height) != 0) {
-    ReportScriptError(1, Sjis("選択肢の画像がない: sys_sel"));
+    ReportScriptError(1, Sjis("選択肢の画像がない: sys_sel"),
+                      "the choice buttons' picture sys_sel is missing; the buttons have no size");
     size = {};
   }
   return size;

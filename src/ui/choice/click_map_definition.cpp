@@ -125,7 +125,8 @@ class MapReader {
   void ReadArea(const std::string& line) {
     const int index = area_lines_++;
     if (index >= kMaxChoiceOptions || index >= options_) {
-      ReportOnce(lines_reported_, "CMAP: 選択肢より多い領域の行");
+      ReportOnce(lines_reported_, "CMAP: 選択肢より多い領域の行",
+                 "more area lines than the choice has options; the rest are left out");
       return;
     }
     if (gChoiceEnabled[static_cast<size_t>(index)] == 0) return;
@@ -203,14 +204,15 @@ class MapReader {
   int32_t PartNumber(const std::string& line, int field) {
     int32_t part = GetParamNumber(line, field);
     if (part >= 0 && part < kClickMapParts) return part;
-    ReportOnce(parts_reported_, "CMAP: 部品の番号が範囲外: " + std::to_string(part));
+    ReportOnce(parts_reported_, "CMAP: 部品の番号が範囲外: " + std::to_string(part),
+               "part numbers run 1.." + std::to_string(kClickMapParts - 1) + "; none is used");
     return 0;
   }
 
-  static void ReportOnce(bool& reported, const std::string& utf8) {
+  static void ReportOnce(bool& reported, const std::string& utf8, const std::string& gloss) {
     if (reported) return;
     reported = true;
-    ReportScriptError(1, Sjis(utf8));
+    ReportScriptError(1, Sjis(utf8), gloss);
   }
 
   int32_t options_;
@@ -232,7 +234,8 @@ void StartClickMap(const std::string& name) {
   if (gSystemVariables[SysPlayState] == 1) AutoSaveAtChoice();
   std::optional<size_t> section = FindSection(name);
   if (!section) {
-    ReportScriptError(1, "CMAP " + name + Sjis("がない"));
+    ReportScriptError(1, "CMAP " + name + Sjis("がない"),
+                      "no section :" + ToUpperAscii(name) + " in script _MAP");
     gChoiceCancelTarget = 0;
     return;
   }

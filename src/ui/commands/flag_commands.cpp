@@ -56,8 +56,10 @@ void WriteElement(int kind, int32_t index, int16_t value, bool write_zero) {
 
 // One report for all the indexes of a command that lie past its store.
 void ReportPastStore(const InstructionRecord& record, int32_t first, int32_t last) {
-  ReportScriptError(1, std::string(kOpcodeTable[record.Opcode()].name) + Sjis(": 番号が範囲外: ") +
-                           std::to_string(first) + ".." + std::to_string(last));
+  ReportScriptError(1,
+                    std::string(kOpcodeTable[record.Opcode()].name) + Sjis(": 番号が範囲外: ") +
+                        std::to_string(first) + ".." + std::to_string(last),
+                    "these numbers are past the store; they are left alone");
 }
 
 int HandleFlagSet(InstructionRecord& record) {

@@ -79,7 +79,8 @@ int HandlePlayerSpeaker(InstructionRecord& record) {
   int n = record.U8();
   if (record.Damaged()) return EndDamaged(record);
   if (n >= kPlayerNames) {
-    ReportScriptError(1, Sjis("主人公の番号が範囲外: ") + std::to_string(n));
+    ReportScriptError(1, Sjis("主人公の番号が範囲外: ") + std::to_string(n),
+                      "player names run 0.." + std::to_string(kPlayerNames - 1));
     return EndGoOn(record.Slot());
   }
   ShowSpeaker(record, gConfigTexts[static_cast<size_t>(n)]);

@@ -84,7 +84,8 @@ int HandleWeb(InstructionRecord& record) {
   if (record.Damaged()) return EndDamaged(record);
   if (gScreenMode != kWindowMode) SetScreenMode(kWindowMode);
   if (!address.empty() && !OpenUrl(WebAddress(address))) {
-    ReportScriptError(1, Sjis("WEB: 開けないアドレス: ") + address);
+    ReportScriptError(1, Sjis("WEB: 開けないアドレス: ") + address,
+                      "the address could not be opened in a browser");
   }
   return EndYield(record.Slot());
 }

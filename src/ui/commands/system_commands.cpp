@@ -102,7 +102,8 @@ int HandleLoad(InstructionRecord& record) {
   if (record.Damaged()) return EndDamaged(record);
   // Only the slot files the save screen can make are read.
   if (slot > kMaxSaveSlot) {
-    ReportScriptError(1, Sjis("LOAD: セーブ番号が範囲外: ") + std::to_string(slot));
+    ReportScriptError(1, Sjis("LOAD: セーブ番号が範囲外: ") + std::to_string(slot),
+                      "save slots run 0.." + std::to_string(kMaxSaveSlot));
     return EndGoOn(record.Slot());
   }
   if (slot == 0) {
@@ -116,7 +117,8 @@ int HandleSetName(InstructionRecord& record) {
   int mode = record.U8();
   if (record.Damaged()) return EndDamaged(record);
   if (mode > kLastPlayerName) {
-    ReportScriptError(1, Sjis("SETNAME: 名前の番号が範囲外: ") + std::to_string(mode));
+    ReportScriptError(1, Sjis("SETNAME: 名前の番号が範囲外: ") + std::to_string(mode),
+                      "names run 0.." + std::to_string(kLastPlayerName));
     return EndGoOn(record.Slot());
   }
   if (text.empty()) text = gConfirmTexts[kConfirmChangeName];

@@ -83,7 +83,8 @@ int HandleUntil(InstructionRecord& record) {
       if (zooming) gWaitState = kWaitZoom;
       break;
     default:
-      ReportScriptError(1, Sjis("UNTIL: 待つものが不正: ") + std::to_string(what));
+      ReportScriptError(1, Sjis("UNTIL: 待つものが不正: ") + std::to_string(what),
+                        "UNTIL names nothing to wait for; play goes on");
       break;
   }
   return EndYield(record.Slot());

@@ -61,9 +61,9 @@ class DefinitionLine {
   int32_t Number(int k) const { return GetParamOnScreen(line_, k); }
   std::string Text(int k) const { return GetParam(line_, k); }
 
-  // A value outside its table: the line is reported, the value left out.
-  void ReportOutOfRange() const {
-    ReportScriptError(1, Sjis("_system: 範囲外の値を無視した: ") + line_);
+  // A value outside its table: the line is reported, the value left out; `gloss` says which.
+  void ReportOutOfRange(const std::string& gloss) const {
+    ReportScriptError(1, Sjis("_system: 範囲外の値を無視した: ") + line_, gloss);
   }
 
  private:
@@ -113,7 +113,8 @@ void ReadSpeedOptions(const DefinitionLine& line, TextSpeedOptions& options, int
                       int first_rect) {
   int32_t count = line.Number(1);
   if (count < 0 || count > kMaxSpeedOptions) {
-    line.ReportOutOfRange();
+    line.ReportOutOfRange(line.Key() + ": the option count runs 0.." +
+                          std::to_string(kMaxSpeedOptions));
     count = count < 0 ? 0 : kMaxSpeedOptions;
   }
   options.count = count;
@@ -143,7 +144,7 @@ void ReadGaiji(const DefinitionLine& line) {
     gGaiji.characters += character;
     gGaiji.pictures.push_back(LoadExpectedGraphic(character));
   }
-  if (single_byte_seen) line.ReportOutOfRange();
+  if (single_byte_seen) line.ReportOutOfRange("GAIJI: single-byte characters are left out");
 }
 
 // CFG_OM: first, count, picture, x, y.
@@ -151,7 +152,7 @@ void ReadHoverPictures(const DefinitionLine& line) {
   int64_t first = line.Number(1);
   int64_t last = first + line.Number(2) - 1;
   if (first < 0 || last >= kConfigRectCount) {
-    line.ReportOutOfRange();
+    line.ReportOutOfRange("CFG_OM: the areas run 0.." + std::to_string(kConfigRectCount - 1));
     first = std::max<int64_t>(first, 0);
     last = std::min<int64_t>(last, kConfigRectCount - 1);
   }
@@ -227,7 +228,10 @@ int VoiceFilterEntry(const std::string& key) {
 // FLTnn: prefix, x, y, volume; its controls take the geometry keys given before the line.
 void ReadVoiceFilterEntry(const std::string& key, const DefinitionLine& line) {
   const int n = VoiceFilterEntry(key);
-  if (n < 0) return line.ReportOutOfRange();
+  if (n < 0) {
+    return line.ReportOutOfRange(key + ": filter keys run FLT00..FLT" +
+                                 std::to_string(kVoiceFilterCount - 1));
+  }
   SystemDefs& defs = gSystemDefs;
   const auto entry = static_cast<size_t>(n);
   defs.voice_filter_links[entry] = 0;
@@ -267,10 +271,14 @@ void ReadVoiceFilterEntry(const std::string& key, const DefinitionLine& line) {
   }
 }
 
+std::string VolumeSetRange() {
+  return "volume sets run 0.." + std::to_string(kVolumeSetCount - 1);
+}
+
 // VOL_SET: n, x, y, default, mute x, mute y, second x, second y, button width, button height.
 void ReadVolumeSet(const DefinitionLine& line) {
   const int32_t n = line.Number(1);
-  if (n < 0 || n >= kVolumeSetCount) return line.ReportOutOfRange();
+  if (n < 0 || n >= kVolumeSetCount) return line.ReportOutOfRange(VolumeSetRange());
   const auto set = static_cast<size_t>(n);
   gSystemDefs.volume_sets[set] = {line.Number(2), line.Number(3), line.Number(5), line.Number(6),
                                   line.Number(7), line.Number(8), line.Number(9), line.Number(10)};
@@ -312,7 +320,7 @@ bool ReadPrefixKey(const std::string& key, const DefinitionLine& line) {
       if (!key.starts_with(kCategoryKeys[type])) continue;
       const int32_t set = line.Number(1);
       if (set < 0 || set >= kVolumeSetCount) {
-        line.ReportOutOfRange();
+        line.ReportOutOfRange(VolumeSetRange());
       } else {
         gVolumeSetOfCategory[static_cast<size_t>(type)] = set;
       }

@@ -25,7 +25,10 @@ bool HasRoom(int entries, int slots) {
   }
   if (!gPageFullReported) {
     gPageFullReported = true;
-    ReportScriptError(1, Sjis("1ページの文字かイベントが多すぎます"));
+    ReportScriptError(1, Sjis("1ページの文字かイベントが多すぎます"),
+                      "a page holds at most " + std::to_string(kGlyphEntryCount) +
+                          " characters and " + std::to_string(kTextEventSlotCount - 1) +
+                          " events; the rest of the page is not shown");
   }
   return false;
 }

@@ -21,7 +21,9 @@ int32_t ReadFlagOfLine(const ScriptSlot& script) {
   static std::string reported_script;
   if (reported_script != script.name) {
     reported_script = script.name;
-    ReportScriptError(1, Sjis("既読フラグが範囲外: ") + script.name + " " + std::to_string(flag));
+    ReportScriptError(1, Sjis("既読フラグが範囲外: ") + script.name + " " + std::to_string(flag),
+                      "the line's read flag is past the " + std::to_string(kReadFlagCount) +
+                          " read flags; its reading is not kept");
   }
   return -1;
 }

@@ -140,7 +140,8 @@ std::optional<LoadedGame> ReadSlotFile(const std::vector<uint8_t>& bytes, std::s
 constexpr const char* kNotAFile = "not a file that can be read";
 
 void ReportDamaged(int slot, const std::string& reason) {
-  ReportScriptError(1, Sjis("セーブデータが読めない: ") + std::to_string(slot) + " " + reason);
+  ReportScriptError(1, Sjis("セーブデータが読めない: ") + std::to_string(slot) + " " + reason,
+                    "save slot " + std::to_string(slot) + " cannot be loaded");
   std::fprintf(stderr, "zolt: save slot %d cannot be loaded (%s); the file is kept\n", slot,
                reason.c_str());
 }
@@ -286,7 +287,9 @@ void PlaceScript() {
     if (line != 0 && record->Line() != line) SeekScriptToLine(line + 1);
     return;
   }
-  ReportScriptError(1, Sjis("セーブ位置がスクリプトに合わない: ") + script.name);
+  ReportScriptError(1, Sjis("セーブ位置がスクリプトに合わない: ") + script.name,
+                    "the saved place is not an instruction of script " + script.name +
+                        " (was it changed?); play goes on from the saved line");
   script.pc = 0;
   if (line != 0) SeekScriptToLine(line + 1);
 }

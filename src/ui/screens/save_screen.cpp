@@ -109,7 +109,8 @@ void MakePanels(SaveScreenState& screen) {
 
 void ReportLimitedPages() {
   if (!SavePagesLimited()) return;
-  ReportScriptError(1, Sjis("セーブ画面のページ数を制限した: ") + std::to_string(SavePageCount()));
+  ReportScriptError(1, Sjis("セーブ画面のページ数を制限した: ") + std::to_string(SavePageCount()),
+                    "the save screen shows only the pages its slots fill");
 }
 
 }  // namespace

@@ -11,9 +11,10 @@
 
 namespace {
 
-bool Reported(bool done, const char* what, int from, int to) {
+bool Reported(bool done, const char* what, const char* gloss, int from, int to) {
   if (!done) {
-    ReportScriptError(1, Sjis(what) + std::to_string(from) + " -> " + std::to_string(to));
+    ReportScriptError(1, Sjis(what) + std::to_string(from) + " -> " + std::to_string(to),
+                      std::string(gloss) + " " + SaveFilePath(from));
   }
   return done;
 }
@@ -22,13 +23,14 @@ bool Reported(bool done, const char* what, int from, int to) {
 
 bool DeleteSlotFile(int slot) {
   FolderTurn turn = SaveFolderTurn();
-  return Reported(DeleteFile(SaveFilePath(slot)), "セーブデータを削除できない: ", slot, slot);
+  return Reported(DeleteFile(SaveFilePath(slot)), "セーブデータを削除できない: ", "cannot delete",
+                  slot, slot);
 }
 
 bool CopySlotFile(int from, int to) {
   FolderTurn turn = SaveFolderTurn();
   return Reported(CopyFile(SaveFilePath(from), SaveFilePath(to), false),
-                  "セーブデータをコピーできない: ", from, to);
+                  "セーブデータをコピーできない: ", "cannot copy", from, to);
 }
 
 bool MoveSlotFile(int from, int to) {
@@ -37,7 +39,7 @@ bool MoveSlotFile(int from, int to) {
   const std::string target = SaveFilePath(to);
   const bool done = FileExists(target) ? ExchangeFiles(source, target, SwapWaitingPath(from, to))
                                        : RenameFile(source, target);
-  return Reported(done, "セーブデータを移動できない: ", from, to);
+  return Reported(done, "セーブデータを移動できない: ", "cannot move", from, to);
 }
 
 void WriteLatestSave() {

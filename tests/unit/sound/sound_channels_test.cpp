@@ -101,6 +101,8 @@ TEST(SoundChannels, PlayVoiceResults) {
   gSettings[SettingVoiceSet2Off] = 1;
   EXPECT_EQ(PlayVoice("S2"), 1);
   EXPECT_EQ(reports.lines, std::vector<std::string>{"1 CV: NONE" + Sjis(" がない")});
+  EXPECT_EQ(reports.glosses,
+            std::vector<std::string>{"voice NONE.ogg not found in zt_cv2.zlk, zt_cv.zlk"});
 }
 
 TEST(SoundChannels, AVoiceHoldsTheBackgroundVoicesAndStopVoiceFadesIn33Steps) {
@@ -176,6 +178,9 @@ TEST(SoundChannels, SoundEffectChannel) {
   EXPECT_EQ(gSoundEffectHandle, -1);
   PlaySoundEffect("NONE");
   EXPECT_EQ(reports.lines, std::vector<std::string>{"1 SE: NONE" + Sjis(" がない")});
+  EXPECT_EQ(reports.glosses,
+            std::vector<std::string>{"sound effect NONE.ogg not found: the title has no zt_se.zlk, "
+                                     "zt_se2.zlk or zt_se3.zlk"});
   gSettings[SettingSoundEffectOff] = 1;
   PlaySoundEffect("E");
   EXPECT_EQ(gSoundEffectHandle, -1);
@@ -238,6 +243,10 @@ TEST(SoundChannels, ANinthTextSoundReplacesSlotZero) {
   EXPECT_EQ(CheckSoundMem(gTextSoundHandles[0]), 1);
   PlayTextSound("NONE");
   EXPECT_EQ(reports.lines, std::vector<std::string>{"1 SE: NONE" + Sjis(" がない")});
+  EXPECT_EQ(reports.glosses,
+            std::vector<std::string>{"voice NONE.ogg not found in zt_cv.zlk; sound effect NONE.ogg "
+                                     "not found: the title has no zt_se.zlk, zt_se2.zlk or "
+                                     "zt_se3.zlk"});
 }
 
 TEST(SoundChannels, InitSoundTakesTheDefaultsOnlyWhenNothingIsStored) {

@@ -6,14 +6,16 @@
 
 #include "common/script_error.h"
 
-// The reports made while it lives, as "kind text".
+// The reports made while it lives, as "kind text", and their English glosses.
 class ReportLog {
  public:
   ReportLog() {
-    SetScriptErrorHook([this](int kind, std::string_view text) {
+    SetScriptReportHook([this](int kind, std::string_view text, std::string_view gloss) {
       lines.push_back(std::to_string(kind) + " " + std::string(text));
+      glosses.emplace_back(gloss);
     });
   }
-  ~ReportLog() { SetScriptErrorHook(nullptr); }
+  ~ReportLog() { SetScriptReportHook(nullptr); }
   std::vector<std::string> lines;
+  std::vector<std::string> glosses;
 };

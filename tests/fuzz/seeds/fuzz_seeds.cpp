@@ -19,6 +19,7 @@
 #include "core/archive/packed_member_encoder.h"
 #include "core/archive/table_archive_writer.h"
 #include "core/config/config_writer.h"
+#include "file_seeds.h"
 #include "folder_archive_keys.h"
 #include "platform/png_writer.h"
 #include "platform/sound_file.h"
@@ -198,13 +199,16 @@ int main(int argc, char** argv) {
   WriteSeeds(out, "config_record_fuzz",
              record ? std::vector<Bytes>{*record} : std::vector<Bytes>{});
   WriteSeeds(out, "folder_archive_fuzz", folders);
-  WriteSeeds(out, "image_file_fuzz", {pictures.back()});
+  std::vector<Bytes> picture_files = PictureFileSeeds();
+  picture_files.push_back(pictures.back());
+  WriteSeeds(out, "image_file_fuzz", picture_files);
   WriteSeeds(out, "packed_member_fuzz", {PackMemberBytes(text)});
   WriteSeeds(out, "scripted_input_fuzz", {ToBytes(kScriptedInput)});
   WriteSeeds(out, "sound_decode_fuzz", sounds);
   WriteSeeds(out, "wady_stream_fuzz", tracks);
   WriteSeeds(out, "slot_file_fuzz", {SlotFileSeed(0), SlotFileSeed(2)});
   WriteSeeds(out, "text_layout_fuzz", TaggedTexts());
+  for (const auto& [target, seeds] : FileReaderSeeds(work)) WriteSeeds(out, target.c_str(), seeds);
   fs::remove_all(work);
   return 0;
 }

@@ -102,5 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!slot.thumbnail.empty() &&
       slot.thumbnail.size() != size_t{kThumbnailWidth} * kThumbnailHeight * 4)
     __builtin_trap();
+  // The slot's thumbnail goes before the next input, so that each input frees what it took.
+  gSaveScreen.slots[0] = {};
   return 0;
 }

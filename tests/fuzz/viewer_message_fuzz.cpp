@@ -22,6 +22,7 @@
 #include "ui/font/font_atlas_file.h"
 #include "ui/font/glyph_entries.h"
 #include "ui/message/message_page.h"
+#include "ui/message/page_glyphs.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void UseTextWindow() {
   gSystemVariables[SysCharPitch] = 24;
   gSystemVariables[SysLineHeight] = 30;
   gSystemVariables[SysMessageColour] = -1;
-  gCharacterViewer.message_lines.clear();
+  gCharacterViewer.message_lines = {};
   gMessageTime = 0;
   gTextLine = 0;
   gTextColumn = 0;
@@ -78,5 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       gCharacterViewer.message_lines != std::vector<std::string>(lines.begin() + 1, lines.end()))
     __builtin_trap();
   if (gGlyphCount < 0 || gGlyphCount > kGlyphEntryCount) __builtin_trap();
+  // The page's glyph pictures and lines go before the next input: each input then frees what it
+  // took, and the fuzzer's leak check (run after every input that does not) stays rare.
+  StartEmptyPage();
+  gCharacterViewer.message_lines = {};
   return 0;
 }

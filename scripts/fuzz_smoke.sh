@@ -16,6 +16,13 @@ ffmpeg -v error -y -f lavfi -i color=c=gray:s=64x48:r=25:d=0.4 -f lavfi -i sine=
   -c:v mpeg1video -c:a mp2 -f mpeg "$seeds/movie_reader_fuzz/mpeg1.mpg"
 ffmpeg -v error -y -f lavfi -i testsrc=s=96x64:r=25:d=0.4 -c:v mpeg2video -bf 2 -an -f vob \
   "$seeds/movie_reader_fuzz/mpeg2.mpg"
+# Voices and effects are Ogg Vorbis from oggenc, as the sample title makes them: the WAV seeds
+# encoded, and a mono stream chained to a stereo one.
+mkdir -p "$seeds/ogg_sound_fuzz"
+for wav in "$seeds/sound_decode_fuzz"/*; do
+  oggenc -Q --serial 1 -q 0 -o "$seeds/ogg_sound_fuzz/$(basename "$wav").ogg" "$wav"
+done
+cat "$seeds/ogg_sound_fuzz"/*.ogg > "$seeds/ogg_sound_fuzz/chained.ogg"
 
 # One target's run; its status is the target's.
 run_target() {

@@ -14,15 +14,17 @@
 #include "core/archive/table_archive_writer.h"
 #include "core/config/game_config.h"
 #include "core/startup/initialize_game.h"
+#include "memory_folder.h"
 #include "script/opcodes.h"
 #include "script/script_loader.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "script_assembler.h"
-#include "temp_dir.h"
+#include "ui/backlog/backlog.h"
 #include "ui/message/message_layout.h"
 #include "ui/message/message_page.h"
 #include "ui/message/message_reveal.h"
+#include "ui/message/page_glyphs.h"
 #include "ui/save/load_game.h"
 #include "ui/save/slot_file.h"
 
@@ -32,28 +34,37 @@ constexpr size_t kSBlockSize = 4000;
 
 // A title folder with the script "MAIN" that saved games name, and thumbnails of no pixels.
 const TempDir& TitleFolder() {
-  static const TempDir* folder = [] {
-    auto* dir = new TempDir;
-    std::filesystem::current_path(dir->Path());
+  static const TempDir& folder = []() -> const TempDir& {
+    const TempDir& dir = MemoryFolder();
+    std::filesystem::current_path(dir.Path());
     ScriptAssembler script;
     for (int i = 0; i < 8; ++i) script.Record(kOpNone);
-    dir->Write("zt_scr.zlk", WriteScriptArchive({{"MAIN", script.Build()}}, false));
+    dir.Write("zt_scr.zlk", WriteScriptArchive({{"MAIN", script.Build()}}, false));
     LoadArchiveTables();
     LoadScript("MAIN", 0);
-    gSaveFolder = (dir->Path() / "save").string();
-    std::filesystem::create_directories(dir->Path() / "save");
+    gSaveFolder = (dir.Path() / "save").string();
+    std::filesystem::create_directories(dir.Path() / "save");
     gConfig[CfgThumbnailWidth] = 0;
     gConfig[CfgThumbnailHeight] = 0;
     return dir;
   }();
-  return *folder;
+  return folder;
+}
+
+// The page and backlog a load leaves go before the next input: each input then frees what it
+// took, and the fuzzer's leak check (run after every input that does not) stays rare.
+void ForgetPage() {
+  StartEmptyPage();
+  gPageLines.clear();
+  gBacklog.clear();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TempDir& folder = TitleFolder();
-  std::vector<uint8_t> file(SlotFileSize(0, 0), 0);
+  static std::vector<uint8_t> file(SlotFileSize(0, 0));
+  std::ranges::fill(file, 0);
   const size_t cells = std::min(size, kSBlockSize);
   std::copy_n(data, cells, file.end() - kSBlockSize);
   std::copy_n(data + cells, std::min(size - cells, kStringBlockSize), file.begin());
@@ -61,8 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   gSystemVariables[SysPlayState] = 1;
   LoadGame(1);
-  gPendingText = Sjis("続きの長い文章が窓の端まで届いて次の行へ折り返す。");
+  static const std::string next_line = Sjis("続きの長い文章が窓の端まで届いて次の行へ折り返す。");
+  gPendingText = next_line;
   LayoutMessage();
   DrawMessageText(255);
+  ForgetPage();
   return 0;
 }

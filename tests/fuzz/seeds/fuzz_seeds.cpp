@@ -20,6 +20,7 @@
 #include "core/archive/table_archive_writer.h"
 #include "core/config/config_writer.h"
 #include "definition_seeds.h"
+#include "file_seeds.h"
 #include "folder_archive_keys.h"
 #include "platform/png_writer.h"
 #include "platform/sound_file.h"
@@ -182,7 +183,9 @@ int main(int argc, char** argv) {
   WriteSeeds(out, "config_record_fuzz",
              record ? std::vector<Bytes>{*record} : std::vector<Bytes>{});
   WriteSeeds(out, "folder_archive_fuzz", folders);
-  WriteSeeds(out, "image_file_fuzz", {pictures.back()});
+  std::vector<Bytes> picture_files = PictureFileSeeds();
+  picture_files.push_back(pictures.back());
+  WriteSeeds(out, "image_file_fuzz", picture_files);
   WriteSeeds(out, "packed_member_fuzz", {PackMemberBytes(text)});
   WriteSeeds(out, "scripted_input_fuzz", {ToBytes(kScriptedInput)});
   WriteSeeds(out, "sound_decode_fuzz", sounds);
@@ -190,6 +193,7 @@ int main(int argc, char** argv) {
   WriteSeeds(out, "slot_file_fuzz", {SlotFileSeed(0), SlotFileSeed(2)});
   WriteSeeds(out, "text_layout_fuzz", TaggedTexts());
   WriteDefinitionSeeds(out);
+  for (const auto& [target, seeds] : FileReaderSeeds(work)) WriteSeeds(out, target.c_str(), seeds);
   fs::remove_all(work);
   return 0;
 }

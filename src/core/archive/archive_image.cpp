@@ -97,12 +97,21 @@ bool DecodeLz(std::span<const uint8_t> in, std::span<uint8_t> out) {
   return true;
 }
 
+// A long run of one pixel is most of a flat picture: the unit is written once and then copied
+// in doubling blocks, rather than a few bytes at a time.
 void FillRun(uint8_t* out, const uint8_t* unit, size_t width, size_t count) {
   if (width == 1) {
     std::memset(out, *unit, count);
     return;
   }
-  for (size_t i = 0; i < count; ++i) std::memcpy(out + i * width, unit, width);
+  const size_t total = width * count;
+  if (total == 0) return;
+  std::memcpy(out, unit, width);
+  for (size_t done = width; done < total;) {
+    const size_t block = std::min(done, total - done);
+    std::memcpy(out + done, out, block);
+    done += block;
+  }
 }
 
 bool DecodeRunLength(std::span<const uint8_t> in, std::span<uint8_t> out) {

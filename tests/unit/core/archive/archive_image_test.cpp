@@ -154,6 +154,8 @@ TEST(ArchiveImageRunLength, TokensDecodeAsSpecified) {
        Concat({Repeat("x", 10), Text("ab")})},
       {"C0 00 abc writes abc once", {0xC0, 0x00, 'a', 'b', 'c', 0x00, 'd'}, Text("abcd")},
       {"E0 02 abcd writes abcd three times", {0xE0, 0x02, 'a', 'b', 'c', 'd'}, Repeat("abcd", 3)},
+      {"A0 63 pq writes pq a hundred times", {0xA0, 0x63, 'p', 'q'}, Repeat("pq", 100)},
+      {"C0 FF abc writes abc 256 times", {0xC0, 0xFF, 'a', 'b', 'c'}, Repeat("abc", 256)},
       {"count high bits",
        {0x81, 0x00, 'q', 0x82, 0xFF, 'r'},
        Concat({Repeat("q", 257), Repeat("r", 768 - 257)})},

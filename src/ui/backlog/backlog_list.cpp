@@ -132,6 +132,9 @@ void CloseBacklogList() {
 
 void RenderBacklogPage() {
   BacklogListState& list = gBacklogList;
+  // The graph is made again below: let it go first, so that clearing the canvas does not copy it.
+  DeleteGraph(list.canvas.graph);
+  list.canvas.graph = -1;
   FillSoftImage(list.canvas.image, 0, 0, 0, 0);
   const int32_t count = static_cast<int32_t>(gBacklogRows.size());
   const int32_t visible = list.visible_rows;

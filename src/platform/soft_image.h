@@ -9,7 +9,9 @@
 // byte (pitch = width) and a 256-entry palette. Handles follow the platform rule: -1 is none, a
 // deleted or never-made handle is inert, and values are never reused within a run.
 
-int MakeARGB8ColorSoftImage(int width, int height);  // -1 for a bad or too large size
+// A new image of the size, every pixel (0, 0, 0, 0) (XRGB: black; PAL8: index 0); -1 for a bad or
+// too large size.
+int MakeARGB8ColorSoftImage(int width, int height);
 int MakeXRGB8ColorSoftImage(int width, int height);
 int MakePAL8ColorSoftImage(int width, int height);
 
@@ -25,6 +27,9 @@ int GetSoftImageSize(int image, int* width, int* height);
 // The pixel words (0xAARRGGBB) of a 32-bit image with its size, for engine code that writes
 // pixels; nullptr (size untouched) for a bad handle or a PAL8 image, which holds bytes.
 uint32_t* GetSoftImagePixels(int image, int* width, int* height);
+// The same for reading only: graphs made from the image go on sharing its pixels rather than
+// taking copies of their own. The pointer stays valid until the image is deleted.
+const uint32_t* ReadSoftImagePixels(int image, int* width, int* height);
 
 // Every pixel of a 32-bit image := the colour (channels clamped to 0..255; an XRGB image keeps
 // alpha 255). -1 for a bad handle or a PAL8 image.

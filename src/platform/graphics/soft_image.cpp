@@ -114,6 +114,14 @@ uint32_t* GetSoftImagePixels(int image, int* width, int* height) {
   return WritablePixels(*record).data();
 }
 
+const uint32_t* ReadSoftImagePixels(int image, int* width, int* height) {
+  const SoftImageRecord* record = FindSoftImage(image);
+  if (!record || record->format == SoftImageFormat::kPal8) return nullptr;
+  if (width) *width = record->width;
+  if (height) *height = record->height;
+  return record->Pixels().data();
+}
+
 int FillSoftImage(int image, int red, int green, int blue, int alpha) {
   SoftImageRecord* record = FindSoftImage(image);
   if (!record || record->format == SoftImageFormat::kPal8) return -1;

@@ -20,7 +20,7 @@ struct PatternBytes {
 PatternBytes Pattern() {
   PatternBytes pattern;
   int image = gTransition.pattern_image;
-  if (GetSoftImagePixels(image, nullptr, nullptr)) return pattern;  // a 32-bit image
+  if (ReadSoftImagePixels(image, nullptr, nullptr)) return pattern;  // a 32-bit image
   if (GetSoftImageSize(image, &pattern.width, &pattern.height) != 0) return pattern;
   pattern.bytes = static_cast<uint8_t*>(GetImageAddressSoftImage(image));
   return pattern;

@@ -158,8 +158,8 @@ void RenderWindow() {
 
 void RenderSceneToSoftImage() {
   DeleteSoftImage(gScreenCapture);
+  // A new image is (0, 0, 0, 0) throughout already.
   gScreenCapture = MakeARGB8ColorSoftImage(gScreenWidth, gScreenHeight);
-  FillSoftImage(gScreenCapture, 0, 0, 0, 0);
   if (gSceneMode == kSceneClickMap) {
     gUiCalls.BlendClickMapBase();
     BlendLayerObjects(1);

@@ -17,3 +17,11 @@ void AlphaBlendSoftImageRect(int dst, int x, int y, int src, int srcX, int srcY,
 
 // AlphaBlendSoftImage with a result: 1 when either image cannot be read, else 0.
 int BlendSoftImage(int dst, int x, int y, int src);
+
+// The picture as it looks blended at (0, 0) over an opaque copy of `under` (every alpha 255): the
+// pixels of copying `under` into an opaque image of its size and blending the picture onto that.
+// The result is written over the picture when the two have one size, else into a new image of
+// under's size that replaces the picture (which is deleted; a picture that cannot be read leaves
+// the opaque copy alone). Returns the image holding the result, or the picture unchanged when
+// under cannot be read.
+int BlendOverOpaque(int picture, int under);

@@ -9,7 +9,7 @@ OverlapResult OverlapSoftImages(int dst, int x, int y, int src, int srcX, int sr
                                 SoftImageOverlap& overlap) {
   int dstWidth = 0, dstHeight = 0, srcWidth = 0, srcHeight = 0;
   uint32_t* dstPixels = GetSoftImagePixels(dst, &dstWidth, &dstHeight);
-  const uint32_t* srcPixels = GetSoftImagePixels(src, &srcWidth, &srcHeight);
+  const uint32_t* srcPixels = ReadSoftImagePixels(src, &srcWidth, &srcHeight);
   overlap = {};
   if (!dstPixels || !srcPixels) return OverlapResult::kBadHandle;
   int width = ClipBlitAxis(srcX, x, w, srcWidth, dstWidth);

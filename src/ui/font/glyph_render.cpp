@@ -114,7 +114,7 @@ void DrawHeart(GlyphBox& box) {
 bool DrawGaiji(int picture, const GlyphPlanes& planes, GlyphBox& box) {
   int picture_width = 0;
   int picture_height = 0;
-  const uint32_t* pixels = GetSoftImagePixels(picture, &picture_width, &picture_height);
+  const uint32_t* pixels = ReadSoftImagePixels(picture, &picture_width, &picture_height);
   if (!pixels || planes.width <= 8 || planes.height <= 10) return false;
   box.Resize(planes.width - 8, planes.height - 10);
   for (int row = 0; row < box.height; ++row) {

@@ -37,7 +37,7 @@ struct Picture {
   explicit Picture(int image) {
     int w = 0;
     int h = 0;
-    pixels = GetSoftImagePixels(image, &w, &h);
+    pixels = ReadSoftImagePixels(image, &w, &h);
     width = w;
     height = h;
   }

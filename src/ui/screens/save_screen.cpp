@@ -20,7 +20,6 @@
 #include "stage/drawing/scene_render.h"
 #include "stage/images/screen_capture.h"
 #include "stage/images/soft_image_blend.h"
-#include "stage/images/soft_image_copy.h"
 #include "stage/transitions/screen_transition.h"
 #include "ui/message/message_reveal.h"
 #include "ui/save/save_state.h"
@@ -54,28 +53,16 @@ void LoadEither(ImagePair& pair, const std::string& load_name, const std::string
   LoadExpectedImagePair(pair, own ? load_name : save_name, false);
 }
 
-// The scene drawn in memory, opaque: the base and lit pictures are laid over copies of it.
-int RenderOpaqueScene() {
+// The base and lit pictures laid over the scene drawn in memory, which shows through their
+// transparent parts; each picture becomes the scene with itself over it. The render is let go
+// once both hold what they need of it.
+void PutSceneBehind(SaveScreenState& screen) {
   RenderSceneToSoftImage();
-  int width = 0;
-  int height = 0;
-  if (GetSoftImageSize(gScreenCapture, &width, &height) != 0) return -1;
-  const int scene = MakeARGB8ColorSoftImage(width, height);
-  CopySoftImage(scene, 0, 0, gScreenCapture);
-  uint32_t* pixels = GetSoftImagePixels(scene, nullptr, nullptr);
-  for (size_t i = 0; pixels && i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i) {
-    pixels[i] |= 0xFF000000u;
+  for (ImagePair* pair : {&screen.lit, &screen.base}) {
+    pair->image = BlendOverOpaque(pair->image, gScreenCapture);
   }
-  return scene;
-}
-
-// The picture laid over the scene, which shows through its transparent parts; the scene image
-// becomes the picture.
-void PutSceneBehind(ImagePair& pair, int scene) {
-  if (scene == -1) return;
-  BlendSoftImage(scene, 0, 0, pair.image);
-  DeleteSoftImage(pair.image);
-  pair.image = scene;
+  DeleteSoftImage(gScreenCapture);
+  gScreenCapture = -1;
 }
 
 // Whether each slot's file exists, and its description.
@@ -103,7 +90,6 @@ void MakePanels(SaveScreenState& screen) {
   screen.slots.assign(screen.panels.size(), SlotSummary{});
   for (ImagePair& panel : screen.panels) {
     panel.image = MakeARGB8ColorSoftImage(gConfig[CfgSavePanelWidth], gConfig[CfgSavePanelHeight]);
-    FillSoftImage(panel.image, 0, 0, 0, 0);
   }
 }
 
@@ -151,9 +137,7 @@ void OpenSaveLoadScreen(int mode, int no_transition) {
   screen.mode = mode;
   for (ImagePair* pair : AllPictures(screen)) FreeImagePair(*pair);
   LoadSaveScreenImages(mode);
-  const int scene = RenderOpaqueScene();
-  PutSceneBehind(screen.lit, DuplicateSoftImage(scene));
-  PutSceneBehind(screen.base, scene);
+  PutSceneBehind(screen);
   gSlotPreview.image =
       MakeARGB8ColorSoftImage(gConfig[CfgThumbnailWidth], gConfig[CfgThumbnailHeight]);
   if (GraphicExists("sys_sv_latest") != 0) LoadImagePair(screen.marker, "sys_sv_latest", false);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/graph.h"
+#include "platform/graphics/graph_store.h"
 #include "platform/soft_image.h"
 #include "soft_image_reference.h"
 #include "stage/images/soft_image_blend.h"
@@ -126,6 +128,64 @@ TEST_F(SoftImageOps, FillsAndFramesMatchTheReference) {
         dst, src, [&](int d, int) { DrawSoftImageFrame(d, c.x1, c.y1, c.x2, c.y2, colour); },
         [&](Picture& d, const Picture&) { ReferenceFrame(d, c, colour); });
   }
+}
+
+// Rows long enough for the blends' many-pixel steps, with a few pixels left over, and a row
+// blended onto itself one pixel to the right, whose walk reads what it has just written.
+TEST(SoftImageRows, LongRowsBlendAsTheReference) {
+  for (int width : {16, 37, 100}) {
+    SCOPED_TRACE(width);
+    Picture dst = RandomPicture(width, 3, 5), src = RandomPicture(width, 3, 6);
+    ExpectSameAsReference(
+        dst, src, [&](int d, int s) { EXPECT_EQ(BlendSoftImage(d, 0, 0, s), 0); },
+        [&](Picture& d, const Picture& s) { ReferenceAlphaBlend(d, 0, 0, s, 0, 0, width, 3); });
+    int image = MakeImage(dst);
+    BlendSoftImage(image, 1, 0, image);
+    Picture expected = dst;
+    ReferenceAlphaBlend(expected, 1, 0, expected, 0, 0, width, 3);
+    EXPECT_EQ(ReadImage(image), expected) << "onto itself";
+    DeleteSoftImage(image);
+  }
+}
+
+// A picture over an opaque scene: in its own pixels when it has the scene's size, else in a new
+// image of that size; a missing picture leaves the opaque scene, a missing scene the picture.
+TEST(SoftImageRows, APictureOverAnOpaqueSceneIsTheSceneMadeOpaqueWithThePictureBlendedOnIt) {
+  const Picture scene = RandomPicture(40, 4, 7);
+  Picture opaque = scene;
+  for (uint32_t& pixel : opaque.pixels) pixel |= 0xFF000000u;
+  for (int width : {40, 25, 60}) {
+    SCOPED_TRACE(width);
+    const Picture picture = RandomPicture(width, 4, 8);
+    const int under = MakeImage(scene), image = MakeImage(picture);
+    const int result = BlendOverOpaque(image, under);
+    Picture expected = opaque;
+    ReferenceAlphaBlend(expected, 0, 0, picture, 0, 0, width, 4);
+    EXPECT_EQ(ReadImage(result), expected);
+    EXPECT_EQ(result == image, width == scene.width) << "written over the picture";
+    EXPECT_EQ(ReadImage(under), scene) << "the scene changed";
+    DeleteSoftImage(result);
+    DeleteSoftImage(under);
+  }
+  const int under = MakeImage(scene);
+  const int alone = BlendOverOpaque(-1, under);
+  EXPECT_EQ(ReadImage(alone), opaque);
+  const int picture = MakeImage(scene);
+  EXPECT_EQ(BlendOverOpaque(picture, -1), picture);
+  EXPECT_EQ(ReadImage(picture), scene);
+}
+
+// Blends only read their source and mask: graphs made from those go on sharing their pixels.
+TEST(SoftImageRows, ReadingAPictureLeavesItsGraphsSharingItsPixels) {
+  const int dst = MakeImage(RandomPicture(20, 2, 9));
+  const int src = MakeImage(RandomPicture(20, 2, 10));
+  const int graph = CreateGraphFromSoftImage(src);
+  BlendSoftImage(dst, 0, 0, src);
+  AlphaBlendSoftImageRect(dst, 0, 0, src, 1, 0, 5, 2);
+  BlendSoftImageByMask(dst, dst, src);
+  EXPECT_NE(FindGraph(graph)->surface.shared, nullptr);
+  BlendSoftImage(src, 0, 0, dst);
+  EXPECT_EQ(FindGraph(graph)->surface.shared, nullptr) << "a write takes a copy";
 }
 
 }  // namespace

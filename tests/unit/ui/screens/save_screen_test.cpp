@@ -12,6 +12,7 @@
 #include "core/loop/frame_clock.h"
 #include "core/pictures/debug_font.h"
 #include "platform/back_buffer.h"
+#include "platform/graph.h"
 #include "platform/soft_image.h"
 #include "save_screen_fixture.h"
 #include "screen_pixel.h"
@@ -140,6 +141,18 @@ TEST_F(SaveScreenTest, DescriptionsComeFromTheFirst256BytesHoweverShortTheFile) 
     EXPECT_EQ(ReadSlotDescription(3), c.description) << c.bytes.size();
   }
   EXPECT_EQ(ReadSlotDescription(4), "");
+}
+
+// The scene rendered for the base and lit pictures goes with the rest when the screen closes.
+TEST_F(SaveScreenTest, ClosingLeavesAsManyPicturesAsOpeningFound) {
+  for (int mode : {kSaveScreen, kLoadScreen}) {
+    const int images = LiveSoftImageCount();
+    const int graphs = LiveGraphCount();
+    OpenSaveLoadScreen(mode, 1);
+    CloseSaveLoadScreen();
+    EXPECT_EQ(LiveSoftImageCount(), images) << mode;
+    EXPECT_EQ(LiveGraphCount(), graphs) << mode;
+  }
 }
 
 TEST_F(SaveScreenTest, OpeningIsRefusedWhileSomethingElseHasThePlayer) {

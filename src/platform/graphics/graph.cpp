@@ -5,6 +5,7 @@
 #include "platform/file_ops.h"
 #include "platform/graphics/draw_list.h"
 #include "platform/graphics/graph_store.h"
+#include "platform/graphics/pixel_kernels.h"
 #include "platform/graphics/soft_image_store.h"
 #include "platform/image_file.h"
 #include "platform/movie.h"
@@ -21,10 +22,7 @@ uint64_t gLastGraphVersion = 0;
 bool AllOpaque(const uint32_t* pixels, size_t count) {
   constexpr size_t kChunk = 4096;
   for (size_t start = 0; start < count; start += kChunk) {
-    uint32_t all = 0xFF000000u;
-    const size_t end = std::min(count, start + kChunk);
-    for (size_t i = start; i < end; ++i) all &= pixels[i];
-    if (all != 0xFF000000u) return false;
+    if (!RowOpaque(pixels + start, std::min(count - start, kChunk))) return false;
   }
   return true;
 }

@@ -442,6 +442,16 @@ HOT_LOOP void FillRow(uint32_t* dst, int count, uint32_t colour) {
   for (; i < count; ++i) dst[i] = colour;
 }
 
+HOT_LOOP bool RowOpaque(const uint32_t* pixels, size_t count) {
+  Pixels all = Splat(0xFF000000u);
+  size_t i = 0;
+  for (; i + kStep <= count; i += kStep) all &= Load(pixels + i);
+  uint32_t one = 0xFF000000u;
+  for (int k = 0; k < kStep; ++k) one &= all[k];
+  for (; i < count; ++i) one &= pixels[i];
+  return one == 0xFF000000u;
+}
+
 void GatherCornersPortable(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v,
                            int64_t stepU, int64_t stepV, int count, uint32_t* const corners[4],
                            uint32_t* fx, uint32_t* fy) {

@@ -44,6 +44,9 @@ void TintRowPortable(uint32_t* dst, const uint32_t* src, int count, uint32_t red
 void FillRowBlend(uint32_t* dst, int count, uint32_t colour, uint32_t weight);
 // dst := colour, exactly as given.
 void FillRow(uint32_t* dst, int count, uint32_t colour);
+// Every word has alpha 255. A graph made of a picture reads it whole, a full screen at every
+// screen that opens.
+bool RowOpaque(const uint32_t* pixels, size_t count);
 
 // The two passes of a bilinear stretch (see BilinearStretch). Resampled rows hold channels x 256
 // in 16-bit lanes: blue and red in one word, green and alpha in another.

@@ -78,6 +78,19 @@ void ResampleByBoth(const std::vector<uint32_t>& row, const std::vector<int>& le
   ExpectReachOf(portable[1], chosenReach);
 }
 
+// One word short of opaque anywhere in a row, inside its many-word steps or its tail, is seen.
+TEST(PixelKernels, RowOpaqueSeesEveryWordShortOfAlpha255) {
+  for (size_t count : {0u, 1u, 15u, 16u, 17u, 40u}) {
+    std::vector<uint32_t> row(count, 0xFF123456u);
+    EXPECT_TRUE(RowOpaque(row.data(), count)) << count;
+    for (size_t at = 0; at < count; ++at) {
+      row[at] = 0xFE123456u;
+      EXPECT_FALSE(RowOpaque(row.data(), count)) << count << " at " << at;
+      row[at] = 0xFF123456u;
+    }
+  }
+}
+
 }  // namespace
 
 TEST(PixelKernels, Div255RoundsExactly) {

@@ -129,36 +129,53 @@ AVX512_KERNEL inline __m512i Div255Words(__m512i x) {
   return _mm512_mulhi_epu16(_mm512_add_epi16(x, _mm512_set1_epi16(128)), _mm512_set1_epi16(257));
 }
 
-// The same blend as BlendRowSourceAlphaPortable, word for word: blue and red in the 16-bit lanes
-// of one register, green and alpha in another, each pixel's weight in both of its lanes.
-AVX512_KERNEL void BlendRowSourceAlphaAvx512(uint32_t* dst, const uint32_t* src, int count,
-                                             uint32_t param) {
-  // Byte 3 of each pixel (its alpha) into both of its 16-bit lanes; 0x80 clears the high bytes.
+// Byte 3 of each pixel (its alpha) into both of its 16-bit lanes; 0x80 clears the high bytes.
+AVX512_KERNEL inline __m512i AlphaLanes512(__m512i pixels) {
   const __m512i alphaToLanes =
       _mm512_set4_epi32(static_cast<int>(0x800F800Fu), static_cast<int>(0x800B800Bu),
                         static_cast<int>(0x80078007u), static_cast<int>(0x80038003u));
-  const __m512i scale = _mm512_set1_epi16(static_cast<int16_t>(param));
+  return _mm512_shuffle_epi8(pixels, alphaToLanes);
+}
+
+// The same blend as BlendRowSourceAlphaPortable, word for word: blue and red in the 16-bit lanes
+// of one register, green and alpha in another, each pixel's weight in both of its lanes.
+AVX512_KERNEL inline __m512i BlendSourceAlpha512(__m512i s, __m512i d, uint32_t param) {
   const __m512i lowBytes = _mm512_set1_epi32(0x00FF00FF);
-  const __m512i full = _mm512_set1_epi16(255);
   const __m512i opaque = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
   constexpr int kOr3 = 0xFE;  // ternary logic: a | b | c
+  __m512i alpha = AlphaLanes512(s);
+  __m512i w =
+      param == 255
+          ? alpha
+          : Div255Words(_mm512_mullo_epi16(alpha, _mm512_set1_epi16(static_cast<int16_t>(param))));
+  __m512i inverse = _mm512_sub_epi16(_mm512_set1_epi16(255), w);
+  __m512i blueRed =
+      Div255Words(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(s, lowBytes), w),
+                                   _mm512_mullo_epi16(_mm512_and_si512(d, lowBytes), inverse)));
+  __m512i greenAlpha =
+      Div255Words(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(s, 8), w),
+                                   _mm512_mullo_epi16(_mm512_srli_epi16(d, 8), inverse)));
+  return _mm512_ternarylogic_epi32(blueRed, _mm512_slli_epi16(greenAlpha, 8), opaque, kOr3);
+}
+
+// The lanes of the last count < 16 words of a row.
+AVX512_KERNEL inline __mmask16 TailMask512(int count) {
+  return static_cast<__mmask16>((1u << count) - 1);
+}
+
+AVX512_KERNEL void BlendRowSourceAlphaAvx512(uint32_t* dst, const uint32_t* src, int count,
+                                             uint32_t param) {
   int i = 0;
   for (; i + kStep <= count; i += kStep) {
-    __m512i s = _mm512_loadu_si512(src + i);
-    __m512i d = _mm512_loadu_si512(dst + i);
-    __m512i alpha = _mm512_shuffle_epi8(s, alphaToLanes);
-    __m512i w = param == 255 ? alpha : Div255Words(_mm512_mullo_epi16(alpha, scale));
-    __m512i inverse = _mm512_sub_epi16(full, w);
-    __m512i blueRed =
-        Div255Words(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(s, lowBytes), w),
-                                     _mm512_mullo_epi16(_mm512_and_si512(d, lowBytes), inverse)));
-    __m512i greenAlpha =
-        Div255Words(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(s, 8), w),
-                                     _mm512_mullo_epi16(_mm512_srli_epi16(d, 8), inverse)));
-    _mm512_storeu_si512(dst + i, _mm512_ternarylogic_epi32(
-                                     blueRed, _mm512_slli_epi16(greenAlpha, 8), opaque, kOr3));
+    _mm512_storeu_si512(dst + i, BlendSourceAlpha512(_mm512_loadu_si512(src + i),
+                                                     _mm512_loadu_si512(dst + i), param));
   }
-  BlendRowSourceAlphaPortable(dst + i, src + i, count - i, param);
+  if (i == count) return;
+  // The last few pixels as one masked group: a zoomed character's rows end on a group of 8.
+  const __mmask16 mask = TailMask512(count - i);
+  _mm512_mask_storeu_epi32(dst + i, mask,
+                           BlendSourceAlpha512(_mm512_maskz_loadu_epi32(mask, src + i),
+                                               _mm512_maskz_loadu_epi32(mask, dst + i), param));
 }
 
 // The AVX-512 kernel's steps on 8 pixels at a time, for processors with AVX2 alone.

@@ -885,6 +885,74 @@ AVX2_KERNEL void MixRowsDownByAlphaAvx2(uint32_t* dst, const uint32_t* topBlueRe
                      _mm256_set1_epi32(static_cast<int>(y * 0x10001u << 7)), count);
 }
 
+// The down mix on 16 pixels at a time, for processors with AVX-512BW. GCC 12 leaves the unused
+// lanes of some unmasked AVX-512 intrinsics undefined and then warns that they may be read: those
+// below take every lane through their masked forms.
+constexpr __mmask16 kAllLanes = 0xFFFF;
+
+AVX512_KERNEL inline __m512i Unpremultiply512(__m512i channel, __m512i half, __m512 alpha) {
+  __m512i dividend = _mm512_add_epi32(
+      _mm512_sub_epi32(_mm512_maskz_slli_epi32(kAllLanes, channel, 8), channel), half);
+  return _mm512_maskz_cvttps_epi32(
+      kAllLanes, _mm512_div_ps(_mm512_maskz_cvtepi32_ps(kAllLanes, dividend), alpha));
+}
+
+// UnpremultipliedPixels on 16 pixels.
+AVX512_KERNEL inline __m512i UnpremultipliedPixels512(__m512i blueRed, __m512i greenAlpha) {
+  const __m512i lowLane = _mm512_set1_epi32(0xFFFF);
+  __m512i alpha = _mm512_maskz_srli_epi32(kAllLanes, greenAlpha, 16);
+  __m512i half = _mm512_maskz_srli_epi32(kAllLanes, alpha, 1);
+  __m512 divisor = _mm512_maskz_cvtepi32_ps(
+      kAllLanes, _mm512_maskz_max_epi32(kAllLanes, alpha, _mm512_set1_epi32(1)));
+  __m512i blue = Unpremultiply512(_mm512_and_si512(blueRed, lowLane), half, divisor);
+  __m512i red = Unpremultiply512(_mm512_maskz_srli_epi32(kAllLanes, blueRed, 16), half, divisor);
+  __m512i green = Unpremultiply512(_mm512_and_si512(greenAlpha, lowLane), half, divisor);
+  __m512i level =
+      _mm512_maskz_srli_epi32(kAllLanes, _mm512_add_epi32(alpha, _mm512_set1_epi32(64)), 7);
+  return _mm512_or_si512(_mm512_or_si512(blue, _mm512_maskz_slli_epi32(kAllLanes, green, 8)),
+                         _mm512_or_si512(_mm512_maskz_slli_epi32(kAllLanes, red, 16),
+                                         _mm512_maskz_slli_epi32(kAllLanes, level, 24)));
+}
+
+// DownGroup on 16 pixels.
+AVX512_KERNEL inline __m512i DownGroup512(__m512i topBlueRed, __m512i topGreenAlpha,
+                                          __m512i bottomBlueRed, __m512i bottomGreenAlpha,
+                                          __m512i weight) {
+  __m512i blueRed = _mm512_add_epi16(
+      topBlueRed, _mm512_mulhrs_epi16(_mm512_sub_epi16(bottomBlueRed, topBlueRed), weight));
+  __m512i greenAlpha = _mm512_add_epi16(
+      topGreenAlpha,
+      _mm512_mulhrs_epi16(_mm512_sub_epi16(bottomGreenAlpha, topGreenAlpha), weight));
+  __m512i ends =
+      _mm512_min_epu16(greenAlpha, _mm512_sub_epi16(_mm512_set1_epi16(255 * 128), greenAlpha));
+  if (_mm512_test_epi32_mask(ends, _mm512_set1_epi32(static_cast<int>(0xFFFF0000u))) != 0)
+    return UnpremultipliedPixels512(blueRed, greenAlpha);
+  const __m512i half = _mm512_set1_epi16(64);
+  __m512i low = _mm512_srli_epi16(_mm512_add_epi16(blueRed, half), 7);
+  __m512i high = _mm512_srli_epi16(_mm512_add_epi16(greenAlpha, half), 7);
+  return _mm512_or_si512(low, _mm512_slli_epi16(high, 8));
+}
+
+// MixDownAvx2 on 16 pixels at a time, the row's last few as one masked group.
+template <bool kEachPixel>
+AVX512_KERNEL void MixDownAvx512(uint32_t* dst, const uint32_t* topBlueRed,
+                                 const uint32_t* topGreenAlpha, const uint32_t* bottomBlueRed,
+                                 const uint32_t* bottomGreenAlpha, const uint32_t* y, uint32_t rowY,
+                                 int count) {
+  const __m512i rowWeight = _mm512_set1_epi32(static_cast<int>(rowY * 0x10001u << 7));
+  for (int i = 0; i < count; i += kStep) {
+    const __mmask16 mask = count - i >= kStep ? kAllLanes : TailMask512(count - i);
+    __m512i weight =
+        kEachPixel ? _mm512_slli_epi16(_mm512_maskz_loadu_epi32(mask, y + i), 7) : rowWeight;
+    _mm512_mask_storeu_epi32(
+        dst + i, mask,
+        DownGroup512(_mm512_maskz_loadu_epi32(mask, topBlueRed + i),
+                     _mm512_maskz_loadu_epi32(mask, topGreenAlpha + i),
+                     _mm512_maskz_loadu_epi32(mask, bottomBlueRed + i),
+                     _mm512_maskz_loadu_epi32(mask, bottomGreenAlpha + i), weight));
+  }
+}
+
 // Four samples at a time in 64-bit lanes: each corner pair side by side is one 8-byte read of a
 // gather, and the pairs are then split into their columns.
 AVX2_KERNEL void GatherCornersAvx2(const uint32_t* pixels, size_t pitch, int64_t u, int64_t v,
@@ -966,8 +1034,12 @@ AlphaReach ResampleRowByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uin
 void MixDownByAlpha(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* topGreenAlpha,
                     const uint32_t* bottomBlueRed, const uint32_t* bottomGreenAlpha,
                     const uint32_t* y, int count) {
+  static const bool kAvx512 = HasAvx512Kernels();
   static const bool kAvx2 = HasAvx2();
-  if (kAvx2) {
+  if (kAvx512) {
+    MixDownAvx512<true>(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, y, 0,
+                        count);
+  } else if (kAvx2) {
     MixDownByAlphaAvx2(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, y, count);
   } else {
     MixDownByAlphaPortable(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, y,
@@ -978,8 +1050,12 @@ void MixDownByAlpha(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* t
 void MixRowsDownByAlpha(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* topGreenAlpha,
                         const uint32_t* bottomBlueRed, const uint32_t* bottomGreenAlpha, uint32_t y,
                         int count) {
+  static const bool kAvx512 = HasAvx512Kernels();
   static const bool kAvx2 = HasAvx2();
-  if (kAvx2) {
+  if (kAvx512) {
+    MixDownAvx512<false>(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, nullptr,
+                         y, count);
+  } else if (kAvx2) {
     MixRowsDownByAlphaAvx2(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, y,
                            count);
   } else {

@@ -759,7 +759,6 @@ AVX2_KERNEL AlphaReach ResampleRowByAlphaAvx2(uint32_t* blueRed, uint32_t* green
   const auto* rightOffsets = reinterpret_cast<const uint32_t*>(columns.rightOffsets.data());
   const int* groupFirst = columns.groupFirst.data();
   const uint32_t* x = columns.x.data();
-  int firstGroup = -1, lastGroup = -1;
   int i = 0;
   for (; i + kAvx2Step <= count; i += kAvx2Step) {
     const int first = groupFirst[i / kAvx2Step];
@@ -783,16 +782,21 @@ AVX2_KERNEL AlphaReach ResampleRowByAlphaAvx2(uint32_t* blueRed, uint32_t* green
           Load256(x + i));
     }
     StoreSplit(blueRed + i, greenAlpha + i, split);
-    if (_mm256_testz_si256(split.greenAlpha, alphaLanes)) continue;
-    if (firstGroup < 0) firstGroup = i;
-    lastGroup = i;
   }
   AlphaReach tail = ResampleRange(blueRed, greenAlpha, row, columns, i, count);
-  if (lastGroup < 0) return tail;
-  // Within the groups that hold alpha, the columns that do.
+  // The groups that hold alpha, sought from both ends once the row is mixed: around a character
+  // only its margins are read again, and the mixing waits on no test of its results.
+  auto holdsAlpha = [greenAlpha, alphaLanes](int group) AVX2_KERNEL {
+    return !_mm256_testz_si256(Load256(greenAlpha + group), alphaLanes);
+  };
+  int firstGroup = 0;
+  while (firstGroup < i && !holdsAlpha(firstGroup)) firstGroup += kAvx2Step;
+  if (firstGroup == i) return tail;
   AlphaReach reach{firstGroup, tail.last};
   while (greenAlpha[reach.first] >> 16 == 0) ++reach.first;
   if (tail.first > tail.last) {
+    int lastGroup = i - kAvx2Step;
+    while (!holdsAlpha(lastGroup)) lastGroup -= kAvx2Step;
     reach.last = lastGroup + kAvx2Step - 1;
     while (greenAlpha[reach.last] >> 16 == 0) --reach.last;
   }

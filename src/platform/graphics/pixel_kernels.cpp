@@ -8,8 +8,8 @@
 // The kernels work on 16 pixels at a time in GCC vector types, which each clone below compiles
 // for its instruction set (AVX-512, AVX2, or the baseline's SSE2), and finish a row's last few
 // pixels one at a time. The source-alpha blend also has kernels written for AVX-512BW and for
-// AVX2, and the alpha-weighted bilinear mixes theirs for AVX2, chosen at run time where the
-// processor has them.
+// AVX2, and the alpha-weighted bilinear mixes theirs for AVX2 (the down mix for AVX-512BW as
+// well), chosen at run time where the processor has them.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define HOT_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else

@@ -83,7 +83,7 @@ void GatherCornersPortable(const uint32_t* pixels, size_t pitch, int64_t u, int6
 // are mixed across and then down, and colour is divided by the mixed alpha again. Fractions x and
 // y are 0..255, weighing the right and the bottom corners by x / 256 and y / 256, each held in
 // both 16-bit lanes of a word (x x 0x10001). On processors with AVX2 kernels of their own do each
-// pass; the portable ones give the same words everywhere else.
+// pass, and with AVX-512BW the down pass; the portable ones give the same words everywhere else.
 // Across: left and right pixels mixed into premultiplied channels at 128 a level, halved and
 // floored, (left x (256 - x) + right x x + 1) / 2, blue and red in the 16-bit lanes of one word,
 // green and alpha in another.
@@ -110,8 +110,7 @@ struct ResampleColumns {
 };
 // Lays out the groups of columns whose left, right and length are set.
 void GroupColumns(ResampleColumns& columns);
-// A row resampled over the columns, returning the reach of the mixed alpha, which the kernels
-// see as they mix.
+// A row resampled over the columns, returning the reach of the mixed alpha.
 AlphaReach ResampleRowByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row,
                               const ResampleColumns& columns);
 AlphaReach ResampleRowByAlphaPortable(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row,

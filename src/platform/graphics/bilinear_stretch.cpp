@@ -27,28 +27,31 @@ BilinearStretch::Span SeenSpan(AlphaReach reach, int count) {
 
 BilinearStretch::BilinearStretch(const PixelSurface& texture, int64_t uFirst, int64_t uStep,
                                  int count, bool weighByAlpha)
-    : texture_(texture), count_(count), weighByAlpha_(weighByAlpha), left_(count), right_(count) {
+    : texture_(texture), count_(count), weighByAlpha_(weighByAlpha) {
   constexpr int kDropped = kPositionBits - 8;  // to 256ths of a pixel
+  columns_.left.resize(count);
+  columns_.right.resize(count);
+  columns_.length = texture.width;
   if (weighByAlpha) {
-    across_.resize(count);
-    down_.resize(count);
+    columns_.x.resize(count);
   } else {
     fraction_.resize(count);
   }
   for (int i = 0; i < count; ++i) {
     int64_t s = uFirst + uStep * i - kPositionOne / 2;
     int64_t column = s >> kPositionBits;
-    left_[i] = ClampIndex(column, texture.width);
-    right_[i] = ClampIndex(column + 1, texture.width);
+    columns_.left[i] = ClampIndex(column, texture.width);
+    columns_.right[i] = ClampIndex(column + 1, texture.width);
     if (weighByAlpha) {
-      across_[i] = static_cast<uint32_t>((s >> (kPositionBits - kMixFractionBits)) &
-                                         ((1 << kMixFractionBits) - 1)) *
-                   0x10001u;
+      columns_.x[i] = static_cast<uint32_t>((s >> (kPositionBits - kMixFractionBits)) &
+                                            ((1 << kMixFractionBits) - 1)) *
+                      0x10001u;
     } else {
       fraction_[i] = static_cast<uint32_t>(
           ((s & (kPositionOne - 1)) + (int64_t{1} << (kDropped - 1))) >> kDropped);
     }
   }
+  if (weighByAlpha) GroupColumns(columns_);
   for (ResampledRow& row : rows_) {
     for (std::vector<uint32_t>& part : row.parts) part.resize(count);
   }
@@ -66,12 +69,10 @@ BilinearStretch::ResampledRow* BilinearStretch::Load(int sourceRow, const Resamp
   const uint32_t* pixels = texture_.Row(sourceRow);
   if (weighByAlpha_) {
     row.seen = SeenSpan(
-        ResampleRowByAlpha(row.parts[0].data(), row.parts[1].data(), pixels, texture_.width,
-                           left_.data(), right_.data(), across_.data(), count_),
-        count_);
+        ResampleRowByAlpha(row.parts[0].data(), row.parts[1].data(), pixels, columns_), count_);
   } else {
-    ResampleRow(row.parts[0].data(), row.parts[1].data(), pixels, left_.data(), right_.data(),
-                fraction_.data(), count_);
+    ResampleRow(row.parts[0].data(), row.parts[1].data(), pixels, columns_.left.data(),
+                columns_.right.data(), fraction_.data(), count_);
   }
   return &row;
 }
@@ -97,9 +98,9 @@ BilinearStretch::Span BilinearStretch::SampleRow(int64_t v, uint32_t* out) {
   if (bottom->seen.first >= bottom->seen.end) span = top->seen;
   int n = span.end - span.first;
   if (n <= 0) return {0, 0};
-  FillFractions(down_.data(), n, fraction >> (kPositionBits - kMixFractionBits));
   const int f = span.first;
-  MixDownByAlpha(out + f, top->parts[0].data() + f, top->parts[1].data() + f,
-                 bottom->parts[0].data() + f, bottom->parts[1].data() + f, down_.data(), n);
+  MixRowsDownByAlpha(out + f, top->parts[0].data() + f, top->parts[1].data() + f,
+                     bottom->parts[0].data() + f, bottom->parts[1].data() + f,
+                     fraction >> (kPositionBits - kMixFractionBits), n);
   return span;
 }

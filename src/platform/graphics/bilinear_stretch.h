@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/graphics/graph_store.h"
+#include "platform/graphics/pixel_kernels.h"
 
 // Bilinear sampling of an axis-aligned stretch, done in two passes: each source row is resampled
 // across once (kept while consecutive output rows need it), then pairs of those rows are mixed
@@ -41,10 +42,8 @@ class BilinearStretch {
   const PixelSurface& texture_;
   int count_;
   bool weighByAlpha_;
-  std::vector<int> left_, right_;   // source columns per output column
+  // Source columns per output column, and by alpha the fractions of the right one.
+  ResampleColumns columns_;
   std::vector<uint32_t> fraction_;  // mixing directly: 0..256, weight of the right column
-  // By alpha: fractions of the right column and of the bottom row, paired as MixDownByAlpha
-  // takes them.
-  std::vector<uint32_t> across_, down_;
   ResampledRow rows_[2];
 };

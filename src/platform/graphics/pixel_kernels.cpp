@@ -8,8 +8,8 @@
 // The kernels work on 16 pixels at a time in GCC vector types, which each clone below compiles
 // for its instruction set (AVX-512, AVX2, or the baseline's SSE2), and finish a row's last few
 // pixels one at a time. The source-alpha blend also has kernels written for AVX-512BW and for
-// AVX2, and the alpha-weighted bilinear mixes theirs for AVX2, chosen at run time where the
-// processor has them.
+// AVX2, and the alpha-weighted bilinear mixes theirs for AVX2 (the down mix for AVX-512BW as
+// well), chosen at run time where the processor has them.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define HOT_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
@@ -129,36 +129,53 @@ AVX512_KERNEL inline __m512i Div255Words(__m512i x) {
   return _mm512_mulhi_epu16(_mm512_add_epi16(x, _mm512_set1_epi16(128)), _mm512_set1_epi16(257));
 }
 
-// The same blend as BlendRowSourceAlphaPortable, word for word: blue and red in the 16-bit lanes
-// of one register, green and alpha in another, each pixel's weight in both of its lanes.
-AVX512_KERNEL void BlendRowSourceAlphaAvx512(uint32_t* dst, const uint32_t* src, int count,
-                                             uint32_t param) {
-  // Byte 3 of each pixel (its alpha) into both of its 16-bit lanes; 0x80 clears the high bytes.
+// Byte 3 of each pixel (its alpha) into both of its 16-bit lanes; 0x80 clears the high bytes.
+AVX512_KERNEL inline __m512i AlphaLanes512(__m512i pixels) {
   const __m512i alphaToLanes =
       _mm512_set4_epi32(static_cast<int>(0x800F800Fu), static_cast<int>(0x800B800Bu),
                         static_cast<int>(0x80078007u), static_cast<int>(0x80038003u));
-  const __m512i scale = _mm512_set1_epi16(static_cast<int16_t>(param));
+  return _mm512_shuffle_epi8(pixels, alphaToLanes);
+}
+
+// The same blend as BlendRowSourceAlphaPortable, word for word: blue and red in the 16-bit lanes
+// of one register, green and alpha in another, each pixel's weight in both of its lanes.
+AVX512_KERNEL inline __m512i BlendSourceAlpha512(__m512i s, __m512i d, uint32_t param) {
   const __m512i lowBytes = _mm512_set1_epi32(0x00FF00FF);
-  const __m512i full = _mm512_set1_epi16(255);
   const __m512i opaque = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
   constexpr int kOr3 = 0xFE;  // ternary logic: a | b | c
+  __m512i alpha = AlphaLanes512(s);
+  __m512i w =
+      param == 255
+          ? alpha
+          : Div255Words(_mm512_mullo_epi16(alpha, _mm512_set1_epi16(static_cast<int16_t>(param))));
+  __m512i inverse = _mm512_sub_epi16(_mm512_set1_epi16(255), w);
+  __m512i blueRed =
+      Div255Words(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(s, lowBytes), w),
+                                   _mm512_mullo_epi16(_mm512_and_si512(d, lowBytes), inverse)));
+  __m512i greenAlpha =
+      Div255Words(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(s, 8), w),
+                                   _mm512_mullo_epi16(_mm512_srli_epi16(d, 8), inverse)));
+  return _mm512_ternarylogic_epi32(blueRed, _mm512_slli_epi16(greenAlpha, 8), opaque, kOr3);
+}
+
+// The lanes of the last count < 16 words of a row.
+AVX512_KERNEL inline __mmask16 TailMask512(int count) {
+  return static_cast<__mmask16>((1u << count) - 1);
+}
+
+AVX512_KERNEL void BlendRowSourceAlphaAvx512(uint32_t* dst, const uint32_t* src, int count,
+                                             uint32_t param) {
   int i = 0;
   for (; i + kStep <= count; i += kStep) {
-    __m512i s = _mm512_loadu_si512(src + i);
-    __m512i d = _mm512_loadu_si512(dst + i);
-    __m512i alpha = _mm512_shuffle_epi8(s, alphaToLanes);
-    __m512i w = param == 255 ? alpha : Div255Words(_mm512_mullo_epi16(alpha, scale));
-    __m512i inverse = _mm512_sub_epi16(full, w);
-    __m512i blueRed =
-        Div255Words(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(s, lowBytes), w),
-                                     _mm512_mullo_epi16(_mm512_and_si512(d, lowBytes), inverse)));
-    __m512i greenAlpha =
-        Div255Words(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(s, 8), w),
-                                     _mm512_mullo_epi16(_mm512_srli_epi16(d, 8), inverse)));
-    _mm512_storeu_si512(dst + i, _mm512_ternarylogic_epi32(
-                                     blueRed, _mm512_slli_epi16(greenAlpha, 8), opaque, kOr3));
+    _mm512_storeu_si512(dst + i, BlendSourceAlpha512(_mm512_loadu_si512(src + i),
+                                                     _mm512_loadu_si512(dst + i), param));
   }
-  BlendRowSourceAlphaPortable(dst + i, src + i, count - i, param);
+  if (i == count) return;
+  // The last few pixels as one masked group: a zoomed character's rows end on a group of 8.
+  const __mmask16 mask = TailMask512(count - i);
+  _mm512_mask_storeu_epi32(dst + i, mask,
+                           BlendSourceAlpha512(_mm512_maskz_loadu_epi32(mask, src + i),
+                                               _mm512_maskz_loadu_epi32(mask, dst + i), param));
 }
 
 // The AVX-512 kernel's steps on 8 pixels at a time, for processors with AVX2 alone.
@@ -469,10 +486,6 @@ void GatherCornersPortable(const uint32_t* pixels, size_t pitch, int64_t u, int6
   }
 }
 
-void FillFractions(uint32_t* dst, int count, uint32_t fraction) {
-  FillRow(dst, count, fraction * 0x10001u);
-}
-
 HOT_LOOP void ResampleRow(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* pixels,
                           const int* left, const int* right, const uint32_t* fraction, int count) {
   // The scattered reads go first, into two rows the mixing then walks in step.
@@ -561,12 +574,15 @@ void MixAcrossByAlphaPortable(uint32_t* blueRed, uint32_t* greenAlpha, const uin
   for (int i = 0; i < count; ++i) AcrossPixel(left[i], right[i], x[i], blueRed[i], greenAlpha[i]);
 }
 
-AlphaReach ResampleRowByAlphaPortable(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row,
-                                      const int* left, const int* right, const uint32_t* x,
-                                      int count) {
-  AlphaReach reach{count, -1};
-  for (int i = 0; i < count; ++i) {
-    AcrossPixel(row[left[i]], row[right[i]], x[i], blueRed[i], greenAlpha[i]);
+namespace {
+
+// The columns [from, to) resampled one by one, with the reach of their alpha.
+AlphaReach ResampleRange(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row,
+                         const ResampleColumns& columns, int from, int to) {
+  AlphaReach reach{to, -1};
+  for (int i = from; i < to; ++i) {
+    AcrossPixel(row[columns.left[i]], row[columns.right[i]], columns.x[i], blueRed[i],
+                greenAlpha[i]);
     if (greenAlpha[i] >> 16 == 0) continue;
     reach.first = std::min(reach.first, i);
     reach.last = i;
@@ -574,20 +590,64 @@ AlphaReach ResampleRowByAlphaPortable(uint32_t* blueRed, uint32_t* greenAlpha, c
   return reach;
 }
 
+}  // namespace
+
+AlphaReach ResampleRowByAlphaPortable(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row,
+                                      const ResampleColumns& columns) {
+  return ResampleRange(blueRed, greenAlpha, row, columns, 0, static_cast<int>(columns.left.size()));
+}
+
+void GroupColumns(ResampleColumns& columns) {
+  constexpr int kGroup = 8;
+  const int count = static_cast<int>(columns.left.size());
+  columns.groupFirst.assign(static_cast<size_t>(count / kGroup), -1);
+  columns.leftOffsets.assign(static_cast<size_t>(count), 0);
+  columns.rightOffsets.assign(static_cast<size_t>(count), 0);
+  for (int g = 0; g < count / kGroup; ++g) {
+    const int i = g * kGroup;
+    const int first = std::min(columns.left[i], columns.left[i + kGroup - 1]);
+    if (first + kGroup > columns.length) continue;
+    auto within = [first](int column) { return column >= first && column < first + kGroup; };
+    if (!std::all_of(&columns.left[i], &columns.left[i] + kGroup, within) ||
+        !std::all_of(&columns.right[i], &columns.right[i] + kGroup, within))
+      continue;
+    columns.groupFirst[static_cast<size_t>(g)] = first;
+    for (int k = i; k < i + kGroup; ++k) {
+      columns.leftOffsets[static_cast<size_t>(k)] = columns.left[k] - first;
+      columns.rightOffsets[static_cast<size_t>(k)] = columns.right[k] - first;
+    }
+  }
+}
+
+namespace {
+
+inline uint32_t DownPixel(uint32_t topBlueRed, uint32_t topGreenAlpha, uint32_t bottomBlueRed,
+                          uint32_t bottomGreenAlpha, uint32_t y) {
+  uint32_t blue = DownLane(topBlueRed & 0xFFFFu, bottomBlueRed & 0xFFFFu, y);
+  uint32_t red = DownLane(topBlueRed >> 16, bottomBlueRed >> 16, y);
+  uint32_t green = DownLane(topGreenAlpha & 0xFFFFu, bottomGreenAlpha & 0xFFFFu, y);
+  uint32_t alpha = DownLane(topGreenAlpha >> 16, bottomGreenAlpha >> 16, y);
+  // Corners with no alpha at all leave nothing, colour included.
+  return alpha == 0 ? 0
+                    : (alpha + 64) >> 7 << 24 | Unpremultiply(red, alpha) << 16 |
+                          Unpremultiply(green, alpha) << 8 | Unpremultiply(blue, alpha);
+}
+
+}  // namespace
+
 void MixDownByAlphaPortable(uint32_t* dst, const uint32_t* topBlueRed,
                             const uint32_t* topGreenAlpha, const uint32_t* bottomBlueRed,
                             const uint32_t* bottomGreenAlpha, const uint32_t* y, int count) {
-  for (int i = 0; i < count; ++i) {
-    uint32_t f = y[i] & 0xFFFFu;
-    uint32_t blue = DownLane(topBlueRed[i] & 0xFFFFu, bottomBlueRed[i] & 0xFFFFu, f);
-    uint32_t red = DownLane(topBlueRed[i] >> 16, bottomBlueRed[i] >> 16, f);
-    uint32_t green = DownLane(topGreenAlpha[i] & 0xFFFFu, bottomGreenAlpha[i] & 0xFFFFu, f);
-    uint32_t alpha = DownLane(topGreenAlpha[i] >> 16, bottomGreenAlpha[i] >> 16, f);
-    // Corners with no alpha at all leave nothing, colour included.
-    dst[i] = alpha == 0 ? 0
-                        : (alpha + 64) >> 7 << 24 | Unpremultiply(red, alpha) << 16 |
-                              Unpremultiply(green, alpha) << 8 | Unpremultiply(blue, alpha);
-  }
+  for (int i = 0; i < count; ++i)
+    dst[i] = DownPixel(topBlueRed[i], topGreenAlpha[i], bottomBlueRed[i], bottomGreenAlpha[i],
+                       y[i] & 0xFFFFu);
+}
+
+void MixRowsDownByAlphaPortable(uint32_t* dst, const uint32_t* topBlueRed,
+                                const uint32_t* topGreenAlpha, const uint32_t* bottomBlueRed,
+                                const uint32_t* bottomGreenAlpha, uint32_t y, int count) {
+  for (int i = 0; i < count; ++i)
+    dst[i] = DownPixel(topBlueRed[i], topGreenAlpha[i], bottomBlueRed[i], bottomGreenAlpha[i], y);
 }
 
 namespace {
@@ -642,10 +702,17 @@ AVX2_KERNEL inline SplitPixels PremultipliedLanes(__m256i p, bool opaque) {
   return split;
 }
 
-// AcrossLanes on 16-bit lanes: the products and their sum stay below 2^16.
+// AcrossLanes on 16-bit lanes: each product stays below 2^16, and the average rounds up their
+// halved sum without losing its carry.
 AVX2_KERNEL inline __m256i AcrossWords256(__m256i left, __m256i right, __m256i x, __m256i inverse) {
-  __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(left, inverse), _mm256_mullo_epi16(right, x));
-  return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(1)), 1);
+  return _mm256_avg_epu16(_mm256_mullo_epi16(left, inverse), _mm256_mullo_epi16(right, x));
+}
+
+// MixAcrossByAlpha of 8 pairs of premultiplied pixels, their fractions paired in x.
+AVX2_KERNEL inline SplitPixels AcrossSplit(SplitPixels a, SplitPixels b, __m256i x) {
+  __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(256), x);
+  return {AcrossWords256(a.blueRed, b.blueRed, x, inverse),
+          AcrossWords256(a.greenAlpha, b.greenAlpha, x, inverse)};
 }
 
 // MixAcrossByAlpha of 8 pixels, their fractions paired in x.
@@ -656,10 +723,7 @@ AVX2_KERNEL inline SplitPixels AcrossGroup(__m256i left, __m256i right, __m256i 
   if (_mm256_testz_si256(_mm256_or_si256(left, right), alphaBits))
     return {_mm256_setzero_si256(), _mm256_setzero_si256()};
   bool opaque = _mm256_testc_si256(_mm256_and_si256(left, right), alphaBits);
-  SplitPixels a = PremultipliedLanes(left, opaque), b = PremultipliedLanes(right, opaque);
-  __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(256), x);
-  return {AcrossWords256(a.blueRed, b.blueRed, x, inverse),
-          AcrossWords256(a.greenAlpha, b.greenAlpha, x, inverse)};
+  return AcrossSplit(PremultipliedLanes(left, opaque), PremultipliedLanes(right, opaque), x);
 }
 
 AVX2_KERNEL inline void StoreSplit(uint32_t* blueRed, uint32_t* greenAlpha, SplitPixels split) {
@@ -682,49 +746,57 @@ AVX2_KERNEL void MixAcrossByAlphaAvx2(uint32_t* blueRed, uint32_t* greenAlpha, c
 }
 
 // A stretch's columns step through the row in order, so eight of them mostly lie within eight
-// neighbouring pixels: both corners of each come from one load and two permutations instead of
-// sixteen scattered reads.
+// neighbouring pixels: those are read and premultiplied once, and both corners of each column
+// picked from them by permutations, instead of sixteen scattered reads.
 AVX2_KERNEL AlphaReach ResampleRowByAlphaAvx2(uint32_t* blueRed, uint32_t* greenAlpha,
-                                              const uint32_t* row, int length, const int* left,
-                                              const int* right, const uint32_t* x, int count) {
-  const __m256i outsideGroup = _mm256_set1_epi32(~(kAvx2Step - 1));
+                                              const uint32_t* row, const ResampleColumns& columns) {
+  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i alphaLanes = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
-  int firstGroup = -1, lastGroup = -1;
+  const int count = static_cast<int>(columns.left.size());
+  const auto* lefts = reinterpret_cast<const uint32_t*>(columns.left.data());
+  const auto* rights = reinterpret_cast<const uint32_t*>(columns.right.data());
+  const auto* leftOffsets = reinterpret_cast<const uint32_t*>(columns.leftOffsets.data());
+  const auto* rightOffsets = reinterpret_cast<const uint32_t*>(columns.rightOffsets.data());
+  const int* groupFirst = columns.groupFirst.data();
+  const uint32_t* x = columns.x.data();
   int i = 0;
   for (; i + kAvx2Step <= count; i += kAvx2Step) {
-    int base = std::min(left[i], left[i + kAvx2Step - 1]);
-    __m256i bases = _mm256_set1_epi32(base);
-    __m256i leftOffsets =
-        _mm256_sub_epi32(Load256(reinterpret_cast<const uint32_t*>(left + i)), bases);
-    __m256i rightOffsets =
-        _mm256_sub_epi32(Load256(reinterpret_cast<const uint32_t*>(right + i)), bases);
-    __m256i l, r;
-    if (base + kAvx2Step <= length &&
-        _mm256_testz_si256(_mm256_or_si256(leftOffsets, rightOffsets), outsideGroup)) {
-      __m256i pixels = Load256(row + base);
-      l = _mm256_permutevar8x32_epi32(pixels, leftOffsets);
-      r = _mm256_permutevar8x32_epi32(pixels, rightOffsets);
+    const int first = groupFirst[i / kAvx2Step];
+    SplitPixels split;
+    if (first >= 0) {
+      __m256i pixels = Load256(row + first);
+      if (_mm256_testz_si256(pixels, alphaBits)) {
+        StoreSplit(blueRed + i, greenAlpha + i, {_mm256_setzero_si256(), _mm256_setzero_si256()});
+        continue;
+      }
+      SplitPixels p = PremultipliedLanes(pixels, _mm256_testc_si256(pixels, alphaBits));
+      __m256i l = Load256(leftOffsets + i), r = Load256(rightOffsets + i);
+      split = AcrossSplit(
+          {_mm256_permutevar8x32_epi32(p.blueRed, l), _mm256_permutevar8x32_epi32(p.greenAlpha, l)},
+          {_mm256_permutevar8x32_epi32(p.blueRed, r), _mm256_permutevar8x32_epi32(p.greenAlpha, r)},
+          Load256(x + i));
     } else {
-      l = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row),
-                                 Load256(reinterpret_cast<const uint32_t*>(left + i)), 4);
-      r = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row),
-                                 Load256(reinterpret_cast<const uint32_t*>(right + i)), 4);
+      split = AcrossGroup(
+          _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), Load256(lefts + i), 4),
+          _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), Load256(rights + i), 4),
+          Load256(x + i));
     }
-    SplitPixels split = AcrossGroup(l, r, Load256(x + i));
     StoreSplit(blueRed + i, greenAlpha + i, split);
-    if (_mm256_testz_si256(split.greenAlpha, alphaLanes)) continue;
-    if (firstGroup < 0) firstGroup = i;
-    lastGroup = i;
   }
-  AlphaReach tail = ResampleRowByAlphaPortable(blueRed + i, greenAlpha + i, row, left + i,
-                                               right + i, x + i, count - i);
-  AlphaReach reach{count, -1};
-  if (tail.first <= tail.last) reach = {i + tail.first, i + tail.last};
-  if (lastGroup < 0) return reach;
-  // Within the groups that hold alpha, the columns that do.
-  reach.first = firstGroup;
+  AlphaReach tail = ResampleRange(blueRed, greenAlpha, row, columns, i, count);
+  // The groups that hold alpha, sought from both ends once the row is mixed: around a character
+  // only its margins are read again, and the mixing waits on no test of its results.
+  auto holdsAlpha = [greenAlpha, alphaLanes](int group) AVX2_KERNEL {
+    return !_mm256_testz_si256(Load256(greenAlpha + group), alphaLanes);
+  };
+  int firstGroup = 0;
+  while (firstGroup < i && !holdsAlpha(firstGroup)) firstGroup += kAvx2Step;
+  if (firstGroup == i) return tail;
+  AlphaReach reach{firstGroup, tail.last};
   while (greenAlpha[reach.first] >> 16 == 0) ++reach.first;
   if (tail.first > tail.last) {
+    int lastGroup = i - kAvx2Step;
+    while (!holdsAlpha(lastGroup)) lastGroup -= kAvx2Step;
     reach.last = lastGroup + kAvx2Step - 1;
     while (greenAlpha[reach.last] >> 16 == 0) --reach.last;
   }
@@ -754,21 +826,22 @@ AVX2_KERNEL inline __m256i UnpremultipliedPixels(__m256i blueRed, __m256i greenA
                          _mm256_or_si256(_mm256_slli_epi32(red, 16), _mm256_slli_epi32(level, 24)));
 }
 
-// MixDownByAlpha of 8 pixels, their fractions paired in y.
+// MixDownByAlpha of 8 pixels, the bottom row weighed by y x 128 (y paired), in 16-bit lanes.
 AVX2_KERNEL inline __m256i DownGroup(__m256i topBlueRed, __m256i topGreenAlpha,
-                                     __m256i bottomBlueRed, __m256i bottomGreenAlpha, __m256i y) {
+                                     __m256i bottomBlueRed, __m256i bottomGreenAlpha,
+                                     __m256i weight) {
   // DownLane as top + round((bottom - top) x y / 256): the rounded high half of a product by
   // y x 128.
-  __m256i weight = _mm256_slli_epi32(y, 7);
   __m256i blueRed = _mm256_add_epi16(
       topBlueRed, _mm256_mulhrs_epi16(_mm256_sub_epi16(bottomBlueRed, topBlueRed), weight));
   __m256i greenAlpha = _mm256_add_epi16(
       topGreenAlpha,
       _mm256_mulhrs_epi16(_mm256_sub_epi16(bottomGreenAlpha, topGreenAlpha), weight));
-  __m256i alpha = _mm256_srli_epi32(greenAlpha, 16);
-  __m256i whole = _mm256_or_si256(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255 * 128)),
-                                  _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()));
-  if (!_mm256_testc_si256(whole, _mm256_set1_epi32(-1)))
+  // Mixed alpha lies within 0..255 x 128, so it is one of the two ends exactly where the lesser
+  // of its distances to them is 0.
+  __m256i ends =
+      _mm256_min_epu16(greenAlpha, _mm256_sub_epi16(_mm256_set1_epi16(255 * 128), greenAlpha));
+  if (!_mm256_testz_si256(ends, _mm256_set1_epi32(static_cast<int>(0xFFFF0000u))))
     return UnpremultipliedPixels(blueRed, greenAlpha);
   // Opaque or transparent throughout: Unpremultiply by alpha 255 x 128 is a rounded division by
   // 128, and alpha 0 has channels 0.
@@ -778,22 +851,110 @@ AVX2_KERNEL inline __m256i DownGroup(__m256i topBlueRed, __m256i topGreenAlpha,
   return _mm256_or_si256(low, _mm256_slli_epi16(high, 8));
 }
 
+// The down mix of count pixels, with the fractions of each pixel in y or, without them, the one
+// weight of the row.
+template <bool kEachPixel>
+AVX2_KERNEL void MixDownAvx2(uint32_t* dst, const uint32_t* topBlueRed,
+                             const uint32_t* topGreenAlpha, const uint32_t* bottomBlueRed,
+                             const uint32_t* bottomGreenAlpha, const uint32_t* y, __m256i rowWeight,
+                             int count) {
+  int i = 0;
+  for (; i + kAvx2Step <= count; i += kAvx2Step) {
+    __m256i weight = kEachPixel ? _mm256_slli_epi32(Load256(y + i), 7) : rowWeight;
+    Store256(dst + i, DownGroup(Load256(topBlueRed + i), Load256(topGreenAlpha + i),
+                                Load256(bottomBlueRed + i), Load256(bottomGreenAlpha + i), weight));
+  }
+  if (i == count) return;
+  const __m256i mask = TailMask(count - i);
+  __m256i weight = kEachPixel ? _mm256_slli_epi32(MaskLoad256(y + i, mask), 7) : rowWeight;
+  MaskStore256(dst + i, mask,
+               DownGroup(MaskLoad256(topBlueRed + i, mask), MaskLoad256(topGreenAlpha + i, mask),
+                         MaskLoad256(bottomBlueRed + i, mask),
+                         MaskLoad256(bottomGreenAlpha + i, mask), weight));
+}
+
 AVX2_KERNEL void MixDownByAlphaAvx2(uint32_t* dst, const uint32_t* topBlueRed,
                                     const uint32_t* topGreenAlpha, const uint32_t* bottomBlueRed,
                                     const uint32_t* bottomGreenAlpha, const uint32_t* y,
                                     int count) {
-  int i = 0;
-  for (; i + kAvx2Step <= count; i += kAvx2Step) {
-    Store256(dst + i,
-             DownGroup(Load256(topBlueRed + i), Load256(topGreenAlpha + i),
-                       Load256(bottomBlueRed + i), Load256(bottomGreenAlpha + i), Load256(y + i)));
+  MixDownAvx2<true>(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, y,
+                    _mm256_setzero_si256(), count);
+}
+
+AVX2_KERNEL void MixRowsDownByAlphaAvx2(uint32_t* dst, const uint32_t* topBlueRed,
+                                        const uint32_t* topGreenAlpha,
+                                        const uint32_t* bottomBlueRed,
+                                        const uint32_t* bottomGreenAlpha, uint32_t y, int count) {
+  MixDownAvx2<false>(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, nullptr,
+                     _mm256_set1_epi32(static_cast<int>(y * 0x10001u << 7)), count);
+}
+
+// The down mix on 16 pixels at a time, for processors with AVX-512BW. GCC 12 leaves the unused
+// lanes of some unmasked AVX-512 intrinsics undefined and then warns that they may be read: those
+// below take every lane through their masked forms.
+constexpr __mmask16 kAllLanes = 0xFFFF;
+
+AVX512_KERNEL inline __m512i Unpremultiply512(__m512i channel, __m512i half, __m512 alpha) {
+  __m512i dividend = _mm512_add_epi32(
+      _mm512_sub_epi32(_mm512_maskz_slli_epi32(kAllLanes, channel, 8), channel), half);
+  return _mm512_maskz_cvttps_epi32(
+      kAllLanes, _mm512_div_ps(_mm512_maskz_cvtepi32_ps(kAllLanes, dividend), alpha));
+}
+
+// UnpremultipliedPixels on 16 pixels.
+AVX512_KERNEL inline __m512i UnpremultipliedPixels512(__m512i blueRed, __m512i greenAlpha) {
+  const __m512i lowLane = _mm512_set1_epi32(0xFFFF);
+  __m512i alpha = _mm512_maskz_srli_epi32(kAllLanes, greenAlpha, 16);
+  __m512i half = _mm512_maskz_srli_epi32(kAllLanes, alpha, 1);
+  __m512 divisor = _mm512_maskz_cvtepi32_ps(
+      kAllLanes, _mm512_maskz_max_epi32(kAllLanes, alpha, _mm512_set1_epi32(1)));
+  __m512i blue = Unpremultiply512(_mm512_and_si512(blueRed, lowLane), half, divisor);
+  __m512i red = Unpremultiply512(_mm512_maskz_srli_epi32(kAllLanes, blueRed, 16), half, divisor);
+  __m512i green = Unpremultiply512(_mm512_and_si512(greenAlpha, lowLane), half, divisor);
+  __m512i level =
+      _mm512_maskz_srli_epi32(kAllLanes, _mm512_add_epi32(alpha, _mm512_set1_epi32(64)), 7);
+  return _mm512_or_si512(_mm512_or_si512(blue, _mm512_maskz_slli_epi32(kAllLanes, green, 8)),
+                         _mm512_or_si512(_mm512_maskz_slli_epi32(kAllLanes, red, 16),
+                                         _mm512_maskz_slli_epi32(kAllLanes, level, 24)));
+}
+
+// DownGroup on 16 pixels.
+AVX512_KERNEL inline __m512i DownGroup512(__m512i topBlueRed, __m512i topGreenAlpha,
+                                          __m512i bottomBlueRed, __m512i bottomGreenAlpha,
+                                          __m512i weight) {
+  __m512i blueRed = _mm512_add_epi16(
+      topBlueRed, _mm512_mulhrs_epi16(_mm512_sub_epi16(bottomBlueRed, topBlueRed), weight));
+  __m512i greenAlpha = _mm512_add_epi16(
+      topGreenAlpha,
+      _mm512_mulhrs_epi16(_mm512_sub_epi16(bottomGreenAlpha, topGreenAlpha), weight));
+  __m512i ends =
+      _mm512_min_epu16(greenAlpha, _mm512_sub_epi16(_mm512_set1_epi16(255 * 128), greenAlpha));
+  if (_mm512_test_epi32_mask(ends, _mm512_set1_epi32(static_cast<int>(0xFFFF0000u))) != 0)
+    return UnpremultipliedPixels512(blueRed, greenAlpha);
+  const __m512i half = _mm512_set1_epi16(64);
+  __m512i low = _mm512_srli_epi16(_mm512_add_epi16(blueRed, half), 7);
+  __m512i high = _mm512_srli_epi16(_mm512_add_epi16(greenAlpha, half), 7);
+  return _mm512_or_si512(low, _mm512_slli_epi16(high, 8));
+}
+
+// MixDownAvx2 on 16 pixels at a time, the row's last few as one masked group.
+template <bool kEachPixel>
+AVX512_KERNEL void MixDownAvx512(uint32_t* dst, const uint32_t* topBlueRed,
+                                 const uint32_t* topGreenAlpha, const uint32_t* bottomBlueRed,
+                                 const uint32_t* bottomGreenAlpha, const uint32_t* y, uint32_t rowY,
+                                 int count) {
+  const __m512i rowWeight = _mm512_set1_epi32(static_cast<int>(rowY * 0x10001u << 7));
+  for (int i = 0; i < count; i += kStep) {
+    const __mmask16 mask = count - i >= kStep ? kAllLanes : TailMask512(count - i);
+    __m512i weight =
+        kEachPixel ? _mm512_slli_epi16(_mm512_maskz_loadu_epi32(mask, y + i), 7) : rowWeight;
+    _mm512_mask_storeu_epi32(
+        dst + i, mask,
+        DownGroup512(_mm512_maskz_loadu_epi32(mask, topBlueRed + i),
+                     _mm512_maskz_loadu_epi32(mask, topGreenAlpha + i),
+                     _mm512_maskz_loadu_epi32(mask, bottomBlueRed + i),
+                     _mm512_maskz_loadu_epi32(mask, bottomGreenAlpha + i), weight));
   }
-  if (i == count) return;
-  const __m256i mask = TailMask(count - i);
-  MaskStore256(dst + i, mask,
-               DownGroup(MaskLoad256(topBlueRed + i, mask), MaskLoad256(topGreenAlpha + i, mask),
-                         MaskLoad256(bottomBlueRed + i, mask),
-                         MaskLoad256(bottomGreenAlpha + i, mask), MaskLoad256(y + i, mask)));
 }
 
 // Four samples at a time in 64-bit lanes: each corner pair side by side is one 8-byte read of a
@@ -868,22 +1029,42 @@ void MixAcrossByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* l
 }
 
 AlphaReach ResampleRowByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row,
-                              int length, const int* left, const int* right, const uint32_t* x,
-                              int count) {
+                              const ResampleColumns& columns) {
   static const bool kAvx2 = HasAvx2();
-  if (kAvx2) return ResampleRowByAlphaAvx2(blueRed, greenAlpha, row, length, left, right, x, count);
-  return ResampleRowByAlphaPortable(blueRed, greenAlpha, row, left, right, x, count);
+  if (kAvx2) return ResampleRowByAlphaAvx2(blueRed, greenAlpha, row, columns);
+  return ResampleRowByAlphaPortable(blueRed, greenAlpha, row, columns);
 }
 
 void MixDownByAlpha(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* topGreenAlpha,
                     const uint32_t* bottomBlueRed, const uint32_t* bottomGreenAlpha,
                     const uint32_t* y, int count) {
+  static const bool kAvx512 = HasAvx512Kernels();
   static const bool kAvx2 = HasAvx2();
-  if (kAvx2) {
+  if (kAvx512) {
+    MixDownAvx512<true>(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, y, 0,
+                        count);
+  } else if (kAvx2) {
     MixDownByAlphaAvx2(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, y, count);
   } else {
     MixDownByAlphaPortable(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, y,
                            count);
+  }
+}
+
+void MixRowsDownByAlpha(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* topGreenAlpha,
+                        const uint32_t* bottomBlueRed, const uint32_t* bottomGreenAlpha, uint32_t y,
+                        int count) {
+  static const bool kAvx512 = HasAvx512Kernels();
+  static const bool kAvx2 = HasAvx2();
+  if (kAvx512) {
+    MixDownAvx512<false>(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, nullptr,
+                         y, count);
+  } else if (kAvx2) {
+    MixRowsDownByAlphaAvx2(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, y,
+                           count);
+  } else {
+    MixRowsDownByAlphaPortable(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, y,
+                               count);
   }
 }
 #else
@@ -898,14 +1079,21 @@ void MixAcrossByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* l
   MixAcrossByAlphaPortable(blueRed, greenAlpha, left, right, x, count);
 }
 
-AlphaReach ResampleRowByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row, int,
-                              const int* left, const int* right, const uint32_t* x, int count) {
-  return ResampleRowByAlphaPortable(blueRed, greenAlpha, row, left, right, x, count);
+AlphaReach ResampleRowByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row,
+                              const ResampleColumns& columns) {
+  return ResampleRowByAlphaPortable(blueRed, greenAlpha, row, columns);
 }
 
 void MixDownByAlpha(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* topGreenAlpha,
                     const uint32_t* bottomBlueRed, const uint32_t* bottomGreenAlpha,
                     const uint32_t* y, int count) {
   MixDownByAlphaPortable(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, y, count);
+}
+
+void MixRowsDownByAlpha(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* topGreenAlpha,
+                        const uint32_t* bottomBlueRed, const uint32_t* bottomGreenAlpha, uint32_t y,
+                        int count) {
+  MixRowsDownByAlphaPortable(dst, topBlueRed, topGreenAlpha, bottomBlueRed, bottomGreenAlpha, y,
+                             count);
 }
 #endif

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Row kernels of the software renderer, over 0xAARRGGBB words. Every destination they write gets
 // alpha 255 (the back buffer is opaque). Weights are 0..255: 255 copies the source exactly, 0
@@ -82,7 +83,7 @@ void GatherCornersPortable(const uint32_t* pixels, size_t pitch, int64_t u, int6
 // are mixed across and then down, and colour is divided by the mixed alpha again. Fractions x and
 // y are 0..255, weighing the right and the bottom corners by x / 256 and y / 256, each held in
 // both 16-bit lanes of a word (x x 0x10001). On processors with AVX2 kernels of their own do each
-// pass; the portable ones give the same words everywhere else.
+// pass, and with AVX-512BW the down pass; the portable ones give the same words everywhere else.
 // Across: left and right pixels mixed into premultiplied channels at 128 a level, halved and
 // floored, (left x (256 - x) + right x x + 1) / 2, blue and red in the 16-bit lanes of one word,
 // green and alpha in another.
@@ -95,14 +96,25 @@ void MixAcrossByAlphaPortable(uint32_t* blueRed, uint32_t* greenAlpha, const uin
 struct AlphaReach {
   int first, last;
 };
-// The same with output i mixing row[left[i]] and row[right[i]], indices within [0, length),
-// returning the reach of the mixed alpha, which the kernels see as they mix.
+// The columns of a stretch's rows mixed across by alpha: output i mixes row[left[i]] and
+// row[right[i]], indices within [0, length), with fraction x[i]. Laid out once for every row of
+// the stretch by GroupColumns: the kernels take the columns 8 at a time, and the corners of a
+// group that lie within 8 neighbouring pixels are read with one load.
+struct ResampleColumns {
+  std::vector<int> left, right;
+  std::vector<uint32_t> x;
+  int length = 0;
+  // Per whole group: the first of the 8 pixels that hold all its corners, or -1 where they lie
+  // wider apart; each column's corners as offsets from it.
+  std::vector<int> groupFirst, leftOffsets, rightOffsets;
+};
+// Lays out the groups of columns whose left, right and length are set.
+void GroupColumns(ResampleColumns& columns);
+// A row resampled over the columns, returning the reach of the mixed alpha.
 AlphaReach ResampleRowByAlpha(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row,
-                              int length, const int* left, const int* right, const uint32_t* x,
-                              int count);
+                              const ResampleColumns& columns);
 AlphaReach ResampleRowByAlphaPortable(uint32_t* blueRed, uint32_t* greenAlpha, const uint32_t* row,
-                                      const int* left, const int* right, const uint32_t* x,
-                                      int count);
+                                      const ResampleColumns& columns);
 // Down: top and bottom rows mixed, (top x (256 - y) + bottom x y + 128) / 256 floored, then as
 // pixels: alpha the mixed one / 128 and colour 255 x colour / alpha, both to the nearest level; no
 // alpha at all gives 0.
@@ -112,11 +124,16 @@ void MixDownByAlpha(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* t
 void MixDownByAlphaPortable(uint32_t* dst, const uint32_t* topBlueRed,
                             const uint32_t* topGreenAlpha, const uint32_t* bottomBlueRed,
                             const uint32_t* bottomGreenAlpha, const uint32_t* y, int count);
+// The same with one fraction y (0..255) for every pixel, as a stretch's rows are mixed.
+void MixRowsDownByAlpha(uint32_t* dst, const uint32_t* topBlueRed, const uint32_t* topGreenAlpha,
+                        const uint32_t* bottomBlueRed, const uint32_t* bottomGreenAlpha, uint32_t y,
+                        int count);
+void MixRowsDownByAlphaPortable(uint32_t* dst, const uint32_t* topBlueRed,
+                                const uint32_t* topGreenAlpha, const uint32_t* bottomBlueRed,
+                                const uint32_t* bottomGreenAlpha, uint32_t y, int count);
 // Both passes over four corners (top left, top right, bottom left, bottom right) with each
 // sample's own fractions.
 void MixCornersByAlpha(uint32_t* dst, const uint32_t* const corners[4], const uint32_t* fx,
                        const uint32_t* fy, int count);
 void MixCornersByAlphaPortable(uint32_t* dst, const uint32_t* const corners[4], const uint32_t* fx,
                                const uint32_t* fy, int count);
-// dst := fraction x 0x10001, count times: a row of equal fractions for MixDownByAlpha.
-void FillFractions(uint32_t* dst, int count, uint32_t fraction);

@@ -67,13 +67,12 @@ void ExpectReachOf(const std::vector<uint32_t>& greenAlpha, AlphaReach reach) {
 void ResampleByBoth(const std::vector<uint32_t>& row, const std::vector<int>& left,
                     const std::vector<int>& right, const std::vector<uint32_t>& x,
                     std::vector<uint32_t> (&chosen)[2], std::vector<uint32_t> (&portable)[2]) {
-  const int count = static_cast<int>(left.size());
+  ResampleColumns columns{left, right, x, static_cast<int>(row.size()), {}, {}, {}};
+  GroupColumns(columns);
   AlphaReach portableReach =
-      ResampleRowByAlphaPortable(portable[0].data(), portable[1].data(), row.data(), left.data(),
-                                 right.data(), x.data(), count);
+      ResampleRowByAlphaPortable(portable[0].data(), portable[1].data(), row.data(), columns);
   AlphaReach chosenReach =
-      ResampleRowByAlpha(chosen[0].data(), chosen[1].data(), row.data(),
-                         static_cast<int>(row.size()), left.data(), right.data(), x.data(), count);
+      ResampleRowByAlpha(chosen[0].data(), chosen[1].data(), row.data(), columns);
   ExpectReachOf(portable[1], portableReach);
   ExpectReachOf(portable[1], chosenReach);
 }
@@ -384,12 +383,35 @@ TEST(PixelKernels, ResamplingByAlphaReturnsTheReachOfTheMixedAlpha) {
   }
 }
 
-TEST(PixelKernels, FillFractionsWritesCountWords) {
+// One fraction for the whole row mixes as the same fraction given for every pixel, over
+// transparent, opaque and faint words as a stretch's resampled rows hold them, at lengths that
+// end inside and outside a group, writing nothing past the count.
+TEST(PixelKernels, RowsMixDownAsEachPixelsFractionMixesThem) {
+  std::mt19937 random(17);
   for (int count : {0, 5, 32, 45}) {
-    std::vector<uint32_t> row(count + 1, 9);
-    FillFractions(row.data(), count, 255);
-    for (int i = 0; i < count; ++i) ASSERT_EQ(row[i], 0x00FF00FFu) << count << " at " << i;
-    EXPECT_EQ(row[count], 9u) << count;
+    std::vector<uint32_t> parts[4];  // blue-red and green-alpha, top then bottom
+    for (int row = 0; row < 2; ++row) {
+      for (int i = 0; i < count; ++i) {
+        uint32_t alpha = std::array<uint32_t, 4>{
+            0, 255 * 128, 255 * 128, static_cast<uint32_t>(random() % 32641)}[(i / 6 + row) % 4];
+        auto colour = [&random, alpha] { return static_cast<uint32_t>(random() % (alpha + 1)); };
+        parts[2 * row].push_back(colour() | colour() << 16);
+        parts[2 * row + 1].push_back(colour() | alpha << 16);
+      }
+    }
+    for (uint32_t y : {0u, 1u, 128u, 255u}) {
+      std::vector<uint32_t> fractions(count, y * 0x10001u), each(count), rows(count + 1, 9);
+      MixDownByAlphaPortable(each.data(), parts[0].data(), parts[1].data(), parts[2].data(),
+                             parts[3].data(), fractions.data(), count);
+      MixRowsDownByAlpha(rows.data(), parts[0].data(), parts[1].data(), parts[2].data(),
+                         parts[3].data(), y, count);
+      EXPECT_EQ(rows[count], 9u) << count;
+      rows.pop_back();
+      ASSERT_EQ(rows, each) << count << " y " << y;
+      MixRowsDownByAlphaPortable(rows.data(), parts[0].data(), parts[1].data(), parts[2].data(),
+                                 parts[3].data(), y, count);
+      ASSERT_EQ(rows, each) << count << " y " << y;
+    }
   }
 }
 

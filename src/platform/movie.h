@@ -13,8 +13,8 @@
 int PlayMovieToGraph(int graph, int playType = 0, int sysPlay = 0);
 // Stops where the movie stands.
 int PauseMovieToGraph(int graph, int sysPause = 0);
-// Goes to the time in milliseconds (reading the movie again from its start); playing or
-// stopped, as it was. -1 also when the movie can no longer be read.
+// Goes to the time in milliseconds; playing or stopped, as it was. -1 also when the movie can no
+// longer be read: it then stays stopped on its picture.
 int SeekMovieToGraph(int graph, int time);
 // 1 while it plays, 0 when stopped or at its end.
 int GetMovieStateToGraph(int graph);

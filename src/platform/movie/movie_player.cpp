@@ -42,6 +42,7 @@ int64_t MoviePlayer::ClockMs() const {
 }
 
 void MoviePlayer::Refresh(PixelSurface& surface) {
+  if (!reader_) return;
   int64_t now = ClockMs();
   reader_->ShowFrameAt(now, surface);
   int64_t end = reader_->EndMs();
@@ -55,7 +56,7 @@ void MoviePlayer::Refresh(PixelSurface& surface) {
 }
 
 void MoviePlayer::Play() {
-  if (playing_) return;
+  if (playing_ || !reader_) return;
   started_at_ = PlatformClockMillis();
   playing_ = true;
   StartSound();
@@ -69,14 +70,20 @@ void MoviePlayer::Pause() {
 }
 
 bool MoviePlayer::Seek(int ms) {
-  std::unique_ptr<MovieReader> reader = MovieReader::Open(path_);
-  if (!reader) return false;
-  bool was_playing = playing_;
+  const int64_t to = std::max(ms, 0);
   StopSound();
-  reader_ = std::move(reader);
-  position_ms_ = std::max(ms, 0);
+  if (!reader_ || !reader_->Reaches(to, AudioFrameAt(to))) {
+    // The old reader goes first: the two at once would hold two decoders' pictures.
+    reader_.reset();
+    reader_ = MovieReader::Open(path_);
+  }
+  position_ms_ = to;
   started_at_ = PlatformClockMillis();
-  if (was_playing) StartSound();
+  if (!reader_) {
+    playing_ = false;
+    return false;
+  }
+  if (playing_) StartSound();
   return true;
 }
 

@@ -25,7 +25,8 @@ class MoviePlayer {
   void Refresh(PixelSurface& surface);
   void Play();
   void Pause();
-  // Reads the movie again from its start and goes to ms; false when it can no longer be read.
+  // Goes to ms, reading on where that lies ahead of what was read and else again from the start;
+  // false when the movie can no longer be read (it then stays stopped on its picture).
   bool Seek(int ms);
   bool Playing() const { return playing_; }
   // 0..10000, heard as a streaming buffer's volume of v - 10000 hundredths of a decibel.

@@ -268,7 +268,8 @@ int64_t MovieReader::FrameMs(const AVFrame* frame) {
 }
 
 bool MovieReader::ShowFrameAt(int64_t ms, PixelSurface& surface) {
-  bool took = false;
+  bool shown = false;
+  bool held = false;  // a picture taken as due, not yet in the surface
   while (true) {
     if (!has_pending_) {
       if (!Decode(video_, video_packets_, video_drained_, video_done_, pending_)) break;
@@ -276,14 +277,32 @@ bool MovieReader::ShowFrameAt(int64_t ms, PixelSurface& surface) {
       pending_ms_ = FrameMs(pending_);
       last_ms_ = pending_ms_;
     }
-    if (shown_any_ && pending_ms_ > ms) break;
+    if (taken_ > 0 && pending_ms_ > ms) break;
     api_.av_frame_unref(due_);
     api_.av_frame_move_ref(due_, pending_);
     has_pending_ = false;
-    shown_any_ = true;
-    took = true;
+    shown_ms_ = pending_ms_;
+    ++taken_;
+    held = true;
+    // The last picture due by the frame rate goes into the surface before the next is decoded,
+    // so the decoder never holds it beside the pictures it needs.
+    if (shown_ms_ + frame_ms_ > ms) {
+      shown = ShowDue(surface) || shown;
+      held = false;
+    }
   }
-  return took && Convert(due_, surface);
+  if (held) shown = ShowDue(surface) || shown;
+  return shown;
+}
+
+bool MovieReader::ShowDue(PixelSurface& surface) {
+  bool shown = Convert(due_, surface);
+  api_.av_frame_unref(due_);
+  return shown;
+}
+
+bool MovieReader::Reaches(int64_t ms, uint64_t audio_frame) const {
+  return (taken_ <= 1 || ms >= shown_ms_) && audio_frame >= audio_read_to_;
 }
 
 int64_t MovieReader::EndMs() const {
@@ -371,6 +390,7 @@ bool MovieReader::DecodeAudio() {
 
 void MovieReader::ReadAudio(uint64_t from, size_t count, int16_t* out) {
   const uint64_t end = from + count;
+  audio_read_to_ = end;
   auto drop_before = [this](uint64_t frame) {
     if (frame <= audio_start_) return;
     size_t drop = std::min<size_t>(pcm_.size() / 2, frame - audio_start_);

@@ -40,11 +40,15 @@ class MovieReader {
   int Height() const { return height_; }
 
   // Writes into surface (Width × Height) the last frame due at ms, unless that frame is there
-  // already; before any frame is due, the first. Frames passed over are decoded, not converted.
-  // False when the surface was left as it was.
+  // already; before any frame is due, the first. Frames passed over are decoded, and converted
+  // only where the frame rate took one for the last due. False when the surface was left as it
+  // was.
   bool ShowFrameAt(int64_t ms, PixelSurface& surface);
   // Once the pictures are read to their end: when the last one's time is over; else -1.
   int64_t EndMs() const;
+  // Whether the picture due at ms and the sound from audio_frame on still lie ahead of what was
+  // read, so that reading on gives what a fresh reader would.
+  bool Reaches(int64_t ms, uint64_t audio_frame) const;
 
   // Audio frames [from, from + count) into out (interleaved stereo); silence where the movie has
   // no sound. from never goes back between calls.
@@ -64,6 +68,8 @@ class MovieReader {
               AVFrame* out);
   int64_t FrameMs(const AVFrame* frame);
   bool Convert(const AVFrame* frame, PixelSurface& surface);
+  // Converts the picture due into the surface and lets it go.
+  bool ShowDue(PixelSurface& surface);
   bool DecodeAudio();
   bool ConvertAudio(const AVFrame* frame);
 
@@ -84,7 +90,7 @@ class MovieReader {
   SwrContext* resampler_ = nullptr;
   AVFrame* work_ = nullptr;
   AVFrame* pending_ = nullptr;  // decoded, not yet due
-  AVFrame* due_ = nullptr;
+  AVFrame* due_ = nullptr;      // the picture due, until it is in the surface
   std::deque<AVPacket*> video_packets_;
   std::deque<AVPacket*> audio_packets_;
   size_t queued_bytes_ = 0;
@@ -98,7 +104,8 @@ class MovieReader {
   bool audio_drained_ = false;
   bool audio_done_ = false;
   bool has_pending_ = false;
-  bool shown_any_ = false;
+  int64_t taken_ = 0;     // pictures taken as due, shown or passed over
+  int64_t shown_ms_ = 0;  // the time of the last of them
   int64_t pending_ms_ = 0;
   int64_t last_ms_ = -1;  // the last decoded picture's time
   // The input format the resampler was made for; a change breaks the sound there.
@@ -106,6 +113,7 @@ class MovieReader {
   int audio_in_format_ = -1;
   int audio_in_channels_ = 0;
   bool audio_started_ = false;
-  uint64_t audio_start_ = 0;  // the audio frame of pcm_[0]
-  std::vector<int16_t> pcm_;  // decoded sound not yet read, interleaved stereo
+  uint64_t audio_start_ = 0;    // the audio frame of pcm_[0]
+  uint64_t audio_read_to_ = 0;  // the end of the last ReadAudio
+  std::vector<int16_t> pcm_;    // decoded sound not yet read, interleaved stereo
 };

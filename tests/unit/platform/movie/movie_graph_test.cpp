@@ -1,9 +1,13 @@
 #include "platform/movie.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cmath>
+#include <cstddef>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "mix_analysis.h"
 #include "movie_fixtures.h"
@@ -115,6 +119,76 @@ TEST_F(MovieGraph, PauseHoldsThePictureAndSeekGoesToATime) {
   ASSERT_EQ(SeekMovieToGraph(graph, 1500), 0);
   EXPECT_EQ(GetMovieStateToGraph(graph), 1);
   EXPECT_NEAR(CentreGrey(graph), MovieGrey(FrameDueAt(1500)), 2);
+}
+
+// A seek reads on where the picture and the sound due lie ahead of what was read; else the file
+// is read again, which fails here: the file is gone after the first picture.
+TEST_F(MovieGraph, ASeekReadsOnWhereItCanAndReadsTheFileAgainOnlyWhereItMust) {
+  struct Case {
+    bool sound;
+    int played_ms;
+    int seek_ms;
+    bool reads_on;
+  } cases[] = {
+      {false, 0, 0, true},  // a looping background's start
+      {false, 500, 1500, true},
+      {false, 500, 500, true},
+      {false, 500, 300, false},
+      // Playing, the sound is read half a second ahead of the clock.
+      {true, 0, 800, true},
+      {true, 0, 300, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seek_ms);
+    std::optional<OfflineAudio> audio;
+    if (c.sound) audio.emplace();
+    TempDir dir;
+    const std::filesystem::path copy = dir.Path() / "COPY.MPG";
+    std::filesystem::copy_file(movie_, copy);
+    int graph = LoadGraph(copy.string());
+    ASSERT_NE(graph, -1);
+    EXPECT_NEAR(CentreGrey(graph), MovieGrey(0), 2);
+    std::filesystem::remove(copy);
+    PlayMovieToGraph(graph);
+    Wait(c.played_ms);
+    const int shown = CentreGrey(graph);
+    EXPECT_NEAR(shown, MovieGrey(FrameDueAt(c.played_ms)), 2);
+    EXPECT_EQ(SeekMovieToGraph(graph, c.seek_ms), c.reads_on ? 0 : -1);
+    Wait(10);
+    EXPECT_EQ(GetMovieStateToGraph(graph), c.reads_on ? 1 : 0);
+    EXPECT_NEAR(CentreGrey(graph), c.reads_on ? MovieGrey(FrameDueAt(c.seek_ms + 10)) : shown, 2);
+    DeleteGraph(graph);
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// Bytes the process holds allocated.
+ptrdiff_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return static_cast<ptrdiff_t>(__sanitizer_get_current_allocated_bytes());
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<ptrdiff_t>(info.uordblks + info.hblkhd);
+#endif
+}
+
+// The decoder holds the pictures it predicts from and the one it decodes; the picture shown
+// lives on in the graph alone. Played on for a second, the heap grows by less than a picture.
+TEST_F(MovieGraph, APlayingMovieKeepsNoCopyOfThePictureShown) {
+  int graph = LoadGraph(movie_.string());
+  ASSERT_NE(graph, -1);
+  EXPECT_NEAR(CentreGrey(graph), MovieGrey(0), 2);
+  const ptrdiff_t before = HeapInUse();
+  PlayMovieToGraph(graph);
+  for (int ms = 16; ms <= 1000; ms += 16) {
+    Wait(16);
+    RefreshMovieGraph(graph);
+  }
+  EXPECT_NEAR(CentreGrey(graph), MovieGrey(FrameDueAt(1000)), 2);
+  EXPECT_LT(HeapInUse() - before, ptrdiff_t{320} * 240 * 3 / 2);
 }
 
 TEST_F(MovieGraph, DeleteAndInitCloseIt) {

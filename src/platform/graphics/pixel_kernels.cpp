@@ -511,7 +511,7 @@ namespace {
 
 // Both 16-bit lanes of resampled words mixed down to channel values (still one per lane).
 template <typename Word>
-inline Word MixLanes(Word top, Word bottom, uint32_t fraction) {
+VECTOR_HELPER Word MixLanes(Word top, Word bottom, uint32_t fraction) {
   Word low =
       ((top & 0xFFFFu) * (4096 - fraction) + (bottom & 0xFFFFu) * fraction + (1u << 19)) >> 20;
   Word high = ((top >> 16) * (4096 - fraction) + (bottom >> 16) * fraction + (1u << 19)) >> 20;

@@ -13,6 +13,8 @@ bool OpensList(const MenuItemView& item) {
 }  // namespace
 
 void MenuStrip::Refresh() {
+  if (revision_ == MenuRevision()) return;
+  revision_ = MenuRevision();
   items_ = MenuItems();
   std::unordered_map<std::string, int> widths;
   auto keep = [&](const std::string& label) {

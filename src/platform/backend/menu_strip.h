@@ -25,8 +25,9 @@ class MenuStrip {
   bool MouseButton(int x, int y, bool down);
   bool Key(int code, bool down);
 
-  // Takes the menu as it now stands; the events do so by themselves. Only labels new to the
-  // strip are measured: the backend refreshes it every frame.
+  // Takes the menu as it now stands; the events do so by themselves. The backend refreshes it
+  // every frame: a menu that has not changed is not taken again, and only labels new to the
+  // strip are measured.
   void Refresh();
   // The strip has the keyboard or shows a list.
   bool Active() const;
@@ -63,4 +64,5 @@ class MenuStrip {
   bool keyboard_ = false;
   bool alt_alone_ = false;
   std::unordered_map<std::string, int> widths_;  // of the labels in items_
+  uint64_t revision_ = 0;                        // the menu's, when items_ was taken
 };

@@ -7,7 +7,8 @@
 // Where the mix goes. Sounds play only while a device runs: without one, PlaySoundMem fails,
 // CheckSoundMem reports 0 and no streaming buffer can be made, so play goes on silent.
 enum class AudioDeviceKind {
-  kSdl,      // the sound card, through SDL2; the mix is pulled by SDL's audio thread
+  kSdl,      // the sound card, through SDL2; the mix is pulled by SDL's audio thread, which
+             // sleeps while nothing has played for half a second
   kNull,     // succeeds and keeps time with the system clock; the mix is thrown away
   kOffline,  // keeps time with the given clock (headless); the mix can be written as WAV
 };

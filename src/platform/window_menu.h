@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ struct MenuItemView {
 };
 // The menu as it stands, top-level items in order.
 std::vector<MenuItemView> MenuItems();
+// Moves on whenever MenuItems would give another answer, so a view of the menu is made again
+// only then.
+uint64_t MenuRevision();
 // The player's choice of an item that has no submenu. False when it, or an item it lies under,
 // is missing or disabled.
 bool ChooseMenuItem(std::string_view name);

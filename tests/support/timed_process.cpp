@@ -25,7 +25,8 @@ double Seconds(const timeval& time) {
 }  // namespace
 
 TimedProcess RunTimedProcess(const std::filesystem::path& folder, std::vector<std::string> argv,
-                             std::vector<std::string> environment) {
+                             std::vector<std::string> environment,
+                             const std::function<void(pid_t)>& while_running) {
   std::vector<char*> args = Pointers(argv);
   std::vector<char*> envp = Pointers(environment);
   Clock::time_point start = Clock::now();
@@ -38,6 +39,7 @@ TimedProcess RunTimedProcess(const std::filesystem::path& folder, std::vector<st
     execve(args[0], args.data(), envp.data());
     _exit(127);
   }
+  if (child > 0 && while_running) while_running(child);
   TimedProcess run;
   int status = 0;
   rusage usage{};

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,8 @@ struct TimedProcess {
   bool ok = false;        // exited with status 0
 };
 
-// Runs `argv` (the program first) in `folder` with exactly `environment`, its output dropped.
+// Runs `argv` (the program first) in `folder` with exactly `environment`, its output dropped;
+// while_running, when given, is called with the child's process id before the run is waited for.
 TimedProcess RunTimedProcess(const std::filesystem::path& folder, std::vector<std::string> argv,
-                             std::vector<std::string> environment);
+                             std::vector<std::string> environment,
+                             const std::function<void(pid_t)>& while_running = {});

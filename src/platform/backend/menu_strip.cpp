@@ -13,7 +13,20 @@ bool OpensList(const MenuItemView& item) {
 }  // namespace
 
 void MenuStrip::Refresh() {
+  if (revision_ == MenuRevision()) return;
+  revision_ = MenuRevision();
   items_ = MenuItems();
+  std::unordered_map<std::string, int> widths;
+  auto keep = [&](const std::string& label) {
+    if (widths.contains(label)) return;
+    auto known = widths_.find(label);
+    widths.emplace(label, known != widths_.end() ? known->second : measure_(label));
+  };
+  for (const MenuItemView& item : items_) {
+    keep(item.label);
+    for (const MenuItemView& child : item.children) keep(child.label);
+  }
+  widths_ = std::move(widths);
   int count = static_cast<int>(items_.size());
   if (hot_ >= count) hot_ = -1;
   if (open_ >= count || (open_ >= 0 && !OpensList(items_[static_cast<size_t>(open_)]))) {
@@ -34,22 +47,16 @@ void MenuStrip::Close() {
 
 MenuStrip::Cell MenuStrip::ItemCell(int index) const {
   int x = 0;
-  for (int i = 0; i < index; ++i)
-    x += measure_(items_[static_cast<size_t>(i)].label) + 2 * kPadding;
+  for (int i = 0; i < index; ++i) x += Width(items_[static_cast<size_t>(i)].label) + 2 * kPadding;
   const MenuItemView& item = items_[static_cast<size_t>(index)];
-  return {x,
-          0,
-          measure_(item.label) + 2 * kPadding,
-          kRowHeight,
-          item.label,
-          item.enabled,
-          index == hot_};
+  return {
+      x, 0, Width(item.label) + 2 * kPadding, kRowHeight, item.label, item.enabled, index == hot_};
 }
 
 int MenuStrip::DropWidth() const {
   int width = 0;
   for (const MenuItemView& child : items_[static_cast<size_t>(open_)].children)
-    width = std::max(width, measure_(child.label) + 2 * kPadding);
+    width = std::max(width, Width(child.label) + 2 * kPadding);
   return width;
 }
 

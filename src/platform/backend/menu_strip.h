@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/window_menu.h"
@@ -24,7 +25,9 @@ class MenuStrip {
   bool MouseButton(int x, int y, bool down);
   bool Key(int code, bool down);
 
-  // Takes the menu as it now stands; the events do so by themselves.
+  // Takes the menu as it now stands; the events do so by themselves. The backend refreshes it
+  // every frame: a menu that has not changed is not taken again, and only labels new to the
+  // strip are measured.
   void Refresh();
   // The strip has the keyboard or shows a list.
   bool Active() const;
@@ -47,6 +50,7 @@ class MenuStrip {
   Cell ItemCell(int index) const;
   Cell RowCell(int row) const;
   int DropWidth() const;
+  int Width(const std::string& label) const { return widths_.at(label); }
   void Choose(const MenuItemView& item);
   void Open(int index);
   void MoveRow(int step);
@@ -59,4 +63,6 @@ class MenuStrip {
   int row_ = -1;   // highlighted drop-down row
   bool keyboard_ = false;
   bool alt_alone_ = false;
+  std::unordered_map<std::string, int> widths_;  // of the labels in items_
+  uint64_t revision_ = 0;                        // the menu's, when items_ was taken
 };

@@ -16,6 +16,7 @@ struct MenuItem {
 std::vector<MenuItem> gItems;  // in the order they were added
 std::deque<std::string> gChosen;
 bool gMenuEnabled = true;
+uint64_t gRevision = 1;
 
 MenuItem* Find(std::string_view name) {
   auto found = std::find_if(gItems.begin(), gItems.end(),
@@ -66,6 +67,7 @@ bool LooksLikeGb2312(std::string_view text) {
 int AddMenuItem_Name(std::string_view parent, std::string_view name) {
   if (Find(name) || (!parent.empty() && !Find(parent))) return -1;
   gItems.push_back({std::string(name), std::string(parent), true});
+  ++gRevision;
   return 0;
 }
 
@@ -82,12 +84,14 @@ int DeleteMenuItem_Name(std::string_view name) {
   std::erase_if(gChosen, [&](const std::string& chosen) {
     return std::find(doomed.begin(), doomed.end(), chosen) != doomed.end();
   });
+  ++gRevision;
   return 0;
 }
 
 int SetMenuItemEnable_Name(std::string_view name, bool enable) {
   MenuItem* item = Find(name);
   if (!item) return -1;
+  if (item->enabled != enable) ++gRevision;
   item->enabled = enable;
   return 0;
 }
@@ -101,6 +105,7 @@ int CheckMenuItemSelect_Name(std::string_view name) {
 }
 
 void SetMenuEnable(bool enable) {
+  if (gMenuEnabled != enable) ++gRevision;
   gMenuEnabled = enable;
 }
 
@@ -108,10 +113,15 @@ void ClearMenu() {
   gItems.clear();
   gChosen.clear();
   gMenuEnabled = true;
+  ++gRevision;
 }
 
 std::vector<MenuItemView> MenuItems() {
   return ViewsUnder({});
+}
+
+uint64_t MenuRevision() {
+  return gRevision;
 }
 
 bool ChooseMenuItem(std::string_view name) {

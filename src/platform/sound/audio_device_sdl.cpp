@@ -25,11 +25,22 @@ void SilenceAlsaErrors() {
 
 // Short enough that a volume step of a blocking fade is heard within about 12 ms.
 constexpr Uint16 kCallbackFrames = 512;
+// How long the mix may be silent before the device's thread waits for a sound: long enough that
+// the device is not left to run dry between the sounds of a scene.
+constexpr uint32_t kIdleMilliseconds = 500;
 
 class SdlOutput : public AudioOutput {
  public:
   ~SdlOutput() override {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (device_ != 0) {
+      // SDL's close waits for the callback to return.
+      {
+        LockedMixer locked = LockMixer();
+        closing_ = true;
+        locked.mixer.Wake();
+      }
+      SDL_CloseAudioDevice(device_);
+    }
     if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
@@ -59,16 +70,31 @@ class SdlOutput : public AudioOutput {
   }
 
  private:
-  // SDL's audio thread: the mixer's lock is held only while this block is mixed.
+  // SDL's audio thread: the mixer's lock is held only while this block is mixed. Pausing the
+  // device would not do: SDL's thread still wakes for every block, to play silence. So once the
+  // mix has been silent a while the thread waits here, costing nothing, and the first sound
+  // started wakes it to mix that sound from its first sample.
   static void Pull(void* self, Uint8* stream, int bytes) {
     auto* output = static_cast<SdlOutput*>(self);
     std::span<int16_t> out(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / 2);
-    LockMixer().mixer.Render(out, output->rate_);
+    LockedMixer locked = LockMixer();
+    if (locked.mixer.Playing()) {
+      output->silent_frames_ = 0;
+    } else if (output->silent_frames_ >= output->rate_ / 1000 * kIdleMilliseconds) {
+      locked.mixer.WaitForSound(locked.lock, [output] { return output->closing_; });
+      output->silent_frames_ = 0;
+    } else {
+      output->silent_frames_ += out.size() / 2;
+    }
+    locked.mixer.Render(out, output->rate_);
   }
 
   bool initialised_ = false;
   SDL_AudioDeviceID device_ = 0;
   uint32_t rate_ = 0;
+  // Under the mixer's lock:
+  uint64_t silent_frames_ = 0;  // mixed since a source last played
+  bool closing_ = false;
 };
 
 }  // namespace

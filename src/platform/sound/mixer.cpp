@@ -78,6 +78,12 @@ void Mixer::StopAll() {
   for (MixStream* stream : streams_) stream->playing = false;
 }
 
+bool Mixer::Playing() {
+  bool playing = std::ranges::any_of(streams_, [](const MixStream* s) { return s->playing; });
+  voices_.ForEach([&playing](int, const MixVoice& voice) { playing = playing || voice.playing; });
+  return playing;
+}
+
 void Mixer::Render(std::span<int16_t> out, uint32_t rate) {
   size_t frames = out.size() / 2;
   for (size_t done = 0; done < frames;) {

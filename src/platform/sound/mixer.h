@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -51,6 +52,21 @@ class Mixer {
   // Fills out (interleaved stereo) and advances every playing source by out.size() / 2 frames.
   void Render(std::span<int16_t> out, uint32_t rate);
 
+  bool Playing();
+  // Holds a device's thread, the lock let go meanwhile, until a source plays or released()
+  // holds; released is read under the lock after each Wake.
+  template <typename Released>
+  void WaitForSound(std::unique_lock<std::mutex>& lock, Released released) {
+    waiting_ = true;
+    wake_.wait(lock, [&] { return released() || Playing(); });
+    waiting_ = false;
+  }
+  void Wake() { wake_.notify_all(); }
+  // A waiting device goes on as soon as a source plays.
+  void WakeIfPlaying() {
+    if (waiting_ && Playing()) Wake();
+  }
+
  private:
   static constexpr size_t kBlockFrames = 1024;
   void RenderBlock(int16_t* out, size_t frames, uint32_t rate);
@@ -58,11 +74,15 @@ class Mixer {
   HandleTable<MixVoice> voices_{HandleKind::kSound};
   std::vector<MixStream*> streams_;
   int32_t accumulator_[2 * kBlockFrames];
+  std::condition_variable wake_;
+  bool waiting_ = false;
 };
 
 // The mixer shared by the main thread and the audio device's thread, held under its lock.
 struct LockedMixer {
   std::unique_lock<std::mutex> lock;
   Mixer& mixer;
+  // Whatever was started under the lock wakes the device that waits for a sound.
+  ~LockedMixer() { mixer.WakeIfPlaying(); }
 };
 LockedMixer LockMixer();

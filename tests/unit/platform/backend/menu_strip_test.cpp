@@ -2,19 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "common/sjis.h"
 #include "platform/key_codes.h"
 
 namespace {
 
-// Labels 10 pixels a byte: "结束" (6 bytes of UTF-8) is 60 + 20 wide.
-MenuStrip MakeStrip() {
+int TenPixelsAByte(const std::string& label) {
+  return static_cast<int>(label.size()) * 10;
+}
+
+void AddItems() {
   AddMenuItem_Name("", Gbk("结束"));
   AddMenuItem_Name(Gbk("结束"), Gbk("返回标题"));
   AddMenuItem_Name(Gbk("结束"), Gbk("游戏结束"));
   AddMenuItem_Name("", Gbk("保存"));
   AddMenuItem_Name("", Sjis("最大化"));
-  return MenuStrip([](const std::string& label) { return static_cast<int>(label.size()) * 10; });
+}
+
+// Labels 10 pixels a byte: "结束" (6 bytes of UTF-8) is 60 + 20 wide.
+MenuStrip MakeStrip() {
+  AddItems();
+  return MenuStrip(TenPixelsAByte);
 }
 
 void Click(MenuStrip& strip, int x, int y) {
@@ -150,4 +160,35 @@ TEST(MenuStrip, AnEmptyMenuListsNothingAndTakesNoKey) {
   EXPECT_FALSE(strip.Key(kKeyF10, true));
   EXPECT_FALSE(strip.Active());
   EXPECT_TRUE(strip.Cells().empty());
+}
+
+// The backend refreshes the strip every frame: a label is measured when it comes, not again.
+TEST(MenuStrip, MeasuresALabelOnlyWhenItIsNew) {
+  AddItems();
+  std::map<std::string, int> measured;
+  MenuStrip strip([&measured](const std::string& label) {
+    ++measured[label];
+    return TenPixelsAByte(label);
+  });
+  for (int frame = 0; frame < 3; ++frame) {
+    strip.Refresh();
+    strip.Cells();
+  }
+  Click(strip, 10, 5);
+  EXPECT_EQ(strip.Cells().size(), 5u);
+  const std::map<std::string, int> once = {
+      {"结束", 1}, {"返回标题", 1}, {"游戏结束", 1}, {"保存", 1}, {"最大化", 1}};
+  EXPECT_EQ(measured, once);
+
+  strip.Close();
+  DeleteMenuItem_Name(Gbk("保存"));
+  AddMenuItem_Name("", Gbk("设置"));
+  strip.Refresh();
+  std::vector<MenuStrip::Cell> cells = strip.Cells();
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[2].label, "设置");
+  EXPECT_EQ(cells[2].x, 80 + 110) << "最大化 (9 bytes) after 结束";
+  EXPECT_EQ(cells[2].width, 80);
+  EXPECT_EQ(measured["设置"], 1);
+  EXPECT_EQ(measured["最大化"], 1);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/sjis.h"
 
 TEST(WindowMenu, ChoicesWaitUntilAsked) {
@@ -86,4 +88,35 @@ TEST(WindowMenu, AGreyedParentOrAGreyedMenuRefusesTheChoice) {
   ClearMenu();
   AddMenuItem_Name("", Sjis("最大化"));
   EXPECT_TRUE(ChooseMenuItemByLabel("最大化")) << "a cleared menu is on";
+}
+
+// The strip takes the menu again only when its revision moves: every change that shows moves it,
+// and a call that changes nothing does not.
+TEST(WindowMenu, TheRevisionMovesWithEveryChangeThatShows) {
+  AddMenuItem_Name("", "FILE");
+  struct Step {
+    const char* what;
+    std::function<void()> call;
+    bool moves;
+  };
+  const Step steps[] = {
+      {"an item added", [] { AddMenuItem_Name("FILE", "SAVE"); }, true},
+      {"a name taken", [] { AddMenuItem_Name("", "SAVE"); }, false},
+      {"an item greyed", [] { SetMenuItemEnable_Name("SAVE", false); }, true},
+      {"greyed again", [] { SetMenuItemEnable_Name("SAVE", false); }, false},
+      {"no such item", [] { SetMenuItemEnable_Name("LOAD", false); }, false},
+      {"the menu greyed", [] { SetMenuEnable(false); }, true},
+      {"greyed again", [] { SetMenuEnable(false); }, false},
+      {"the menu back", [] { SetMenuEnable(true); }, true},
+      {"a choice", [] { ChooseMenuItem("FILE"); }, false},
+      {"a check", [] { CheckMenuItemSelect_Name("SAVE"); }, false},
+      {"an item deleted", [] { DeleteMenuItem_Name("SAVE"); }, true},
+      {"nothing to delete", [] { DeleteMenuItem_Name("SAVE"); }, false},
+      {"the menu cleared", [] { ClearMenu(); }, true},
+  };
+  for (const Step& step : steps) {
+    const uint64_t before = MenuRevision();
+    step.call();
+    EXPECT_EQ(MenuRevision() != before, step.moves) << step.what;
+  }
 }

@@ -34,10 +34,7 @@ std::vector<SampleTitleScreen> SampleTitleScreens() {
       {"backlog list",
        ToBensPage() + RightClick(680, 400, 200) + Move(700, 400, 270) + Click(705, 400, 270), 705,
        [] { return Overlay(kOverlayBacklogList); }, kListOpenBudgetMs, kOverlayBudgetMb},
-      // The title menu's おまけ, then the first option of its choice: the gallery.
-      {"extras",
-       Move(80, 640, 650) + Click(90, 640, 650) + Move(180, 640, 273) + Click(190, 640, 273), 190,
-       [] { return gSceneMode == kSceneView; }, 0, 0},
+      {"extras", ToTheExtras(80), 190, [] { return gSceneMode == kSceneView; }, 0, 0},
       {"battle", ToTheBattle(), kBattleHintClickFrame, [] { return gSceneMode == kSceneBattle; }, 0,
        0},
       {"staff roll", PondRouteInput(), -1, [] { return gSceneMode == kSceneStaffRoll; }, 0, 0},

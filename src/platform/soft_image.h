@@ -45,6 +45,10 @@ int DeleteSoftImage(int image);  // 0, or -1 for a handle that names nothing
 int InitSoftImage();             // deletes every soft image
 // How many soft images live now, for tests that look for leaks.
 int LiveSoftImageCount();
+// The most pixels the live soft images held at once since the last reset (the start, or the
+// pixels they hold at the reset), for tests that look at what a step holds while it works.
+int64_t PeakSoftImagePixels();
+void ResetPeakSoftImagePixels();
 
 // A PNG, JPEG or BMP picture read through the file-operation table, as a new 32-bit image (ARGB
 // when the file has alpha, else XRGB). -1 when it cannot be read or decoded.

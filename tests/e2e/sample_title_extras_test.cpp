@@ -23,13 +23,6 @@
 
 namespace {
 
-// The title menu's おまけ, then the first item of omake.S's menu, from frame `at`: the gallery
-// shows 80 frames later.
-std::string ToTheExtras(int at) {
-  return Move(at, 640, 650) + Click(at + 10, 640, 650) + Move(at + 100, 640, 440) +
-         Click(at + 110, 640, 440);
-}
-
 // Places on the pages, as demo/scripts/_view.S gives them.
 constexpr int kReplayTabX = 812, kMusicTabX = 984, kCharactersTabX = 1156, kTabY = 46;
 constexpr int kLeftEntryX = 360, kRightEntryX = 920, kTopEntryY = 200, kLowerEntryY = 470;

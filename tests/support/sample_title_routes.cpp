@@ -7,6 +7,11 @@ std::string ToBensPage() {
          Click(530, 640, 300);
 }
 
+std::string ToTheExtras(int at) {
+  return Move(at, 640, 650) + Click(at + 10, 640, 650) + Move(at + 100, 640, 440) +
+         Click(at + 110, 640, 440);
+}
+
 std::string ToTheChoice() {
   std::string input = ToBensPage();
   for (int frame = 680; frame <= 1130; frame += 150) input += Click(frame, 640, 300);

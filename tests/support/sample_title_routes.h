@@ -8,6 +8,9 @@
 // The menu's first item at frame 90, then the room's pages clicked on: frame 590 shows Ben's
 // page, the fourth.
 std::string ToBensPage();
+// The title menu's おまけ, then the first item of omake.S's menu (the gallery), from frame `at`:
+// that item is clicked on in frame at + 110 and the gallery shows 80 frames later.
+std::string ToTheExtras(int at);
 // From the title menu's first item, every page clicked on up to the park's choice.
 std::string ToTheChoice();
 // The choice's second option and the hill's page clicked on at frame 1430, up to Chi's hint on

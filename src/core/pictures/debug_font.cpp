@@ -73,7 +73,7 @@ void RenderDebugGlyph(uint16_t code, int slot) {
   canvas.TextOut(0, 0, CharText(code));
   canvas.font = kept_font;
   canvas.brush_color = kept_brush;
-  uint8_t* cell = gDebugFontAtlas.data() + static_cast<size_t>(slot) * kDebugGlyphBytes;
+  uint8_t* cell = gDebugFontAtlas.WritableData() + static_cast<size_t>(slot) * kDebugGlyphBytes;
   for (int row = 0; row < kDebugGlyphSize; ++row) {
     const uint8_t* line = gWorkBitmap->ScanLine(row);
     for (int column = 0; column < kDebugGlyphSize; ++column) {
@@ -97,7 +97,7 @@ void BuildDebugFontAtlas() {
   if (!gWorkBitmap) CreateWorkBitmap();
   // The grey cells are made at the first glyph asked for: a run that never writes debug text
   // never holds them.
-  gDebugFontAtlas.clear();
+  gDebugFontAtlas = {};
   gSlotRendered.assign(kDebugGlyphSlots, false);
   gDebugFont.name = Sjis("ＭＳ ゴシック");
   gDebugFont.size = ScaleToScreenDpi(kDebugFontPixels);
@@ -109,13 +109,15 @@ void BuildDebugFontAtlas() {
 const uint8_t* DebugGlyphCell(uint16_t code) {
   int slot = DebugGlyphSlot(code);
   if (slot < 0 || gSlotRendered.empty()) return nullptr;
-  if (gDebugFontAtlas.empty()) {
-    gDebugFontAtlas.assign(static_cast<size_t>(kDebugGlyphSlots) * kDebugGlyphBytes, 0);
+  if (gDebugFontAtlas.Empty()) {
+    gDebugFontAtlas =
+        MappedMemory::ReserveZeroed(static_cast<size_t>(kDebugGlyphSlots) * kDebugGlyphBytes);
+    if (gDebugFontAtlas.Empty()) return nullptr;
   }
   if (!gSlotRendered[static_cast<size_t>(slot)] && IsRenderedCode(code) && gWorkBitmap) {
     RenderDebugGlyph(code, slot);
   }
-  return gDebugFontAtlas.data() + static_cast<size_t>(slot) * kDebugGlyphBytes;
+  return gDebugFontAtlas.Data() + static_cast<size_t>(slot) * kDebugGlyphBytes;
 }
 
 void DrawDebugChar(uint16_t code, uint32_t colour, int x, int image, int y) {

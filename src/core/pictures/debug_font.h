@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/mapped_memory.h"
 
 // The debug font: a small 16 x 16 font of single- and double-byte characters with which menus and
 // panels write text straight into 32-bit soft images. Each glyph is rendered once, when it is
@@ -16,8 +17,9 @@ inline constexpr int kDebugGlyphBytes = kDebugGlyphSize * kDebugGlyphSize;
 // One grey byte per pixel (0 transparent) for every slot a code can reach, which slots hold their
 // glyph yet, and the font they are rendered in: a glyph is rendered the first time it is drawn,
 // which gives the same pixels as rendering them all at start-up. The slots are empty until the
-// atlas is set up, the cells until a glyph is first asked for.
-inline std::vector<uint8_t> gDebugFontAtlas;
+// atlas is set up, the cells until a glyph is first asked for; the cells take memory only where a
+// glyph was rendered.
+inline MappedMemory gDebugFontAtlas;
 inline std::vector<bool> gSlotRendered;
 inline TFont gDebugFont;
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "extras/battle/battle_sounds.h"
 #include "platform/soft_image.h"
@@ -84,7 +85,7 @@ void ForEachPicture(Visit visit) {
   for (ImagePair* pair :
        {&images.background, &images.frame, &images.hp_left, &images.hp_right, &images.gauge,
         &images.charging, &images.damage_left, &images.damage_right, &images.plate_left,
-        &images.plate_right, &images.portraits, &images.mask_left, &images.mask_right}) {
+        &images.plate_right, &images.portraits}) {
     visit(*pair);
   }
   for (auto& states : images.buttons) {
@@ -115,6 +116,24 @@ void LoadEffects() {
   }
 }
 
+// A mask is read only where the portraits are composed, and only its blue bytes: a quarter of the
+// picture is kept for the whole battle.
+void LoadMask(BattleMask& mask, std::string_view name) {
+  ImagePair picture;
+  LoadExpectedImagePair(picture, name, false);
+  mask = {};
+  int width = 0, height = 0;
+  if (const uint32_t* pixels = ReadSoftImagePixels(picture.image, &width, &height)) {
+    mask.width = width;
+    mask.height = height;
+    mask.weights.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (size_t i = 0; i < mask.weights.size(); ++i) {
+      mask.weights[i] = static_cast<uint8_t>(pixels[i] & 0xFFu);
+    }
+  }
+  FreeImagePair(picture);
+}
+
 void LoadPictures() {
   BattleImages& images = gBattleImages;
   LoadButtons();
@@ -122,8 +141,8 @@ void LoadPictures() {
   LoadExpectedImagePair(images.bullets[1], "BULLET2", false);
   LoadExpectedImagePair(images.background, gBattleDefinition.background, false);
   LoadExpectedImagePair(images.frame, "btl_frame", false);
-  LoadExpectedImagePair(images.mask_left, "bt_mask_l", false);
-  LoadExpectedImagePair(images.mask_right, "bt_mask_r", false);
+  LoadMask(images.mask_left, "bt_mask_l");
+  LoadMask(images.mask_right, "bt_mask_r");
   LoadExpectedImagePair(images.hp_left, "bt_hp_l", false);
   LoadExpectedImagePair(images.hp_right, "bt_hp_r", false);
   LoadExpectedImagePair(images.gauge, "bt_chargegauge", false);
@@ -178,6 +197,8 @@ void LoadBattleResources() {
 
 void FreeBattleResources() {
   ForEachPicture([](ImagePair& pair) { FreeImagePair(pair); });
+  gBattleImages.mask_left = {};
+  gBattleImages.mask_right = {};
   gBattleImages.damage_right_width = 0;
   ReleaseBattleVoices();
   BattleSounds& sounds = gBattleSounds;
@@ -189,9 +210,7 @@ void FreeBattleResources() {
 }
 
 void BuildBattleGraphs() {
-  ForEachPicture([](ImagePair& pair) {
-    if (&pair != &gBattleImages.mask_left && &pair != &gBattleImages.mask_right) RemakeGraph(pair);
-  });
+  ForEachPicture([](ImagePair& pair) { RemakeGraph(pair); });
   gBattlePlay.ticks = 0;
 }
 

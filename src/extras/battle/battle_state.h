@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/image_pair.h"
 
@@ -208,6 +209,13 @@ struct BattlePlay {
 enum class BattleEffect { k201, k206, k207, k211, k212, k250, k251, k260, kDefence };
 inline constexpr int kBattleEffectFrames = 91;
 
+// What the portraits read of a mask picture: the blue byte of each pixel, rows of width.
+struct BattleMask {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> weights;
+};
+
 struct BattleImages {
   ImagePair background;
   ImagePair frame;
@@ -221,8 +229,8 @@ struct BattleImages {
   ImagePair plate_left;
   ImagePair plate_right;
   ImagePair portraits;
-  ImagePair mask_left;
-  ImagePair mask_right;
+  BattleMask mask_left;
+  BattleMask mask_right;
   std::array<std::array<ImagePair, kBattleButtonStates>, kBattleButtons> buttons{};
   std::array<ImagePair, 2> bullets{};  // single-hit, multi-hit
   std::array<ImagePair, kBattleEffectFrames> effects{};

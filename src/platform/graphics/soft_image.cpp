@@ -13,6 +13,18 @@
 namespace {
 
 HandleTable<SoftImageRecord> gSoftImages{HandleKind::kSoftImage};
+int64_t gLivePixels = 0;
+int64_t gPeakPixels = 0;
+
+int64_t PixelsOf(const SoftImageRecord& image) {
+  return int64_t{image.width} * image.height;
+}
+
+int AddSoftImage(SoftImageRecord image) {
+  gLivePixels += PixelsOf(image);
+  gPeakPixels = std::max(gPeakPixels, gLivePixels);
+  return gSoftImages.Add(std::move(image));
+}
 
 int MakeSoftImage(int width, int height, SoftImageFormat format) {
   if (!IsAcceptedImageSize(width, height)) return -1;
@@ -28,7 +40,7 @@ int MakeSoftImage(int width, int height, SoftImageFormat format) {
   } else {
     image.words->resize(count);
   }
-  return gSoftImages.Add(std::move(image));
+  return AddSoftImage(std::move(image));
 }
 
 uint8_t ClampChannel(int value) {
@@ -155,16 +167,29 @@ int BltSoftImage(int srcX, int srcY, int srcWidth, int srcHeight, int src, int d
 }
 
 int DeleteSoftImage(int image) {
-  return gSoftImages.Remove(image) ? 0 : -1;
+  const SoftImageRecord* record = gSoftImages.Get(image);
+  if (!record) return -1;
+  gLivePixels -= PixelsOf(*record);
+  gSoftImages.Remove(image);
+  return 0;
 }
 
 int InitSoftImage() {
   gSoftImages.Clear();
+  gLivePixels = 0;
   return 0;
 }
 
 int LiveSoftImageCount() {
   return static_cast<int>(gSoftImages.Count());
+}
+
+int64_t PeakSoftImagePixels() {
+  return gPeakPixels;
+}
+
+void ResetPeakSoftImagePixels() {
+  gPeakPixels = gLivePixels;
 }
 
 int LoadSoftImage(const std::string& path) {
@@ -177,5 +202,5 @@ int LoadSoftImage(const std::string& path) {
   image.height = decoded->height;
   image.format = decoded->hasAlpha ? SoftImageFormat::kArgb8 : SoftImageFormat::kXrgb8;
   image.words->assign(decoded->pixels.begin(), decoded->pixels.end());
-  return gSoftImages.Add(std::move(image));
+  return AddSoftImage(std::move(image));
 }

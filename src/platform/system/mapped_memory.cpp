@@ -59,5 +59,7 @@ MappedMemory MappedMemory::ReserveZeroed(size_t bytes) {
   void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (data == MAP_FAILED) return {};
+  // A huge page would commit 2 MiB at the first byte written.
+  madvise(data, bytes, MADV_NOHUGEPAGE);
   return MappedMemory(static_cast<uint8_t*>(data), bytes, true);
 }

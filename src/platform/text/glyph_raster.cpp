@@ -13,6 +13,7 @@
 
 #include "common/sjis.h"
 #include "platform/text/font_lookup.h"
+#include "platform/text/read_face.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ Face* OpenFace(const FontFile& file) {
   auto found = by_file->find(key);
   if (found != by_file->end()) return found->second.face ? &found->second : nullptr;
   Face& face = (*by_file)[key];
-  if (!Library() || FT_New_Face(Library(), file.path.c_str(), file.index, &face.face) != 0) {
+  if (!Library() || OpenFaceReadingFile(Library(), file.path, file.index, &face.face) != 0) {
     face.face = nullptr;
     return nullptr;
   }

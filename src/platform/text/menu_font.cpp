@@ -11,6 +11,7 @@
 
 #include "common/sjis.h"
 #include "platform/text/fontconfig_start.h"
+#include "platform/text/read_face.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ std::optional<std::pair<std::string, int>> FindMenuFace(const char* pattern_text
 FT_Face OpenSizedFace(FT_Library library, const char* pattern_text, int pixel_size) {
   auto found = FindMenuFace(pattern_text);
   FT_Face face = nullptr;
-  if (!found || FT_New_Face(library, found->first.c_str(), found->second, &face) != 0)
+  if (!found || OpenFaceReadingFile(library, found->first, found->second, &face) != 0)
     return nullptr;
   FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_size));
   return face;

@@ -1,6 +1,11 @@
 #include "core/pictures/debug_font.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "common/sjis.h"
 #include "core/config/registry_settings.h"
@@ -78,11 +83,27 @@ TEST(DebugFont, RendersTheCharactersOfItsRangesAndLeavesTheRestBlank) {
 
 TEST(DebugFont, HoldsNoGlyphCellsUntilTheFirstIsAskedFor) {
   BuildDebugFontAtlas();
-  EXPECT_TRUE(gDebugFontAtlas.empty());
+  EXPECT_TRUE(gDebugFontAtlas.Empty());
   EXPECT_EQ(DebugGlyphCell(0xF040), nullptr);
-  EXPECT_TRUE(gDebugFontAtlas.empty());
+  EXPECT_TRUE(gDebugFontAtlas.Empty());
   EXPECT_GT(InkedPixels('A'), 10);
-  EXPECT_FALSE(gDebugFontAtlas.empty());
+  EXPECT_FALSE(gDebugFontAtlas.Empty());
+}
+
+// The cells of the whole atlas take memory only where glyphs were rendered: a few digits drawn
+// hold a page or two, not the cells of every double-byte character.
+TEST(DebugFont, RenderedGlyphsHoldOnlyTheirCells) {
+  BuildDebugFontAtlas();
+  for (uint16_t code : {'0', '1', '2', '/', '%'}) EXPECT_GT(InkedPixels(code), 0) << code;
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<uintptr_t>(DebugGlyphCell(' ')) / page * page;
+  const size_t bytes = static_cast<size_t>(DebugGlyphSlot(0xEFFC) + 1) * kDebugGlyphBytes;
+  const size_t pages =
+      (reinterpret_cast<uintptr_t>(DebugGlyphCell(' ')) + bytes - first + page - 1) / page;
+  std::vector<unsigned char> resident(pages);
+  ASSERT_EQ(mincore(reinterpret_cast<void*>(first), pages * page, resident.data()), 0);
+  EXPECT_LE(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }),
+            3);
 }
 
 TEST(DebugFont, GlyphGreyIsMaskedByTheColourAndBlankPixelsStay) {

@@ -8,8 +8,16 @@
 
 #include "battle_fixture.h"
 #include "core/archive/archive_image_encoder.h"
+#include "core/pictures/graphic_lookup.h"
+#include "extras/battle/battle_portraits.h"
 #include "golden_frame.h"
 #include "platform/date_time.h"
+#include "platform/soft_image.h"
+#include "stage/images/soft_image_blend.h"
+#include "stage/images/soft_image_copy.h"
+#include "stage/layers/layer_records.h"
+#include "stage/layers/sprite_caches.h"
+#include "stage/layers/standing_sprites.h"
 #include "stage/manpu/manpu_program.h"
 
 namespace {
@@ -108,10 +116,11 @@ const std::vector<std::string> kSymbols = {":WIN", "TYPE:TOP,DEVOTE", "GRA:STAR"
 
 class BattleScreenTest : public BattleTest {
  protected:
-  void StartScreen(const std::vector<std::string>& lines = {}) {
+  void StartScreen(const std::vector<std::string>& lines = {},
+                   std::vector<TableArchiveEntry> pictures = ScreenPictures()) {
     std::vector<std::string> all = {"CHR_OFS_L,-250,400", "CHR_OFS_R,250,0"};
     all.insert(all.end(), lines.begin(), lines.end());
-    Install(TestBattle(all), {}, {{"_object", kSymbols}}, ScreenPictures());
+    Install(TestBattle(all), {}, {{"_object", kSymbols}}, std::move(pictures));
     // As start-up seeds it at the headless default date, 2000-01-01 00:00:00.
     SeedRandom(86400);
     StartBattle("TEST");
@@ -225,6 +234,103 @@ TEST_F(BattleScreenTest, AFrameNumberOutsideTheLoadedFramesDrawsNothing) {
   EXPECT_NE(Drawn(400, 300), without) << "frame 1 at timer -16";
   EXPECT_EQ(Drawn(400, 300), without);
   EXPECT_EQ(BlockerAt(2).timer, -32);
+}
+
+// Masks whose weights vary over the whole picture and overlap, with other bytes than blue set;
+// the right one smaller than the picture.
+std::vector<TableArchiveEntry> OverlappingMaskPictures() {
+  std::vector<TableArchiveEntry> pictures = ScreenPictures();
+  std::erase_if(pictures, [](const TableArchiveEntry& e) { return e.name.starts_with("bt_mask"); });
+  pictures.push_back(Pattern("bt_mask_l", 1024, 768, [](int x, int y) {
+    return 0x80402000u | ((x / 3 + y) % 7 == 0 ? 0u : static_cast<uint32_t>(x * 7 + y) & 0xFFu);
+  }));
+  pictures.push_back(Pattern("bt_mask_r", 900, 700,
+                             [](int x, int y) { return 0xFF00FF00u | ((y * 3 + x / 2) & 0xFFu); }));
+  return pictures;
+}
+
+// The portrait picture as a scratch picture of its own size makes it: each fighter laid out as
+// standing character 0 and copied into the cleared scratch at its place moved by its offset, the
+// scratch blended into the picture through the fighter's mask.
+std::vector<uint32_t> WholeScratchPortraits() {
+  const BattleDefinition& d = gBattleDefinition;
+  const int portraits = MakeARGB8ColorSoftImage(kBattleWidth, kBattleHeight);
+  struct Fighter {
+    std::string name;
+    int32_t dx, dy;
+    const char* mask;
+  };
+  for (const Fighter& f :
+       {Fighter{gBattlePlay.enemy_portrait, d.enemy_offset_x, d.enemy_offset_y, "bt_mask_r"},
+        Fighter{gBattlePlay.player_portrait, d.player_offset_x, d.player_offset_y - 400,
+                "bt_mask_l"}}) {
+    gCharacterNames[0] = f.name;
+    gSpriteCount = 1;
+    gSpriteSlots[0].image_count = 0;
+    LoadSpriteImage("");
+    LoadSpritePart("");
+    ShowSprites(-1);
+    const int scratch = MakeARGB8ColorSoftImage(kBattleWidth, kBattleHeight);
+    const SpriteSlot& slot = gSpriteSlots[0];
+    if (slot.image_count > 0) {
+      CopySoftImage(scratch, slot.left_x + f.dx, slot.top_y + f.dy,
+                    gSpriteCaches.bases[static_cast<size_t>(slot.images[0])].image);
+    }
+    const int mask = LoadGraphic(f.mask);
+    BlendSoftImageByMask(portraits, scratch, mask);
+    DeleteSoftImage(mask);
+    DeleteSoftImage(scratch);
+  }
+  int width = 0, height = 0;
+  const uint32_t* pixels = ReadSoftImagePixels(portraits, &width, &height);
+  std::vector<uint32_t> words(pixels, pixels + static_cast<size_t>(width) * height);
+  DeleteSoftImage(portraits);
+  return words;
+}
+
+std::vector<uint32_t> ComposedPortraits() {
+  int width = 0, height = 0;
+  const uint32_t* pixels = ReadSoftImagePixels(gBattleImages.portraits.image, &width, &height);
+  return {pixels, pixels + static_cast<size_t>(width) * height};
+}
+
+// Each fighter is drawn apart only where it falls in the picture, and the masks are kept as their
+// blue bytes; the picture is the one a scratch picture of the portrait's size gives, with fighters
+// cut at every edge or wholly outside, where the transparent scratch blends in by the other
+// fighter's mask all the same.
+TEST_F(BattleScreenTest, PortraitsAreThoseOfAWholeScratchPicture) {
+  struct Case {
+    int left_x, left_y, right_x, right_y;
+  };
+  for (const Case& c : std::vector<Case>{{-250, 400, 250, 0},
+                                         {-500, 700, 700, -300},
+                                         {100, 900, -200, 500},
+                                         {-5000, 400, 5000, 0}}) {
+    StartScreen({"CHR_OFS_L," + std::to_string(c.left_x) + "," + std::to_string(c.left_y),
+                 "CHR_OFS_R," + std::to_string(c.right_x) + "," + std::to_string(c.right_y)},
+                OverlappingMaskPictures());
+    const std::vector<uint32_t> composed = ComposedPortraits();
+    EXPECT_TRUE(composed == WholeScratchPortraits()) << c.left_x << " " << c.right_x;
+    EndBattle();
+  }
+}
+
+// Composing the portraits holds nothing the size of the portrait picture beside the picture
+// itself, and the masks hold no picture while the battle runs.
+TEST_F(BattleScreenTest, PortraitsAndMasksHoldLittleBesideThePicture) {
+  StartScreen();
+  ResetPeakSoftImagePixels();
+  const int64_t held = PeakSoftImagePixels();
+  ComposeBattlePortraits(1);
+  EXPECT_LT(PeakSoftImagePixels() - held, int64_t{kBattleWidth} * kBattleHeight);
+  EndBattle();
+  std::vector<TableArchiveEntry> without_masks = ScreenPictures();
+  std::erase_if(without_masks,
+                [](const TableArchiveEntry& e) { return e.name.starts_with("bt_mask"); });
+  StartScreen({}, without_masks);
+  ResetPeakSoftImagePixels();
+  const int64_t held_without_masks = PeakSoftImagePixels();
+  EXPECT_EQ(held, held_without_masks);
 }
 
 }  // namespace

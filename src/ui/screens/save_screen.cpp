@@ -21,6 +21,7 @@
 #include "stage/images/screen_capture.h"
 #include "stage/images/soft_image_blend.h"
 #include "stage/transitions/screen_transition.h"
+#include "ui/definitions/system_definitions.h"
 #include "ui/message/message_reveal.h"
 #include "ui/save/save_state.h"
 #include "ui/screens/save_screen_layout.h"
@@ -35,7 +36,7 @@ constexpr int kCloseSound = 6;
 constexpr int kOpenTransition = 2;
 
 std::vector<ImagePair*> PagePictures(SaveScreenState& screen) {
-  return {&screen.base, &screen.lit, &screen.panel, &screen.panel_hovered, &screen.hover};
+  return {&screen.base, &screen.panel, &screen.panel_hovered};
 }
 
 std::vector<ImagePair*> AllPictures(SaveScreenState& screen) {
@@ -53,16 +54,43 @@ void LoadEither(ImagePair& pair, const std::string& load_name, const std::string
   LoadExpectedImagePair(pair, own ? load_name : save_name, false);
 }
 
-// The base and lit pictures laid over the scene drawn in memory, which shows through their
-// transparent parts; each picture becomes the scene with itself over it. The render is let go
-// once both hold what they need of it.
-void PutSceneBehind(SaveScreenState& screen) {
-  RenderSceneToSoftImage();
-  for (ImagePair* pair : {&screen.lit, &screen.base}) {
-    pair->image = BlendOverOpaque(pair->image, gScreenCapture);
+DefinedRect PartOf(const ScreenRect& rect) {
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// What the screen draws from the lit and hover pictures: the page tabs, the buttons and the
+// delete mode's own rectangle.
+std::vector<DefinedRect> LitRects() {
+  std::vector<DefinedRect> rects;
+  for (int tab = 0; tab < SavePageCount(); ++tab) rects.push_back(PartOf(TabRect(tab)));
+  for (int32_t button = kButtonDelete; button <= kButtonLoadScreen; ++button) {
+    rects.push_back(PartOf(ButtonRect(button)));
   }
-  DeleteSoftImage(gScreenCapture);
-  gScreenCapture = -1;
+  const DefinedRect& del = gSystemDefs.delete_rect;
+  if (del.left != 0) rects.push_back(del);
+  return rects;
+}
+
+// The page pictures of the mode. With a readable `scene` (the scene drawn in memory) the base and
+// lit pictures are laid over it, which shows through their transparent parts. The lit and hover
+// pictures are cut to what is drawn of them before the base is read, so that no more than two
+// screen-size pictures are held at once.
+void LoadPagePictures(int mode, int scene) {
+  SaveScreenState& screen = gSaveScreen;
+  const bool save = mode == kSaveScreen;
+  const std::vector<DefinedRect> rects = LitRects();
+  ImagePair whole;
+  LoadExpectedImagePair(whole, save ? "sys_sv2" : "sys_ld2", false);
+  CutPictureParts(screen.lit, whole.image, rects, scene);
+  const std::string hover = save ? "sys_sv_on" : "sys_ld_on";
+  if (GraphicExists(hover) != 0 && LoadImagePair(whole, hover, false)) {
+    CutPictureParts(screen.hover, whole.image, rects);
+  }
+  FreeImagePair(whole);
+  LoadExpectedImagePair(screen.base, save ? "sys_sv1" : "sys_ld1", false);
+  screen.base.image = BlendOverOpaque(screen.base.image, scene);
+  LoadEither(screen.panel, "sys_ld3", "sys_sv3", mode);
+  LoadEither(screen.panel_hovered, "sys_ld4", "sys_sv4", mode);
 }
 
 // Whether each slot's file exists, and its description.
@@ -88,9 +116,6 @@ void ReadRegistry(SaveScreenState& screen) {
 void MakePanels(SaveScreenState& screen) {
   screen.panels.assign(static_cast<size_t>(PanelCount()), ImagePair{});
   screen.slots.assign(screen.panels.size(), SlotSummary{});
-  for (ImagePair& panel : screen.panels) {
-    panel.image = MakeARGB8ColorSoftImage(gConfig[CfgSavePanelWidth], gConfig[CfgSavePanelHeight]);
-  }
 }
 
 void ReportLimitedPages() {
@@ -102,18 +127,13 @@ void ReportLimitedPages() {
 }  // namespace
 
 void LoadSaveScreenImages(int mode) {
-  SaveScreenState& screen = gSaveScreen;
-  const bool save = mode == kSaveScreen;
-  LoadExpectedImagePair(screen.base, save ? "sys_sv1" : "sys_ld1", false);
-  LoadExpectedImagePair(screen.lit, save ? "sys_sv2" : "sys_ld2", false);
-  const std::string hover = save ? "sys_sv_on" : "sys_ld_on";
-  if (GraphicExists(hover) != 0) LoadImagePair(screen.hover, hover, false);
-  LoadEither(screen.panel, "sys_ld3", "sys_sv3", mode);
-  LoadEither(screen.panel_hovered, "sys_ld4", "sys_sv4", mode);
+  LoadPagePictures(mode, -1);
 }
 
 void ReleaseSaveScreenImages() {
   for (ImagePair* pair : PagePictures(gSaveScreen)) FreeImagePair(*pair);
+  FreePictureParts(gSaveScreen.lit);
+  FreePictureParts(gSaveScreen.hover);
 }
 
 void OpenSaveLoadScreen(int mode, int no_transition) {
@@ -135,9 +155,12 @@ void OpenSaveLoadScreen(int mode, int no_transition) {
   UpdateMenuItemStates(kMenuModal);
 
   screen.mode = mode;
+  ReleaseSaveScreenImages();
   for (ImagePair* pair : AllPictures(screen)) FreeImagePair(*pair);
-  LoadSaveScreenImages(mode);
-  PutSceneBehind(screen);
+  RenderSceneToSoftImage();
+  LoadPagePictures(mode, gScreenCapture);
+  DeleteSoftImage(gScreenCapture);
+  gScreenCapture = -1;
   gSlotPreview.image =
       MakeARGB8ColorSoftImage(gConfig[CfgThumbnailWidth], gConfig[CfgThumbnailHeight]);
   if (GraphicExists("sys_sv_latest") != 0) LoadImagePair(screen.marker, "sys_sv_latest", false);
@@ -175,6 +198,7 @@ void RefreshSavePanel(int panel) {
 void CloseSaveLoadScreen() {
   SaveScreenState& screen = gSaveScreen;
   PlaySystemSound(kCloseSound);
+  ReleaseSaveScreenImages();
   for (ImagePair* pair : AllPictures(screen)) FreeImagePair(*pair);
   screen.panels.clear();
   screen.slots.clear();
@@ -184,4 +208,6 @@ void CloseSaveLoadScreen() {
 
 void BuildSaveLoadScreenGraphs() {
   for (ImagePair* pair : AllPictures(gSaveScreen)) RemakeGraph(*pair);
+  RemakePartGraphs(gSaveScreen.lit);
+  RemakePartGraphs(gSaveScreen.hover);
 }

@@ -11,7 +11,6 @@
 #include "core/config/game_config.h"
 #include "core/config/registry_settings.h"
 #include "core/pictures/graphic_lookup.h"
-#include "platform/file_services.h"
 #include "platform/registry.h"
 #include "platform/soft_image.h"
 #include "script/system_cells.h"
@@ -24,6 +23,7 @@
 #include "ui/definitions/system_definitions.h"
 #include "ui/message/message_reveal.h"
 #include "ui/save/save_state.h"
+#include "ui/screens/save_folder_listing.h"
 #include "ui/screens/save_screen_layout.h"
 #include "ui/screens/save_slot_panel.h"
 #include "ui/screens/window_menu_states.h"
@@ -95,9 +95,10 @@ void LoadPagePictures(int mode, int scene) {
 
 // Whether each slot's file exists, and its description.
 void ReadSlots() {
+  const SaveFolderListing listing;
   for (int slot = 1; slot <= kMaxSaveSlot; ++slot) {
     const auto index = static_cast<size_t>(slot - 1);
-    const bool exists = FileExists(SaveFilePath(slot));
+    const bool exists = listing.SlotFileExists(slot);
     gSlotExists[index] = exists ? 1 : 0;
     gSlotDescriptions[index] = exists ? ReadSlotDescription(slot) : std::string();
   }
@@ -184,7 +185,14 @@ void ShowSavePage(int32_t page) {
   gSaveScreenPage = page;
   ReadSlots();
   for (int panel = 0; panel < static_cast<int>(gSaveScreen.panels.size()); ++panel) {
-    RefreshSavePanel(panel);
+    const int slot = SlotOfPanel(page, panel);
+    // An empty slot, just looked for, has nothing to read.
+    if (slot != 0 && gSlotExists[static_cast<size_t>(slot - 1)] == 0) {
+      gSaveScreen.slots[static_cast<size_t>(panel)] = SlotSummary{};
+      DrawSaveSlotInfo(panel);
+    } else {
+      RefreshSavePanel(panel);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@
 #include "platform/back_buffer.h"
 #include "platform/graph.h"
 #include "platform/soft_image.h"
+#include "platform/title_paths.h"
 #include "save_screen_fixture.h"
 #include "screen_pixel.h"
+#include "temp_dir.h"
 #include "ui/definitions/system_definitions.h"
 #include "ui/screens/save_slot_panel.h"
 
@@ -517,6 +520,24 @@ TEST_F(SaveScreenTest, OnlyPanelsWithTextHoldAPicture) {
   for (size_t panel = 0; panel < gSaveScreen.panels.size(); ++panel) {
     EXPECT_EQ(gSaveScreen.panels[panel].image != -1, panel == 1) << panel;
   }
+}
+
+// The screen looks slot files up ignoring case, in the title's save folder and where its writes
+// fall back.
+TEST_F(SaveScreenTest, SlotFilesAreFoundIgnoringCaseAndInTheFallbackFolder) {
+  SaveSlot(2);
+  std::filesystem::rename(SlotPath(2), dir.Path() / "save" / "SAVE02.SAV");
+  TempDir data;
+  SetWritableFallback(dir.Path(), data.Path() / "title");
+  SaveSlot(7);
+  ASSERT_TRUE(std::filesystem::exists(data.Path() / "title/save/save07.sav"));
+  OpenSaveLoadScreen(kLoadScreen, 1);
+  for (int slot = 1; slot <= 20; ++slot) {
+    EXPECT_EQ(gSlotExists[static_cast<size_t>(slot - 1)] != 0, slot == 2 || slot == 7) << slot;
+  }
+  EXPECT_NE(gSaveScreen.panels[6].image, -1) << "slot 7's panel shows its text";
+  CloseSaveLoadScreen();
+  SetWritableFallback(dir.Path(), {});
 }
 
 }  // namespace

@@ -148,13 +148,8 @@ void OpenSaveLoadScreen(int mode, int no_transition) {
   ComputeSlotsPerPage();
   ReportLimitedPages();
   ReadRegistry(screen);
-  gOverlayScreen = kOverlaySaveLoad;
-  if (no_transition == 0) StartTransition(kOpenTransition);
-  CompleteMessageReveal();
-  gSkipMode = 0;
-  gSystemVariables[SysSkipCopy] = 0;
-  UpdateMenuItemStates(kMenuModal);
-
+  // The pictures are made before the transition takes its copy of the screen, which they leave
+  // as it is, so that the copy, the scene drawn in memory and a picture are not held at once.
   screen.mode = mode;
   ReleaseSaveScreenImages();
   for (ImagePair* pair : AllPictures(screen)) FreeImagePair(*pair);
@@ -162,6 +157,12 @@ void OpenSaveLoadScreen(int mode, int no_transition) {
   LoadPagePictures(mode, gScreenCapture);
   DeleteSoftImage(gScreenCapture);
   gScreenCapture = -1;
+  gOverlayScreen = kOverlaySaveLoad;
+  if (no_transition == 0) StartTransition(kOpenTransition);
+  CompleteMessageReveal();
+  gSkipMode = 0;
+  gSystemVariables[SysSkipCopy] = 0;
+  UpdateMenuItemStates(kMenuModal);
   gSlotPreview.image =
       MakeARGB8ColorSoftImage(gConfig[CfgThumbnailWidth], gConfig[CfgThumbnailHeight]);
   if (GraphicExists("sys_sv_latest") != 0) LoadImagePair(screen.marker, "sys_sv_latest", false);

@@ -117,9 +117,10 @@ void CutPagePicture(PictureParts& parts, const std::string& name, bool expected)
 
 void LoadConfigPagePictures(int voice_page) {
   ConfigScreenState& screen = gConfigScreen;
-  LoadExpectedImagePair(screen.base, voice_page != 0 ? "sys_pv1" : "sys_cfg1", false);
+  // The on and hover pictures are cut before the base is read: one screen-size picture at a time.
   CutPagePicture(screen.on, voice_page != 0 ? "sys_pv2" : "sys_cfg2", true);
   CutPagePicture(screen.hover, voice_page != 0 ? "sys_pv4" : "sys_cfg4", false);
+  LoadExpectedImagePair(screen.base, voice_page != 0 ? "sys_pv1" : "sys_cfg1", false);
 }
 
 DefinedRect SliderArrowRect(int rect, int32_t arrow) {

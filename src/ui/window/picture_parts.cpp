@@ -23,7 +23,13 @@ DefinedRect Clip(const DefinedRect& rect, int32_t width, int32_t height) {
   return inside;
 }
 
-// The rectangles inside the picture; the whole picture when cutting them would cost more.
+bool Holds(const DefinedRect& outer, const DefinedRect& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// The rectangles inside the picture, one inside another kept once; the whole picture when cutting
+// them would cost more.
 std::vector<DefinedRect> PiecesOf(const std::vector<DefinedRect>& rects, int32_t width,
                                   int32_t height) {
   std::vector<DefinedRect> pieces;
@@ -31,6 +37,15 @@ std::vector<DefinedRect> PiecesOf(const std::vector<DefinedRect>& rects, int32_t
   for (const DefinedRect& rect : rects) {
     const DefinedRect inside = Clip(rect, width, height);
     if (Area(inside) == 0) continue;
+    if (std::any_of(pieces.begin(), pieces.end(),
+                    [&](const DefinedRect& piece) { return Holds(piece, inside); })) {
+      continue;
+    }
+    std::erase_if(pieces, [&](const DefinedRect& piece) {
+      if (!Holds(inside, piece)) return false;
+      area -= Area(piece);
+      return true;
+    });
     pieces.push_back(inside);
     area += Area(inside);
   }

@@ -7,17 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "common/message_state.h"
 #include "common/moving_pictures.h"
 #include "common/sjis.h"
 #include "core/config/registry_settings.h"
 #include "core/loop/frame_clock.h"
 #include "core/pictures/debug_font.h"
 #include "platform/back_buffer.h"
+#include "platform/draw.h"
 #include "platform/graph.h"
 #include "platform/soft_image.h"
 #include "platform/title_paths.h"
 #include "save_screen_fixture.h"
 #include "screen_pixel.h"
+#include "stage/transitions/screen_transition.h"
 #include "temp_dir.h"
 #include "ui/definitions/system_definitions.h"
 #include "ui/screens/save_slot_panel.h"
@@ -538,6 +541,26 @@ TEST_F(SaveScreenTest, SlotFilesAreFoundIgnoringCaseAndInTheFallbackFolder) {
   EXPECT_NE(gSaveScreen.panels[6].image, -1) << "slot 7's panel shows its text";
   CloseSaveLoadScreen();
   SetWritableFallback(dir.Path(), {});
+}
+
+// The screen opens through transition 2 from the screen as last shown, unless the player was
+// skipping, which the opening ends; the pictures it makes first leave that screen as it was.
+TEST_F(SaveScreenTest, OpeningFadesFromTheShownScreenUnlessSkipping) {
+  ResizeBackBuffer(800, 600);
+  for (int32_t skip : {0, 1}) {
+    DrawBox(0, 0, 800, 600, 0x123456, 1);
+    gSkipMode = skip;
+    OpenSaveLoadScreen(kLoadScreen, 0);
+    EXPECT_EQ(gSkipMode, 0);
+    ASSERT_EQ(gTransition.type, skip != 0 ? 0 : 2) << skip;
+    if (skip == 0) {
+      ClearDrawScreen();
+      DrawGraph(0, 0, gTransition.old_picture, 0);
+      EXPECT_EQ(ScreenPixelAt(400, 300), 0x123456u);
+      EndTransition();
+    }
+    CloseSaveLoadScreen();
+  }
 }
 
 }  // namespace

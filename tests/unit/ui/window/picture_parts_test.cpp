@@ -61,10 +61,11 @@ const std::vector<DrawCase> kDraws = {
 };
 
 // Each draw made from the whole picture's graph and from the parts, over the same background.
-void ExpectSameDraws(int whole, const PictureParts& parts) {
+void ExpectSameDraws(int whole, const PictureParts& parts,
+                     const std::vector<DrawCase>& draws = kDraws) {
   const int under = Patterned(kWidth + 32, kHeight + 32, 7, 200);
   const int background = CreateGraphFromSoftImage(under);
-  for (const DrawCase& c : kDraws) {
+  for (const DrawCase& c : draws) {
     auto draw = [&](bool from_parts) {
       SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 255);
       DrawGraph(0, 0, background, 0);
@@ -141,6 +142,22 @@ TEST_F(PicturePartsTest, RectanglesCoveringMoreThanThePictureKeepItWhole) {
   CutPictureParts(parts, -1, kRects);
   EXPECT_FALSE(parts.Present()) << "no picture, no parts";
   EXPECT_TRUE(parts.pieces.empty());
+}
+
+TEST_F(PicturePartsTest, ARectangleInsideAnotherIsKeptOnce) {
+  const int picture = Patterned(kWidth, kHeight, 11, 16);
+  PictureParts parts;
+  CutPictureParts(parts, picture,
+                  {{4, 4, 24, 14}, {8, 6, 14, 12}, {30, 20, 50, 32}, {28, 18, 52, 34}});
+  ASSERT_EQ(parts.pieces.size(), 2u);
+  EXPECT_EQ(parts.pieces[0].rect.left, 4);
+  EXPECT_EQ(parts.pieces[1].rect.left, 28);
+  RemakePartGraphs(parts);
+  ExpectSameDraws(CreateGraphFromSoftImage(picture), parts,
+                  {{8, 6, 8, 6, 6, 6, 255},
+                   {40, 30, 8, 6, 6, 6, 200},
+                   {28, 18, 28, 18, 24, 16, 255},
+                   {30, 20, 30, 20, 20, 12, 128}});
 }
 
 }  // namespace

@@ -41,15 +41,13 @@ PictureSize SizeOf(int image) {
   return size;
 }
 
+// BLOG_DARK's colour needs no picture: it is drawn as a fill.
 void MakeBackdrop(BacklogListState& list) {
-  const BacklogBackdrop& dark = gSystemDefs.backlog_backdrop;
-  if (dark.alpha == 0) {
+  if (gSystemDefs.backlog_backdrop.alpha == 0) {
     LoadExpectedImagePair(list.backdrop, "sys_bl_base", false);
-    return;
+  } else {
+    FreeImagePair(list.backdrop);
   }
-  FreeImagePair(list.backdrop);
-  list.backdrop.image = MakeARGB8ColorSoftImage(gScreenWidth, gScreenHeight);
-  FillSoftImage(list.backdrop.image, dark.red, dark.green, dark.blue, dark.alpha);
 }
 
 void TakeSizes(BacklogListState& list) {

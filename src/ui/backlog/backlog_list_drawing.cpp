@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "common/screen_origin.h"
 #include "core/config/game_config.h"
 #include "platform/draw.h"
@@ -46,12 +48,27 @@ void DrawVoiceButtons(const BacklogListState& list) {
   }
 }
 
+// The picture, or BLOG_DARK's colour over the game screen at its opacity: the pixels of a
+// screen-size picture of that colour.
+void DrawBackdrop(const BacklogListState& list) {
+  const BacklogBackdrop& dark = gSystemDefs.backlog_backdrop;
+  if (dark.alpha == 0) return DrawAt(list.backdrop, 0, 0);
+  const auto channel = [](int32_t value) {
+    return static_cast<uint32_t>(std::clamp(value, 0, 255));
+  };
+  SetDrawBlendMode(DX_BLENDMODE_ALPHA, dark.alpha);
+  DrawBox(gScreenOriginX, gScreenOriginY, gScreenOriginX + gScreenWidth,
+          gScreenOriginY + gScreenHeight,
+          channel(dark.red) << 16 | channel(dark.green) << 8 | channel(dark.blue), 1);
+  SetDrawBlendMode(DX_BLENDMODE_ALPHA, 255);
+}
+
 }  // namespace
 
 void DrawBacklogList() {
   const BacklogListState& list = gBacklogList;
   SetDrawBlendMode(DX_BLENDMODE_ALPHA, 255);
-  DrawAt(list.backdrop, 0, 0);
+  DrawBackdrop(list);
   DrawPart(kPartBar, Cfg(CfgBacklogBarX), Cfg(CfgBacklogBarY));
   DrawButtons(list);
   DrawPart(kPartKnob, Cfg(CfgBacklogBarX) + Cfg(CfgBacklogKnobX),

@@ -11,7 +11,6 @@
 #include "core/config/game_config.h"
 #include "core/config/registry_settings.h"
 #include "core/pictures/graphic_lookup.h"
-#include "platform/file_services.h"
 #include "platform/registry.h"
 #include "platform/soft_image.h"
 #include "script/system_cells.h"
@@ -21,8 +20,10 @@
 #include "stage/images/screen_capture.h"
 #include "stage/images/soft_image_blend.h"
 #include "stage/transitions/screen_transition.h"
+#include "ui/definitions/system_definitions.h"
 #include "ui/message/message_reveal.h"
 #include "ui/save/save_state.h"
+#include "ui/screens/save_folder_listing.h"
 #include "ui/screens/save_screen_layout.h"
 #include "ui/screens/save_slot_panel.h"
 #include "ui/screens/window_menu_states.h"
@@ -35,7 +36,7 @@ constexpr int kCloseSound = 6;
 constexpr int kOpenTransition = 2;
 
 std::vector<ImagePair*> PagePictures(SaveScreenState& screen) {
-  return {&screen.base, &screen.lit, &screen.panel, &screen.panel_hovered, &screen.hover};
+  return {&screen.base, &screen.panel, &screen.panel_hovered};
 }
 
 std::vector<ImagePair*> AllPictures(SaveScreenState& screen) {
@@ -53,23 +54,51 @@ void LoadEither(ImagePair& pair, const std::string& load_name, const std::string
   LoadExpectedImagePair(pair, own ? load_name : save_name, false);
 }
 
-// The base and lit pictures laid over the scene drawn in memory, which shows through their
-// transparent parts; each picture becomes the scene with itself over it. The render is let go
-// once both hold what they need of it.
-void PutSceneBehind(SaveScreenState& screen) {
-  RenderSceneToSoftImage();
-  for (ImagePair* pair : {&screen.lit, &screen.base}) {
-    pair->image = BlendOverOpaque(pair->image, gScreenCapture);
+DefinedRect PartOf(const ScreenRect& rect) {
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// What the screen draws from the lit and hover pictures: the page tabs, the buttons and the
+// delete mode's own rectangle.
+std::vector<DefinedRect> LitRects() {
+  std::vector<DefinedRect> rects;
+  for (int tab = 0; tab < SavePageCount(); ++tab) rects.push_back(PartOf(TabRect(tab)));
+  for (int32_t button = kButtonDelete; button <= kButtonLoadScreen; ++button) {
+    rects.push_back(PartOf(ButtonRect(button)));
   }
-  DeleteSoftImage(gScreenCapture);
-  gScreenCapture = -1;
+  const DefinedRect& del = gSystemDefs.delete_rect;
+  if (del.left != 0) rects.push_back(del);
+  return rects;
+}
+
+// The page pictures of the mode. With a readable `scene` (the scene drawn in memory) the base and
+// lit pictures are laid over it, which shows through their transparent parts. The lit and hover
+// pictures are cut to what is drawn of them before the base is read, so that no more than two
+// screen-size pictures are held at once.
+void LoadPagePictures(int mode, int scene) {
+  SaveScreenState& screen = gSaveScreen;
+  const bool save = mode == kSaveScreen;
+  const std::vector<DefinedRect> rects = LitRects();
+  ImagePair whole;
+  LoadExpectedImagePair(whole, save ? "sys_sv2" : "sys_ld2", false);
+  CutPictureParts(screen.lit, whole.image, rects, scene);
+  const std::string hover = save ? "sys_sv_on" : "sys_ld_on";
+  if (GraphicExists(hover) != 0 && LoadImagePair(whole, hover, false)) {
+    CutPictureParts(screen.hover, whole.image, rects);
+  }
+  FreeImagePair(whole);
+  LoadExpectedImagePair(screen.base, save ? "sys_sv1" : "sys_ld1", false);
+  screen.base.image = BlendOverOpaque(screen.base.image, scene);
+  LoadEither(screen.panel, "sys_ld3", "sys_sv3", mode);
+  LoadEither(screen.panel_hovered, "sys_ld4", "sys_sv4", mode);
 }
 
 // Whether each slot's file exists, and its description.
 void ReadSlots() {
+  const SaveFolderListing listing;
   for (int slot = 1; slot <= kMaxSaveSlot; ++slot) {
     const auto index = static_cast<size_t>(slot - 1);
-    const bool exists = FileExists(SaveFilePath(slot));
+    const bool exists = listing.SlotFileExists(slot);
     gSlotExists[index] = exists ? 1 : 0;
     gSlotDescriptions[index] = exists ? ReadSlotDescription(slot) : std::string();
   }
@@ -88,9 +117,6 @@ void ReadRegistry(SaveScreenState& screen) {
 void MakePanels(SaveScreenState& screen) {
   screen.panels.assign(static_cast<size_t>(PanelCount()), ImagePair{});
   screen.slots.assign(screen.panels.size(), SlotSummary{});
-  for (ImagePair& panel : screen.panels) {
-    panel.image = MakeARGB8ColorSoftImage(gConfig[CfgSavePanelWidth], gConfig[CfgSavePanelHeight]);
-  }
 }
 
 void ReportLimitedPages() {
@@ -102,18 +128,13 @@ void ReportLimitedPages() {
 }  // namespace
 
 void LoadSaveScreenImages(int mode) {
-  SaveScreenState& screen = gSaveScreen;
-  const bool save = mode == kSaveScreen;
-  LoadExpectedImagePair(screen.base, save ? "sys_sv1" : "sys_ld1", false);
-  LoadExpectedImagePair(screen.lit, save ? "sys_sv2" : "sys_ld2", false);
-  const std::string hover = save ? "sys_sv_on" : "sys_ld_on";
-  if (GraphicExists(hover) != 0) LoadImagePair(screen.hover, hover, false);
-  LoadEither(screen.panel, "sys_ld3", "sys_sv3", mode);
-  LoadEither(screen.panel_hovered, "sys_ld4", "sys_sv4", mode);
+  LoadPagePictures(mode, -1);
 }
 
 void ReleaseSaveScreenImages() {
   for (ImagePair* pair : PagePictures(gSaveScreen)) FreeImagePair(*pair);
+  FreePictureParts(gSaveScreen.lit);
+  FreePictureParts(gSaveScreen.hover);
 }
 
 void OpenSaveLoadScreen(int mode, int no_transition) {
@@ -127,17 +148,21 @@ void OpenSaveLoadScreen(int mode, int no_transition) {
   ComputeSlotsPerPage();
   ReportLimitedPages();
   ReadRegistry(screen);
+  // The pictures are made before the transition takes its copy of the screen, which they leave
+  // as it is, so that the copy, the scene drawn in memory and a picture are not held at once.
+  screen.mode = mode;
+  ReleaseSaveScreenImages();
+  for (ImagePair* pair : AllPictures(screen)) FreeImagePair(*pair);
+  RenderSceneToSoftImage();
+  LoadPagePictures(mode, gScreenCapture);
+  DeleteSoftImage(gScreenCapture);
+  gScreenCapture = -1;
   gOverlayScreen = kOverlaySaveLoad;
   if (no_transition == 0) StartTransition(kOpenTransition);
   CompleteMessageReveal();
   gSkipMode = 0;
   gSystemVariables[SysSkipCopy] = 0;
   UpdateMenuItemStates(kMenuModal);
-
-  screen.mode = mode;
-  for (ImagePair* pair : AllPictures(screen)) FreeImagePair(*pair);
-  LoadSaveScreenImages(mode);
-  PutSceneBehind(screen);
   gSlotPreview.image =
       MakeARGB8ColorSoftImage(gConfig[CfgThumbnailWidth], gConfig[CfgThumbnailHeight]);
   if (GraphicExists("sys_sv_latest") != 0) LoadImagePair(screen.marker, "sys_sv_latest", false);
@@ -161,7 +186,14 @@ void ShowSavePage(int32_t page) {
   gSaveScreenPage = page;
   ReadSlots();
   for (int panel = 0; panel < static_cast<int>(gSaveScreen.panels.size()); ++panel) {
-    RefreshSavePanel(panel);
+    const int slot = SlotOfPanel(page, panel);
+    // An empty slot, just looked for, has nothing to read.
+    if (slot != 0 && gSlotExists[static_cast<size_t>(slot - 1)] == 0) {
+      gSaveScreen.slots[static_cast<size_t>(panel)] = SlotSummary{};
+      DrawSaveSlotInfo(panel);
+    } else {
+      RefreshSavePanel(panel);
+    }
   }
 }
 
@@ -175,6 +207,7 @@ void RefreshSavePanel(int panel) {
 void CloseSaveLoadScreen() {
   SaveScreenState& screen = gSaveScreen;
   PlaySystemSound(kCloseSound);
+  ReleaseSaveScreenImages();
   for (ImagePair* pair : AllPictures(screen)) FreeImagePair(*pair);
   screen.panels.clear();
   screen.slots.clear();
@@ -184,4 +217,6 @@ void CloseSaveLoadScreen() {
 
 void BuildSaveLoadScreenGraphs() {
   for (ImagePair* pair : AllPictures(gSaveScreen)) RemakeGraph(*pair);
+  RemakePartGraphs(gSaveScreen.lit);
+  RemakePartGraphs(gSaveScreen.hover);
 }

@@ -5,6 +5,7 @@
 
 #include "common/image_pair.h"
 #include "ui/save/load_game.h"
+#include "ui/window/picture_parts.h"
 
 // The save/load screen (overlay 5): pages of slot panels with each slot's date, time, title and
 // thumbnail, in a save mode and a load mode it can switch between; it also deletes, copies and
@@ -44,12 +45,14 @@ struct SaveScreenState {
   int32_t remembered_save_page = 0;
   int32_t remembered_load_page = 0;
   ImagePair base;
-  ImagePair lit;
+  // Only the tabs and buttons are ever drawn from the lit and hover pictures: those are kept.
+  PictureParts lit;
   ImagePair panel;
   ImagePair panel_hovered;
-  ImagePair hover;
-  ImagePair marker;               // "sys_sv_latest", optional
-  std::vector<ImagePair> panels;  // one per panel of a page
+  PictureParts hover;
+  ImagePair marker;  // "sys_sv_latest", optional
+  // One per panel of a page; a panel with nothing to show has no picture.
+  std::vector<ImagePair> panels;
   // The slot file of each panel, read when the page is shown and when an operation changes it:
   // hovering reads no file.
   std::vector<SlotSummary> slots;

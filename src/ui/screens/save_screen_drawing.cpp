@@ -23,15 +23,14 @@ void DrawAt(const ImagePair& pair, int32_t x, int32_t y) {
 }
 
 // The rectangle of a page picture at the same place on the screen.
-void DrawPart(const ImagePair& pair, const ScreenRect& rect) {
-  if (pair.graph == -1) return;
-  DrawRectGraph(gScreenOriginX + rect.left, gScreenOriginY + rect.top, rect.left, rect.top,
-                rect.right - rect.left, rect.bottom - rect.top, pair.graph, 1);
+void DrawPart(const PictureParts& parts, const ScreenRect& rect) {
+  DrawPicturePart(parts, gScreenOriginX + rect.left, gScreenOriginY + rect.top, rect.left, rect.top,
+                  rect.right - rect.left, rect.bottom - rect.top);
 }
 
 // From the hover picture; without one, the lit picture half seen.
 void DrawHovered(const SaveScreenState& screen, const ScreenRect& rect, int lit_alpha) {
-  if (screen.hover.graph != -1) return DrawPart(screen.hover, rect);
+  if (screen.hover.Present()) return DrawPart(screen.hover, rect);
   SetDrawBlendMode(DX_BLENDMODE_ALPHA, lit_alpha);
   DrawPart(screen.lit, rect);
   SetDrawBlendMode(DX_BLENDMODE_ALPHA, 255);

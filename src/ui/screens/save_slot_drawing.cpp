@@ -4,6 +4,7 @@
 
 #include "core/config/game_config.h"
 #include "core/pictures/debug_font.h"
+#include "platform/graph.h"
 #include "platform/soft_image.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
@@ -70,31 +71,37 @@ std::string_view Part(std::string_view text, size_t from, size_t count) {
 void DrawSaveSlotInfo(int panel) {
   if (panel < 0 || panel >= static_cast<int>(gSaveScreen.panels.size())) return;
   ImagePair& pair = gSaveScreen.panels[static_cast<size_t>(panel)];
-  FillSoftImage(pair.image, 0, 0, 0, 0);
   const int slot = SlotOfPanel(gSaveScreenPage, panel);
   const std::string& description =
       slot != 0 ? gSlotDescriptions[static_cast<size_t>(slot - 1)] : std::string();
-  if (!description.empty() && description != "(null)") {
-    const int colour_cell =
-        gSaveScreen.mode == kSaveScreen ? SysSaveSlotColour2 : SysSaveSlotColour;
-    const auto colour = static_cast<uint32_t>(gSystemVariables[colour_cell]);
-    const bool sized = gConfig[CfgDateSize] != 0;
-    WriteText(Part(description, 0, 10), PlaceOf(CfgDateX, CfgDateY, 1),
-              sized ? gConfig[CfgDateSize] : 0, pair.image, colour);
-    WriteText(Part(description, 11, 8), PlaceOf(CfgTimeX, CfgTimeY, 2),
-              sized ? gConfig[CfgTimeSize] : 0, pair.image, colour);
-    const TextPlace title = PlaceOf(CfgTitleX, CfgTitleY, 0);
-    const int pitch = gConfig[CfgTitlePitch] != 0 ? gConfig[CfgTitlePitch] : kFallbackPitch;
-    const std::vector<std::string> lines =
-        TitleLines(Part(description, kTitleStart, std::string_view::npos), gConfig[CfgTitleWrap]);
-    for (size_t k = 0; k < lines.size(); ++k) {
-      WriteText(lines[k], {title.x, title.y + static_cast<int>(k) * pitch}, gConfig[CfgTitleSize],
-                pair.image, colour);
-    }
-    if (gConfig[CfgThumbnailInPanel] != 0) {
-      ShowSlotThumbnail(gSaveScreen.slots[static_cast<size_t>(panel)].thumbnail);
-      CopySoftImage(pair.image, gConfig[CfgThumbnailX], gConfig[CfgThumbnailY], gSlotPreview.image);
-    }
+  // A panel without text is clear: it needs no picture.
+  if (description.empty() || description == "(null)") return FreeImagePair(pair);
+  // The graph is made again below: let it go first, so that clearing does not copy the pixels.
+  DeleteGraph(pair.graph);
+  pair.graph = -1;
+  if (pair.image == -1) {
+    pair.image = MakeARGB8ColorSoftImage(gConfig[CfgSavePanelWidth], gConfig[CfgSavePanelHeight]);
+  } else {
+    FillSoftImage(pair.image, 0, 0, 0, 0);
+  }
+  const int colour_cell = gSaveScreen.mode == kSaveScreen ? SysSaveSlotColour2 : SysSaveSlotColour;
+  const auto colour = static_cast<uint32_t>(gSystemVariables[colour_cell]);
+  const bool sized = gConfig[CfgDateSize] != 0;
+  WriteText(Part(description, 0, 10), PlaceOf(CfgDateX, CfgDateY, 1),
+            sized ? gConfig[CfgDateSize] : 0, pair.image, colour);
+  WriteText(Part(description, 11, 8), PlaceOf(CfgTimeX, CfgTimeY, 2),
+            sized ? gConfig[CfgTimeSize] : 0, pair.image, colour);
+  const TextPlace title = PlaceOf(CfgTitleX, CfgTitleY, 0);
+  const int pitch = gConfig[CfgTitlePitch] != 0 ? gConfig[CfgTitlePitch] : kFallbackPitch;
+  const std::vector<std::string> lines =
+      TitleLines(Part(description, kTitleStart, std::string_view::npos), gConfig[CfgTitleWrap]);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    WriteText(lines[k], {title.x, title.y + static_cast<int>(k) * pitch}, gConfig[CfgTitleSize],
+              pair.image, colour);
+  }
+  if (gConfig[CfgThumbnailInPanel] != 0) {
+    ShowSlotThumbnail(gSaveScreen.slots[static_cast<size_t>(panel)].thumbnail);
+    CopySoftImage(pair.image, gConfig[CfgThumbnailX], gConfig[CfgThumbnailY], gSlotPreview.image);
   }
   RemakeGraph(pair);
 }

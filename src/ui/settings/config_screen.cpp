@@ -1,5 +1,6 @@
 #include "ui/settings/config_screen.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,7 @@ constexpr int kArrowWidth = 4;
 constexpr int kVoiceArrowWidth = 10;
 
 std::vector<ImagePair*> AllPictures(ConfigScreenState& screen) {
-  std::vector<ImagePair*> pictures = {&screen.base, &screen.on, &screen.knob, &screen.hover,
-                                      &screen.sample};
+  std::vector<ImagePair*> pictures = {&screen.base, &screen.knob, &screen.sample};
   for (ImagePair& picture : screen.hover_pictures) pictures.push_back(&picture);
   return pictures;
 }
@@ -85,16 +85,54 @@ void ReadLinkedOptions() {
 void ReleasePictures(ConfigScreenState& screen) {
   CancelFontPicker();
   for (ImagePair* pair : AllPictures(screen)) FreeImagePair(*pair);
+  FreePictureParts(screen.on);
+  FreePictureParts(screen.hover);
+}
+
+// What the screen draws from the on and hover pictures: the rects, the arrows of the sliders.
+std::vector<DefinedRect> DrawnRects() {
+  std::vector<DefinedRect> rects;
+  for (int rect = 0; rect < kConfigRectCount; ++rect) {
+    const ConfigRect& r = ConfigRectAt(rect);
+    rects.push_back({r.left, r.top, r.right, r.bottom});
+    if (r.type != kArrowSlider && r.type != kVoiceArrowSlider) continue;
+    for (int32_t arrow : {kMinusArrow, kPlusArrow}) rects.push_back(SliderArrowRect(rect, arrow));
+  }
+  return rects;
+}
+
+// The page's picture cut to the rects drawn from it, when it can be read.
+void CutPagePicture(PictureParts& parts, const std::string& name, bool expected) {
+  ImagePair whole;
+  if (expected) {
+    LoadExpectedImagePair(whole, name, false);
+  } else if (GraphicExists(name) != 0) {
+    LoadImagePair(whole, name, false);
+  }
+  CutPictureParts(parts, whole.image, DrawnRects());
+  FreeImagePair(whole);
 }
 
 }  // namespace
 
 void LoadConfigPagePictures(int voice_page) {
   ConfigScreenState& screen = gConfigScreen;
+  // The on and hover pictures are cut before the base is read: one screen-size picture at a time.
+  CutPagePicture(screen.on, voice_page != 0 ? "sys_pv2" : "sys_cfg2", true);
+  CutPagePicture(screen.hover, voice_page != 0 ? "sys_pv4" : "sys_cfg4", false);
   LoadExpectedImagePair(screen.base, voice_page != 0 ? "sys_pv1" : "sys_cfg1", false);
-  LoadExpectedImagePair(screen.on, voice_page != 0 ? "sys_pv2" : "sys_cfg2", false);
-  FreeImagePair(screen.hover);
-  LoadIfExists(screen.hover, voice_page != 0 ? "sys_pv4" : "sys_cfg4");
+}
+
+DefinedRect SliderArrowRect(int rect, int32_t arrow) {
+  const ConfigRect& r = ConfigRectAt(rect);
+  const size_t at = (r.type == kArrowSlider ? 0 : 6) + (arrow == kPlusArrow ? 2 : 0);
+  const size_t size = r.type == kArrowSlider ? 4 : 10;
+  // Wide sums wrap as the 32-bit places they are drawn at.
+  const int64_t left = int64_t{r.left} + gSliderArrowOffsets[at];
+  const int64_t top = int64_t{r.top} + gSliderArrowOffsets[at + 1];
+  return {static_cast<int32_t>(left), static_cast<int32_t>(top),
+          static_cast<int32_t>(left + gSliderArrowOffsets[size]),
+          static_cast<int32_t>(top + gSliderArrowOffsets[size + 1])};
 }
 
 const ConfigRect& ConfigRectAt(int rect) {
@@ -123,12 +161,13 @@ void OpenConfigScreen(int no_transition) {
 
   ReleasePictures(screen);
   screen.voice_page = 0;
+  // The slider kinds first: the pictures keep the arrows of the sliders.
+  SetSliderKinds();
   LoadPictures(screen);
   BuildConfigScreenGraphs();
   ReadLinkedOptions();
   screen.backup_settings = gSettings;
   screen.backup_screen_mode = gScreenMode;
-  SetSliderKinds();
   screen.hovered = 0;
   screen.arrow = kNoArrow;
   screen.input_lock = 0;
@@ -168,6 +207,8 @@ void BuildConfigScreenGraphs() {
   ConfigScreenState& screen = gConfigScreen;
   CancelFontPicker();
   for (ImagePair* pair : AllPictures(screen)) RemakeGraph(*pair);
+  RemakePartGraphs(screen.on);
+  RemakePartGraphs(screen.hover);
 }
 
 void TickConfigScreen() {

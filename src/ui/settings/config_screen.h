@@ -5,7 +5,9 @@
 
 #include "common/image_pair.h"
 #include "core/config/game_config.h"
+#include "ui/definitions/system_definitions.h"
 #include "ui/settings/font_picker.h"
+#include "ui/window/picture_parts.h"
 
 // The settings screen (overlay 4): a page picture with up to 300 hot rectangles (gConfigRects),
 // each a fixed setting value, a slider, a toggle or an action. Every click changes the G settings
@@ -30,11 +32,13 @@ inline constexpr int32_t kMinusArrow = 1;
 inline constexpr int32_t kPlusArrow = 2;
 
 struct ConfigScreenState {
-  ImagePair base;    // "sys_cfg1", on the voice page "sys_pv1"
-  ImagePair on;      // "sys_cfg2" / "sys_pv2": lit states, bar sliders, the style-1 text sample
-  ImagePair knob;    // "sys_cfg3"
-  ImagePair hover;   // "sys_cfg4" / "sys_pv4", optional
-  ImagePair sample;  // "sys_cfg_sample", optional
+  ImagePair base;  // "sys_cfg1", on the voice page "sys_pv1"
+  // Only the rects and their slider arrows are ever drawn from the on and hover pictures: those
+  // are kept.
+  PictureParts on;     // "sys_cfg2" / "sys_pv2": lit states, bar sliders, the style-1 text sample
+  ImagePair knob;      // "sys_cfg3"
+  PictureParts hover;  // "sys_cfg4" / "sys_pv4", optional
+  ImagePair sample;    // "sys_cfg_sample", optional
   std::array<ImagePair, kConfigHoverPictures> hover_pictures;  // "CFG_OM%d", optional
   int32_t knob_width = 0;
   int32_t hovered = 0;  // rectangle index + 1, 0 none
@@ -63,6 +67,8 @@ void BuildConfigScreenGraphs();
 
 // The base, on and hover pictures of the main or the voice page, without their graphs.
 void LoadConfigPagePictures(int voice_page);
+// The minus or plus arrow (kMinusArrow, kPlusArrow) of a slider rect by its kind's layout.
+DefinedRect SliderArrowRect(int rect, int32_t arrow);
 // A rectangle is defined when it has a kind.
 bool ConfigRectDefined(int rect);
 const ConfigRect& ConfigRectAt(int rect);

@@ -20,25 +20,23 @@ namespace {
 constexpr int kTextSampleRect = 82;
 constexpr int32_t kHalfSeen = 128;
 
-void DrawPart(int graph, int32_t left, int32_t top, int32_t width, int32_t height) {
-  if (graph == -1) return;
-  DrawRectGraph(gScreenOriginX + left, gScreenOriginY + top, left, top, width, height, graph, 1);
+void DrawPart(const PictureParts& parts, const DefinedRect& r) {
+  DrawPicturePart(parts, gScreenOriginX + r.left, gScreenOriginY + r.top, r.left, r.top,
+                  static_cast<int32_t>(int64_t{r.right} - r.left),
+                  static_cast<int32_t>(int64_t{r.bottom} - r.top));
 }
 
-void DrawRectFrom(int graph, const ConfigRect& r) {
-  DrawPart(graph, r.left, r.top, r.right - r.left, r.bottom - r.top);
+void DrawRectFrom(const PictureParts& parts, const ConfigRect& r) {
+  DrawPart(parts, {r.left, r.top, r.right, r.bottom});
 }
 
 // The hovered arrow of the hovered slider, from the same picture.
-void DrawHoveredArrow(int graph, int rect) {
+void DrawHoveredArrow(const PictureParts& parts, int rect) {
   const ConfigScreenState& screen = gConfigScreen;
   const ConfigRect& r = ConfigRectAt(rect);
   if (screen.hovered != rect + 1 || screen.arrow == kNoArrow) return;
   if (r.type != kArrowSlider && r.type != kVoiceArrowSlider) return;
-  const size_t at = (r.type == kArrowSlider ? 0 : 6) + (screen.arrow == kPlusArrow ? 2 : 0);
-  const size_t size = r.type == kArrowSlider ? 4 : 10;
-  DrawPart(graph, r.left + gSliderArrowOffsets[at], r.top + gSliderArrowOffsets[at + 1],
-           gSliderArrowOffsets[size], gSliderArrowOffsets[size + 1]);
+  DrawPart(parts, SliderArrowRect(rect, screen.arrow));
 }
 
 // The rect's own "CFG_OM" picture, when it has one that exists.
@@ -146,20 +144,20 @@ void DrawBase(ConfigScreenState& screen, int transparent) {
 
 void DrawConfigItemOn(int rect) {
   if (!ConfigRectDefined(rect)) return;
-  const int graph = gConfigScreen.on.graph;
-  DrawRectFrom(graph, ConfigRectAt(rect));
-  DrawHoveredArrow(graph, rect);
+  const PictureParts& on = gConfigScreen.on;
+  DrawRectFrom(on, ConfigRectAt(rect));
+  DrawHoveredArrow(on, rect);
 }
 
 void DrawConfigItemHover(int rect) {
   const ConfigScreenState& screen = gConfigScreen;
   if (!ConfigRectDefined(rect)) return;
   if (screen.hovered != 0 && HoverPictureOf(rect) != nullptr) return;
-  const bool own = screen.hover.graph != -1;
-  const int graph = own ? screen.hover.graph : screen.on.graph;
+  const bool own = screen.hover.Present();
+  const PictureParts& parts = own ? screen.hover : screen.on;
   SetDrawBlendMode(DX_BLENDMODE_ALPHA, own ? 255 : kHalfSeen);
-  DrawRectFrom(graph, ConfigRectAt(rect));
-  DrawHoveredArrow(graph, rect);
+  DrawRectFrom(parts, ConfigRectAt(rect));
+  DrawHoveredArrow(parts, rect);
   SetDrawBlendMode(DX_BLENDMODE_ALPHA, 255);
 }
 
@@ -173,7 +171,8 @@ void DrawConfigSlider(int rect, int32_t value) {
   if (step != 0) {
     int64_t width = step * (v * track / 256 / step);
     if (v != 0 && width < 1) width = 1;
-    DrawPart(screen.on.graph, r.left, r.top, static_cast<int32_t>(width), r.bottom - r.top);
+    DrawPicturePart(screen.on, gScreenOriginX + r.left, gScreenOriginY + r.top, r.left, r.top,
+                    static_cast<int32_t>(width), r.bottom - r.top);
     return;
   }
   if (screen.knob.graph == -1) return;
@@ -205,7 +204,7 @@ void DrawConfigTextSample() {
       break;
     case 1:
       SetDrawBlendMode(DX_BLENDMODE_ALPHA, alpha);
-      DrawRectFrom(screen.on.graph, r);
+      DrawRectFrom(screen.on, r);
       break;
     default:
       return;

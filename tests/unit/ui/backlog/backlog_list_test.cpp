@@ -11,6 +11,9 @@
 #include "common/sjis.h"
 #include "core/input/input_globals.h"
 #include "platform/back_buffer.h"
+#include "platform/draw.h"
+#include "platform/graph.h"
+#include "platform/soft_image.h"
 #include "played_voices.h"
 #include "ui/backlog/backlog.h"
 #include "ui/definitions/system_definitions.h"
@@ -341,6 +344,43 @@ TEST_F(BacklogListTest, OverlayButtonStyleDrawsOnlyTheOverlayOverTheHoveredButto
   EXPECT_EQ(ScreenPixelAt(698, 358), kOverlay & 0xFFFFFF);
   EXPECT_EQ(ScreenPixelAt(715, 102), kBar & 0xFFFFFF) << "no up button";
   EXPECT_EQ(ScreenPixelAt(602, 0), kBase & 0xFFFFFF) << "sys_bl_base without BLOG_DARK";
+}
+
+// BLOG_DARK's backdrop holds no picture: it is a fill with the pixels a screen-size picture of its
+// colour (channels clamped) would show over what lies under it.
+TEST_F(BacklogListTest, TheDarkBackdropIsAFillOfThePixelsAPictureOfItsColourShows) {
+  const int under = MakeARGB8ColorSoftImage(800, 600);
+  uint32_t* pixels = GetSoftImagePixels(under, nullptr, nullptr);
+  for (uint32_t i = 0; i < 800u * 600u; ++i) pixels[i] = 0xFF000000u | (i * 2654435761u >> 8);
+  const int under_graph = CreateGraphFromSoftImage(under);
+  // Rows that no part of the list covers.
+  const auto rows = [] {
+    std::vector<uint32_t> shown;
+    for (int y : {50, 590}) {
+      for (int x = 0; x < 800; ++x) shown.push_back(ScreenPixelAt(x, y));
+    }
+    return shown;
+  };
+  for (const BacklogBackdrop& dark : std::vector<BacklogBackdrop>{
+           {8, 12, 40, 210}, {300, -5, 128, 255}, {10, 20, 30, 1}, {1, 2, 3, 400}}) {
+    gSystemDefs.backlog_backdrop = dark;
+    OpenBacklogList();
+    EXPECT_EQ(gBacklogList.backdrop.image, -1) << dark.alpha;
+    DrawGraph(0, 0, under_graph, 0);
+    DrawBacklogList();
+    const std::vector<uint32_t> filled = rows();
+    CloseBacklogList();
+    const int picture = MakeARGB8ColorSoftImage(800, 600);
+    FillSoftImage(picture, dark.red, dark.green, dark.blue, dark.alpha);
+    const int graph = CreateGraphFromSoftImage(picture);
+    DrawGraph(0, 0, under_graph, 0);
+    SetDrawBlendMode(DX_BLENDMODE_ALPHA, 255);
+    DrawGraph(0, 0, graph, 1);
+    SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 255);
+    EXPECT_TRUE(rows() == filled) << dark.red << " " << dark.alpha;
+    DeleteGraph(graph);
+    DeleteSoftImage(picture);
+  }
 }
 
 }  // namespace

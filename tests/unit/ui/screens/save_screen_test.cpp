@@ -3,19 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/message_state.h"
 #include "common/moving_pictures.h"
 #include "common/sjis.h"
 #include "core/config/registry_settings.h"
 #include "core/loop/frame_clock.h"
 #include "core/pictures/debug_font.h"
 #include "platform/back_buffer.h"
+#include "platform/draw.h"
 #include "platform/graph.h"
 #include "platform/soft_image.h"
+#include "platform/title_paths.h"
 #include "save_screen_fixture.h"
 #include "screen_pixel.h"
+#include "stage/transitions/screen_transition.h"
+#include "temp_dir.h"
+#include "ui/definitions/system_definitions.h"
 #include "ui/screens/save_slot_panel.h"
 
 namespace {
@@ -444,6 +451,115 @@ TEST_F(SaveScreenTest, TheScreenDrawsItsTabPanelsModeButtonAndBlinkingAction) {
     DrawSaveLoadScreen();
     EXPECT_EQ(Lit(ScreenPixelAt(305, 105)), frame == 8u) << frame;
     EXPECT_FALSE(Lit(ScreenPixelAt(305, 195))) << "no mode button during an action";
+  }
+}
+
+// Only the tabs and buttons of the lit and hover pictures are kept: each still draws, over the
+// scene while the screen is as it opened, without it after a switch of modes.
+TEST_F(SaveScreenTest, EveryTabAndButtonDrawsFromTheLitPictureKeptInParts) {
+  ResizeBackBuffer(800, 600);
+  gSystemDefs.delete_rect = {300, 220, 340, 240};
+  OpenSaveLoadScreen(kSaveScreen, 1);
+  for (const PictureParts::Piece& piece : gSaveScreen.lit.pieces) {
+    EXPECT_LE(piece.rect.right - piece.rect.left, 40) << "no screen-size copy";
+    EXPECT_LE(piece.rect.bottom - piece.rect.top, 20) << "no screen-size copy";
+  }
+  const auto drawn = [](int x, int y) {
+    DrawSaveLoadScreen();
+    return ScreenPixelAt(x, y);
+  };
+  const uint32_t base = drawn(600, 500);
+  for (int page = 0; page < 20; ++page) {
+    Press(kFirstTabItem + page);
+    EXPECT_TRUE(Lit(drawn(305 + 25 * page, 15))) << "the current tab " << page;
+  }
+  for (int page = 0; page < 19; ++page) {
+    MoveTo(305 + 25 * page, 15);
+    const uint32_t pixel = drawn(305 + 25 * page, 15);
+    EXPECT_TRUE(pixel != base && !Lit(pixel)) << "a hovered tab, half lit " << page;
+  }
+  for (int32_t button = kButtonDelete; button <= kButtonLoadScreen; ++button) {
+    const ScreenRect rect = ButtonRect(button);
+    MoveTo(rect.left + 1, rect.top + 1);
+    EXPECT_NE(drawn(rect.left + 1, rect.top + 1), base) << "hovered button " << button;
+  }
+  struct ActionCase {
+    int32_t button;
+    int x, y;
+  };
+  for (const ActionCase& c : std::vector<ActionCase>{
+           {kButtonDelete, 305, 225}, {kButtonCopy, 305, 165}, {kButtonMove, 355, 165}}) {
+    Press(c.button);
+    MoveTo(600, 500);
+    EXPECT_TRUE(Lit(drawn(c.x, c.y))) << "the steady action button " << c.button;
+  }
+  ClickSaveLoadScreen(2);
+  Press(kButtonLoadScreen);
+  MoveTo(600, 500);
+  EXPECT_EQ(drawn(355, 195), 0x808000u) << "the load screen's mode button, as its lit picture is";
+}
+
+TEST_F(SaveScreenTest, TheHoverPictureKeptInPartsDrawsHoveredTabsAndButtons) {
+  dir.Write("zt_gra.zlk", WriteGraphicArchive({EncodeFlat({"sys_sv1", 800, 600, 0x80FFFFFF}),
+                                               EncodeFlat({"sys_sv2", 800, 600, 0xFFFF0000}),
+                                               EncodeFlat({"sys_sv_on", 800, 600, 0xFF00FF00}),
+                                               EncodeFlat({"sys_sv3", 100, 50, 0xFF00FF00}),
+                                               EncodeFlat({"sys_sv4", 100, 50, 0xFF0000FF})}));
+  ASSERT_EQ(LoadArchiveTables(), 0);
+  ResizeBackBuffer(800, 600);
+  OpenSaveLoadScreen(kSaveScreen, 1);
+  for (int32_t item : {kFirstTabItem + 3, kFirstTabItem + 19, kButtonDelete, kButtonLoadScreen}) {
+    const ScreenRect rect = item < kButtonDelete ? TabRect(item - 1) : ButtonRect(item);
+    MoveTo(rect.left + 1, rect.top + 1);
+    DrawSaveLoadScreen();
+    EXPECT_EQ(ScreenPixelAt(rect.left + 1, rect.top + 1), 0x00FF00u) << item;
+  }
+}
+
+// A panel shows its slot's text; an empty slot's panel, never drawn, holds no picture.
+TEST_F(SaveScreenTest, OnlyPanelsWithTextHoldAPicture) {
+  SaveSlot(2);
+  OpenSaveLoadScreen(kLoadScreen, 1);
+  for (size_t panel = 0; panel < gSaveScreen.panels.size(); ++panel) {
+    EXPECT_EQ(gSaveScreen.panels[panel].image != -1, panel == 1) << panel;
+  }
+}
+
+// The screen looks slot files up ignoring case, in the title's save folder and where its writes
+// fall back.
+TEST_F(SaveScreenTest, SlotFilesAreFoundIgnoringCaseAndInTheFallbackFolder) {
+  SaveSlot(2);
+  std::filesystem::rename(SlotPath(2), dir.Path() / "save" / "SAVE02.SAV");
+  TempDir data;
+  SetWritableFallback(dir.Path(), data.Path() / "title");
+  SaveSlot(7);
+  ASSERT_TRUE(std::filesystem::exists(data.Path() / "title/save/save07.sav"));
+  OpenSaveLoadScreen(kLoadScreen, 1);
+  for (int slot = 1; slot <= 20; ++slot) {
+    EXPECT_EQ(gSlotExists[static_cast<size_t>(slot - 1)] != 0, slot == 2 || slot == 7) << slot;
+  }
+  EXPECT_NE(gSaveScreen.panels[6].image, -1) << "slot 7's panel shows its text";
+  CloseSaveLoadScreen();
+  SetWritableFallback(dir.Path(), {});
+}
+
+// The screen opens through transition 2 from the screen as last shown, unless the player was
+// skipping, which the opening ends; the pictures it makes first leave that screen as it was.
+TEST_F(SaveScreenTest, OpeningFadesFromTheShownScreenUnlessSkipping) {
+  ResizeBackBuffer(800, 600);
+  for (int32_t skip : {0, 1}) {
+    DrawBox(0, 0, 800, 600, 0x123456, 1);
+    gSkipMode = skip;
+    OpenSaveLoadScreen(kLoadScreen, 0);
+    EXPECT_EQ(gSkipMode, 0);
+    ASSERT_EQ(gTransition.type, skip != 0 ? 0 : 2) << skip;
+    if (skip == 0) {
+      ClearDrawScreen();
+      DrawGraph(0, 0, gTransition.old_picture, 0);
+      EXPECT_EQ(ScreenPixelAt(400, 300), 0x123456u);
+      EndTransition();
+    }
+    CloseSaveLoadScreen();
   }
 }
 

@@ -467,7 +467,7 @@ TEST_F(ConfigScreenTest, TheHoveredRectTakesTheHoverPictureOrTheOnPictureHalfSee
   MoveTo(X(20) + 5, Y(20) + 5);
   DrawConfigScreen();
   EXPECT_EQ(ScreenPixelAt(X(20) + 2, Y(20) + 2), kHover);
-  FreeImagePair(gConfigScreen.hover);
+  FreePictureParts(gConfigScreen.hover);
   DrawConfigScreen();
   // Red at 128 over the grey base.
   const uint32_t blended = ScreenPixelAt(X(20) + 2, Y(20) + 2);
@@ -514,6 +514,34 @@ TEST_F(ConfigScreenTest, NothingOpensWhileAFrameSequenceRuns) {
   OpenConfigScreen(1);
   EXPECT_EQ(gOverlayScreen, kOverlayNone);
   gAnimRate = 0;
+}
+
+// Only the rects and slider arrows are kept of the on and hover pictures: every defined rect
+// still draws lit and hovered from them.
+TEST_F(ConfigScreenTest, EveryRectDrawsFromTheOnAndHoverPicturesKeptInParts) {
+  LoadTitle();
+  Open();
+  for (const PictureParts* parts : {&gConfigScreen.on, &gConfigScreen.hover}) {
+    ASSERT_TRUE(parts->Present());
+    for (const PictureParts::Piece& piece : parts->pieces) {
+      const DefinedRect& r = piece.rect;
+      EXPECT_LT((r.right - r.left) * (r.bottom - r.top), 800 * 600 / 100) << "no screen-size copy";
+    }
+  }
+  int drawn = 0;
+  for (int rect = 0; rect < kConfigRectCount; ++rect) {
+    if (!ConfigRectDefined(rect)) continue;
+    const ConfigRect& r = ConfigRectAt(rect);
+    ClearDrawScreen();
+    DrawConfigItemOn(rect);
+    EXPECT_EQ(ScreenPixelAt(r.left, r.top), kOn) << rect;
+    EXPECT_EQ(ScreenPixelAt(r.right - 1, r.bottom - 1), kOn) << rect;
+    ClearDrawScreen();
+    DrawConfigItemHover(rect);
+    EXPECT_EQ(ScreenPixelAt(r.right - 1, r.bottom - 1), kHover) << rect;
+    ++drawn;
+  }
+  EXPECT_GT(drawn, 50) << "the record defines most of its grid";
 }
 
 }  // namespace

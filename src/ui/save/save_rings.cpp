@@ -1,6 +1,7 @@
 #include "ui/save/save_rings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -33,27 +34,43 @@ bool SlotFileExists(int slot) {
 }
 
 // Makes the ring's first slot free: the slots before its first gap move one on; with no gap the
-// last is dropped first. Failed moves leave what they could not move. A ring stays on its page,
-// so a page of fewer than ten slots holds a shorter ring.
-void RotateRing(int first) {
+// last is dropped first. A save that cannot be moved (something else than a save lies at its new
+// name) stops the rotation there, so that neither the moves after it nor the new save land on a
+// save that is still in place: then the slot it could not take (errno telling why), else 0. A
+// ring stays on its page, so a page of fewer than ten slots holds a shorter ring.
+int RotateRing(int first) {
   const int length = std::min(kMaxRingLength, gSlotsPerPage);
   const int last = std::min(first + length - 1, kMaxSaveSlot);
   int free = first;
   while (free <= last && SlotFileExists(free)) ++free;
   if (free > last) {
     free = last;
-    DeleteFile(SaveFilePath(free));
+    if (!DeleteFile(SaveFilePath(free))) return free;
   }
-  for (int k = free; k > first; --k) RenameFile(SaveFilePath(k - 1), SaveFilePath(k));
+  for (int k = free; k > first; --k) {
+    if (!RenameFile(SaveFilePath(k - 1), SaveFilePath(k))) return k;
+  }
+  return 0;
 }
 
-// Moves the ring along and its whole staged save onto its first slot; false (errno telling why)
-// when the save could not be placed. A rotation cut short leaves a gap where it stopped, so
+// Moves the ring along and its whole staged save onto its first slot: nothing once the save is
+// in place, else the name that could not be written (errno telling why), and the staged save is
+// dropped, as the save is told lost. A rotation cut short leaves a gap where it stopped, so
 // running it again goes on from there in the same order.
-bool PlaceStagedSave(int first) {
+std::optional<std::string> PlaceStagedSave(int first) {
   const std::string target = SaveFilePath(first);
-  RotateRing(first);
-  return MoveFileReplacing(target + ".new", target);
+  std::optional<std::string> unwritten;
+  if (const int blocked = RotateRing(first); blocked != 0) {
+    unwritten = SaveFilePath(blocked);
+  } else if (!MoveFileReplacing(target + ".new", target)) {
+    unwritten = target;
+  }
+  if (unwritten) {
+    const int failure = errno;
+    DeleteFile(target + ".new");
+    errno = failure;
+  }
+  return unwritten;
 }
 
 bool IsRingStart(int slot) {
@@ -129,7 +146,9 @@ void FinishStagedSave(const std::string& name, int slot) {
   std::string reason = "a link or unreadable";
   std::optional<std::vector<uint8_t>> bytes = ReadSlotFileBytes(path);
   if (bytes && SlotFileWhole(*bytes, reason)) {
-    if (!PlaceStagedSave(slot)) ReportUnwritableSave(SaveFilePath(slot), false);
+    if (std::optional<std::string> unwritten = PlaceStagedSave(slot)) {
+      ReportUnwritableSave(*unwritten, false);
+    }
     return;
   }
   std::fprintf(stderr, "zolt: %s is not a whole save (%s); dropped\n", name.c_str(),
@@ -137,14 +156,17 @@ void FinishStagedSave(const std::string& name, int slot) {
   DeleteFile(path);
 }
 
-// Stages the save beside the ring's first slot and places it there; false (errno telling why)
-// when it could not. The staged save and the ring are this run's alone until the save is in
-// place; the turn ends before a failure is told, which may wait for the player.
-bool StageAndPlace(int first, const SlotFileBlocks& blocks) {
+// Stages the save beside the ring's first slot and places it there: nothing once it is in place,
+// else the name that could not be written (errno telling why). The staged save and the ring are
+// this run's alone until the save is in place; the turn ends before a failure is told, which may
+// wait for the player.
+std::optional<std::string> StageAndPlace(int first, const SlotFileBlocks& blocks) {
   FolderTurn turn = SaveFolderTurn();
   const std::string staged = SaveFilePath(first) + ".new";
-  return WriteFileReplacing(staged, {blocks.strings, blocks.thumbnail, blocks.variables}) &&
-         PlaceStagedSave(first);
+  if (!WriteFileReplacing(staged, {blocks.strings, blocks.thumbnail, blocks.variables})) {
+    return SaveFilePath(first);
+  }
+  return PlaceStagedSave(first);
 }
 
 // Saves the game on the first slot of the 1-based page, moving the ring along; false when
@@ -155,9 +177,9 @@ bool SaveToRing(int32_t page, bool choice_starting) {
   if (first == 0 || SaveRefused(first)) return false;
   WriteSystemDataFile(true);
   SlotFileBlocks blocks = GatherSlotFile(choice_starting);
-  if (!StageAndPlace(first, blocks)) {
+  if (std::optional<std::string> unwritten = StageAndPlace(first, blocks)) {
     // The auto-save is the one taken as a choice starts; the quick save is the player's.
-    ReportUnwritableSave(SaveFilePath(first), !choice_starting);
+    ReportUnwritableSave(*unwritten, !choice_starting);
     return false;
   }
   NoteSlotSaved(first, blocks.description);

@@ -13,6 +13,7 @@
 #include "core/config/game_config.h"
 #include "core/startup/initialize_game.h"
 #include "platform/file_services.h"
+#include "platform/same_file.h"
 #include "platform/temporary_files.h"
 #include "platform/title_paths.h"
 #include "script/interpreter.h"
@@ -102,7 +103,10 @@ std::optional<int> SlotOfName(std::string_view name, std::string_view suffix) {
   return SlotOfDigits(name);
 }
 
-// A swap of two slots cut short keeps one file under SwapWaitingPath; the swap is finished.
+// A swap of two slots cut short keeps one file under SwapWaitingPath; the swap is finished. Where
+// a rename is a link and then an unlink, a cut between the two leaves one file under two names:
+// a waiting file that is also a slot's is dropped, which leaves the swap undone or done, and a
+// first slot that is also the second's is dropped before the swap is finished.
 void FinishCutSwap(std::string_view name) {
   constexpr std::string_view kMark = ".swap";
   const size_t mark = name.rfind(kMark);
@@ -111,7 +115,15 @@ void FinishCutSwap(std::string_view name) {
   std::optional<int> second = SlotOfDigits(name.substr(mark + kMark.size()));
   if (!first || !second || *first < 1 || *second < 1) return;
   if (*first > kMaxSaveSlot || *second > kMaxSaveSlot) return;
-  FinishExchange(SaveFilePath(*first), SaveFilePath(*second), SwapWaitingPath(*first, *second));
+  const std::string moved = SaveFilePath(*first);
+  const std::string other = SaveFilePath(*second);
+  const std::string waiting = SwapWaitingPath(*first, *second);
+  if (SameFile(waiting, moved) || SameFile(waiting, other)) {
+    DeleteFile(waiting);
+    return;
+  }
+  if (SameFile(moved, other)) DeleteFile(moved);
+  FinishExchange(moved, other, waiting);
 }
 
 // The names the engine writes in the save folder: the system data file and its backup, the slot

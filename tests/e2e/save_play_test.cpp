@@ -243,6 +243,46 @@ TEST(SavePlay, AQuickSaveThatCannotBeWrittenIsToldInTheMessageBox) {
   EXPECT_TRUE(fs::is_directory(title->Folder() / "save/save11.sav"));
 }
 
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// Something other than a save at a quick-save slot (a folder, a link to nothing) that the ring
+// would move a save onto: each quick save is told as not made and the ring stays as it was; no
+// save is written over.
+TEST(SavePlay, AQuickSaveTheRingCannotMakeRoomForIsToldAndOverwritesNoSave) {
+  const std::vector<uint8_t> older = {'o', 'l', 'd', 'e', 'r'};
+  for (const bool folder : {true, false}) {
+    SCOPED_TRACE(folder ? "a folder" : "a link to nothing");
+    SaveTitle title;
+    const fs::path save = title->Folder() / "save";
+    fs::create_directories(save);
+    std::ofstream(save / "save11.sav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(older.data()),
+               static_cast<std::streamsize>(older.size()));
+    if (folder) {
+      fs::create_directory(save / "save12.sav");
+    } else {
+      fs::create_symlink(save / "nowhere", save / "save12.sav");
+    }
+    title->WriteInput(std::string(kQuickSaveOnPageTwo) +
+                      "60 key Return\n70 click left 400 300\n90 key S\n100 key Return\n");
+    ProcessRun run = title->Play({"--headless", "--frames", "110", "--input", "input.txt", "--shot",
+                                  "51:box.png", "--shot", "110:after.png"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "save12.sav cannot be written"), 2u) << run.output;
+    EXPECT_EQ(Pixel(title->Shot("box.png"), 400, 230), 0x808080u) << "the message box";
+    EXPECT_EQ(Pixel(title->Shot("after.png"), 5, 5), kBackground3) << "play goes on";
+    EXPECT_TRUE(title->ReadFile("save/save11.sav") == std::string(older.begin(), older.end()))
+        << "the older save stays";
+    EXPECT_EQ(fs::is_directory(save / "save12.sav"), folder);
+    EXPECT_EQ(fs::is_symlink(save / "save12.sav"), !folder);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(save / "save11.sav.new")));
+  }
+}
+
 // A page with a voice and a click wait, shown whole and quick-saved in one run, is loaded in the
 // next: it shows whole, its voice does not play again, and one click goes on to the next page.
 TEST(SavePlay, ALoadedPageShowsWholeAndReplaysNothing) {

@@ -120,10 +120,36 @@ void RecordLatestSave(int slot) {
   key.WriteInteger(gRegistrySection, "LATEST_SAVE_PAGE", gSaveScreenPage);
 }
 
-// In the save folder's turn, so that no other run is halfway through moving slot files.
-bool WriteSlotFile(const std::string& path, const SlotFileBlocks& blocks) {
+enum class SlotWrite { kWritten, kFailed, kTaken };
+
+// In the save folder's turn, so that no other run is halfway through moving slot files. With
+// `onto_free`, a slot file found at the name (another run's save since the caller found the slot
+// empty) is left as it is.
+SlotWrite WriteSlotFile(const std::string& path, const SlotFileBlocks& blocks, bool onto_free) {
   FolderTurn turn = SaveFolderTurn();
-  return WriteFileReplacing(path, {blocks.strings, blocks.thumbnail, blocks.variables});
+  if (onto_free && FileExists(path)) return SlotWrite::kTaken;
+  return WriteFileReplacing(path, {blocks.strings, blocks.thumbnail, blocks.variables})
+             ? SlotWrite::kWritten
+             : SlotWrite::kFailed;
+}
+
+// SaveGame; false only when `onto_free` found the slot taken.
+bool SaveOnSlot(int slot, bool onto_free) {
+  if (SaveRefused(slot)) return true;
+  ComputeSlotsPerPage();
+  WriteSystemDataFile(true);
+  if (slot == 0) return true;
+  SlotFileBlocks blocks = GatherSlotFile(false);
+  const std::string path = SaveFilePath(slot);
+  const SlotWrite written = WriteSlotFile(path, blocks, onto_free);
+  if (written == SlotWrite::kTaken) return false;
+  if (written == SlotWrite::kFailed) {
+    ReportUnwritableSave(path, true);
+    return true;
+  }
+  NoteSlotSaved(slot, blocks.description);
+  RecordLatestSave(slot);
+  return true;
 }
 
 }  // namespace
@@ -152,16 +178,9 @@ void NoteSlotSaved(int slot, const std::string& description) {
 void SaveGame(int slot) {
   if (gSaveGameTestHook) return gSaveGameTestHook(slot);
 
-  if (SaveRefused(slot)) return;
-  ComputeSlotsPerPage();
-  WriteSystemDataFile(true);
-  if (slot == 0) return;
-  SlotFileBlocks blocks = GatherSlotFile(false);
-  const std::string path = SaveFilePath(slot);
-  if (!WriteSlotFile(path, blocks)) {
-    ReportUnwritableSave(path, true);
-    return;
-  }
-  NoteSlotSaved(slot, blocks.description);
-  RecordLatestSave(slot);
+  SaveOnSlot(slot, false);
+}
+
+bool SaveGameOnFreeSlot(int slot) {
+  return SaveOnSlot(slot, true);
 }

@@ -11,6 +11,9 @@
 // game is in play. A slot is saved only when the player asks, so a slot file that cannot be
 // written is told to the player.
 void SaveGame(int slot);
+// SaveGame onto a slot the save/load screen shows empty, deciding in the save folder's turn that
+// writes it: false, with nothing written to the slot, when another run's save has taken it since.
+bool SaveGameOnFreeSlot(int slot);
 
 // A slot file in its parts, gathered from every subsystem.
 struct SlotFileBlocks {

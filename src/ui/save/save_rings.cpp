@@ -1,6 +1,7 @@
 #include "ui/save/save_rings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "core/config/game_config.h"
 #include "core/startup/initialize_game.h"
 #include "platform/file_services.h"
+#include "platform/same_file.h"
 #include "platform/temporary_files.h"
 #include "platform/title_paths.h"
 #include "script/interpreter.h"
@@ -33,27 +35,43 @@ bool SlotFileExists(int slot) {
 }
 
 // Makes the ring's first slot free: the slots before its first gap move one on; with no gap the
-// last is dropped first. Failed moves leave what they could not move. A ring stays on its page,
-// so a page of fewer than ten slots holds a shorter ring.
-void RotateRing(int first) {
+// last is dropped first. A save that cannot be moved (something else than a save lies at its new
+// name) stops the rotation there, so that neither the moves after it nor the new save land on a
+// save that is still in place: then the slot it could not take (errno telling why), else 0. A
+// ring stays on its page, so a page of fewer than ten slots holds a shorter ring.
+int RotateRing(int first) {
   const int length = std::min(kMaxRingLength, gSlotsPerPage);
   const int last = std::min(first + length - 1, kMaxSaveSlot);
   int free = first;
   while (free <= last && SlotFileExists(free)) ++free;
   if (free > last) {
     free = last;
-    DeleteFile(SaveFilePath(free));
+    if (!DeleteFile(SaveFilePath(free))) return free;
   }
-  for (int k = free; k > first; --k) RenameFile(SaveFilePath(k - 1), SaveFilePath(k));
+  for (int k = free; k > first; --k) {
+    if (!RenameFile(SaveFilePath(k - 1), SaveFilePath(k))) return k;
+  }
+  return 0;
 }
 
-// Moves the ring along and its whole staged save onto its first slot; false (errno telling why)
-// when the save could not be placed. A rotation cut short leaves a gap where it stopped, so
+// Moves the ring along and its whole staged save onto its first slot: nothing once the save is
+// in place, else the name that could not be written (errno telling why), and the staged save is
+// dropped, as the save is told lost. A rotation cut short leaves a gap where it stopped, so
 // running it again goes on from there in the same order.
-bool PlaceStagedSave(int first) {
+std::optional<std::string> PlaceStagedSave(int first) {
   const std::string target = SaveFilePath(first);
-  RotateRing(first);
-  return MoveFileReplacing(target + ".new", target);
+  std::optional<std::string> unwritten;
+  if (const int blocked = RotateRing(first); blocked != 0) {
+    unwritten = SaveFilePath(blocked);
+  } else if (!MoveFileReplacing(target + ".new", target)) {
+    unwritten = target;
+  }
+  if (unwritten) {
+    const int failure = errno;
+    DeleteFile(target + ".new");
+    errno = failure;
+  }
+  return unwritten;
 }
 
 bool IsRingStart(int slot) {
@@ -85,7 +103,10 @@ std::optional<int> SlotOfName(std::string_view name, std::string_view suffix) {
   return SlotOfDigits(name);
 }
 
-// A swap of two slots cut short keeps one file under SwapWaitingPath; the swap is finished.
+// A swap of two slots cut short keeps one file under SwapWaitingPath; the swap is finished. Where
+// a rename is a link and then an unlink, a cut between the two leaves one file under two names:
+// a waiting file that is also a slot's is dropped, which leaves the swap undone or done, and a
+// first slot that is also the second's is dropped before the swap is finished.
 void FinishCutSwap(std::string_view name) {
   constexpr std::string_view kMark = ".swap";
   const size_t mark = name.rfind(kMark);
@@ -94,7 +115,15 @@ void FinishCutSwap(std::string_view name) {
   std::optional<int> second = SlotOfDigits(name.substr(mark + kMark.size()));
   if (!first || !second || *first < 1 || *second < 1) return;
   if (*first > kMaxSaveSlot || *second > kMaxSaveSlot) return;
-  FinishExchange(SaveFilePath(*first), SaveFilePath(*second), SwapWaitingPath(*first, *second));
+  const std::string moved = SaveFilePath(*first);
+  const std::string other = SaveFilePath(*second);
+  const std::string waiting = SwapWaitingPath(*first, *second);
+  if (SameFile(waiting, moved) || SameFile(waiting, other)) {
+    DeleteFile(waiting);
+    return;
+  }
+  if (SameFile(moved, other)) DeleteFile(moved);
+  FinishExchange(moved, other, waiting);
 }
 
 // The names the engine writes in the save folder: the system data file and its backup, the slot
@@ -129,7 +158,9 @@ void FinishStagedSave(const std::string& name, int slot) {
   std::string reason = "a link or unreadable";
   std::optional<std::vector<uint8_t>> bytes = ReadSlotFileBytes(path);
   if (bytes && SlotFileWhole(*bytes, reason)) {
-    if (!PlaceStagedSave(slot)) ReportUnwritableSave(SaveFilePath(slot), false);
+    if (std::optional<std::string> unwritten = PlaceStagedSave(slot)) {
+      ReportUnwritableSave(*unwritten, false);
+    }
     return;
   }
   std::fprintf(stderr, "zolt: %s is not a whole save (%s); dropped\n", name.c_str(),
@@ -137,14 +168,17 @@ void FinishStagedSave(const std::string& name, int slot) {
   DeleteFile(path);
 }
 
-// Stages the save beside the ring's first slot and places it there; false (errno telling why)
-// when it could not. The staged save and the ring are this run's alone until the save is in
-// place; the turn ends before a failure is told, which may wait for the player.
-bool StageAndPlace(int first, const SlotFileBlocks& blocks) {
+// Stages the save beside the ring's first slot and places it there: nothing once it is in place,
+// else the name that could not be written (errno telling why). The staged save and the ring are
+// this run's alone until the save is in place; the turn ends before a failure is told, which may
+// wait for the player.
+std::optional<std::string> StageAndPlace(int first, const SlotFileBlocks& blocks) {
   FolderTurn turn = SaveFolderTurn();
   const std::string staged = SaveFilePath(first) + ".new";
-  return WriteFileReplacing(staged, {blocks.strings, blocks.thumbnail, blocks.variables}) &&
-         PlaceStagedSave(first);
+  if (!WriteFileReplacing(staged, {blocks.strings, blocks.thumbnail, blocks.variables})) {
+    return SaveFilePath(first);
+  }
+  return PlaceStagedSave(first);
 }
 
 // Saves the game on the first slot of the 1-based page, moving the ring along; false when
@@ -155,9 +189,9 @@ bool SaveToRing(int32_t page, bool choice_starting) {
   if (first == 0 || SaveRefused(first)) return false;
   WriteSystemDataFile(true);
   SlotFileBlocks blocks = GatherSlotFile(choice_starting);
-  if (!StageAndPlace(first, blocks)) {
+  if (std::optional<std::string> unwritten = StageAndPlace(first, blocks)) {
     // The auto-save is the one taken as a choice starts; the quick save is the player's.
-    ReportUnwritableSave(SaveFilePath(first), !choice_starting);
+    ReportUnwritableSave(*unwritten, !choice_starting);
     return false;
   }
   NoteSlotSaved(first, blocks.description);

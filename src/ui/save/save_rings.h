@@ -5,7 +5,8 @@
 // The two rings of ten slots (fewer where a page holds fewer) on the first slots of their pages
 // (the auto-save and the quick-save page of the configuration): the newest save on the page's
 // first slot, older ones moved one slot on, the oldest dropped. A ring moves only once its new
-// save is whole.
+// save is whole; a save it cannot move on stops the new save, which is told as not made, so that
+// no save is written over.
 
 // A choice or click map starts: saved unless saving is barred, there is no auto-save page, or the
 // game was loaded just before the instruction that started it.

@@ -128,6 +128,13 @@ void SaveHere(int slot) {
   RefreshPanelOf(slot);
 }
 
+// A slot shown empty that another run of the title has saved on since the page was read: the
+// page shows it, and the player is asked as for any occupied slot.
+void AskAsOccupied(int text, int kind) {
+  ShowSavePage(gSaveScreenPage);
+  Confirm(text, kind);
+}
+
 void FinishTransfer(SaveScreenState& screen) {
   screen.action = kActionNone;
   screen.source = 0;
@@ -153,7 +160,8 @@ void ChoosePanel(SaveScreenState& screen, int slot) {
       if (screen.mode == kLoadScreen) return Confirm(kConfirmLoad, kDialogLoadSave);
       if (IsRingPage(gSaveScreenPage)) return Confirm(kConfirmCantSave, kDialogSingleOk);
       if (SlotExists(slot)) return Confirm(kConfirmOverSave, kDialogOverwriteSave);
-      return SaveHere(slot);
+      if (!SaveGameOnFreeSlot(slot)) return AskAsOccupied(kConfirmOverSave, kDialogOverwriteSave);
+      return RefreshPanelOf(slot);
     case kActionDelete:
       if (SlotExists(slot)) Confirm(kConfirmDelete, kDialogDeleteSave);
       return;
@@ -168,8 +176,9 @@ void ChoosePanel(SaveScreenState& screen, int slot) {
       return;
     case kActionCopyTo:
       if (slot == screen.source) return;
-      if (SlotExists(slot)) return Confirm(kConfirmOverCopy, kDialogOverwriteByCopy);
-      CopySlotFile(screen.source, slot);
+      if (SlotExists(slot) || !CopySlotFileOntoFree(screen.source, slot)) {
+        return AskAsOccupied(kConfirmOverCopy, kDialogOverwriteByCopy);
+      }
       return FinishTransfer(screen);
     case kActionMoveTo:
       if (slot == screen.source) return;

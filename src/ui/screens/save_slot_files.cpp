@@ -19,6 +19,11 @@ bool Reported(bool done, const char* what, const char* gloss, int from, int to) 
   return done;
 }
 
+bool CopyInTurn(int from, int to) {
+  return Reported(CopyFile(SaveFilePath(from), SaveFilePath(to), false),
+                  "セーブデータをコピーできない: ", "cannot copy", from, to);
+}
+
 }  // namespace
 
 bool DeleteSlotFile(int slot) {
@@ -29,8 +34,14 @@ bool DeleteSlotFile(int slot) {
 
 bool CopySlotFile(int from, int to) {
   FolderTurn turn = SaveFolderTurn();
-  return Reported(CopyFile(SaveFilePath(from), SaveFilePath(to), false),
-                  "セーブデータをコピーできない: ", "cannot copy", from, to);
+  return CopyInTurn(from, to);
+}
+
+bool CopySlotFileOntoFree(int from, int to) {
+  FolderTurn turn = SaveFolderTurn();
+  if (FileExists(SaveFilePath(to))) return false;
+  CopyInTurn(from, to);
+  return true;
 }
 
 bool MoveSlotFile(int from, int to) {

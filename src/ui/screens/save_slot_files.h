@@ -7,6 +7,9 @@
 
 bool DeleteSlotFile(int slot);
 bool CopySlotFile(int from, int to);
+// CopySlotFile onto a slot the screen shows empty, deciding in the turn that copies: false, with
+// nothing copied or reported, when another run's save has taken `to` since.
+bool CopySlotFileOntoFree(int from, int to);
 // Onto a free slot the file is renamed; onto an occupied one the two files change places.
 bool MoveSlotFile(int from, int to);
 // The registry's LATEST_SAVE := gLatestSave.

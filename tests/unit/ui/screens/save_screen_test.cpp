@@ -401,6 +401,37 @@ TEST_F(SaveScreenTest, CopyingLeavesTheMarkerAndCopyingOverAsksFirst) {
   EXPECT_FALSE(std::filesystem::exists(SlotPath(2).string() + ".tmp"));
 }
 
+// Another run of the title saves on a slot after the page was read: saving or copying onto it
+// asks first, as onto any occupied slot, and the other run's save stays until the player says yes.
+TEST_F(SaveScreenTest, ASlotAnotherRunSavedOnSinceThePageWasReadIsOverwrittenOnlyAfterAsking) {
+  struct Case {
+    const char* name;
+    int32_t mode_button;  // 0: saving
+    int kind;
+  };
+  const Case cases[] = {{"saving", 0, kDialogOverwriteSave},
+                        {"copying", kButtonCopy, kDialogOverwriteByCopy}};
+  SaveSlot(1);
+  const std::vector<uint8_t> other_run = {'o', 't', 'h', 'e', 'r'};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(SlotPath(2));
+    OpenSaveLoadScreen(kSaveScreen, 1);
+    WriteSlot(2, other_run);
+    if (c.mode_button != 0) {
+      Press(c.mode_button);
+      ClickPanel(0);
+    }
+    ClickPanel(1);
+    EXPECT_EQ(gConfirmKind, c.kind);
+    EXPECT_EQ(ReadSlot(2), other_run);
+    EXPECT_EQ(gSlotExists[1], 1) << "the panel shows the other run's save";
+    Yes();
+    EXPECT_EQ(ReadSlot(2).size(), ReadSlot(1).size());
+    CloseSaveLoadScreen();
+  }
+}
+
 TEST_F(SaveScreenTest, ARightClickFirstCancelsTheActionThenCloses) {
   OpenSaveLoadScreen(kSaveScreen, 1);
   Press(kButtonDelete);

@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "../save_game_fixture.h"
 #include "refusing_file_system.h"
@@ -104,6 +106,59 @@ TEST_F(SaveSlotCrashTest, ASwapKilledBetweenItsStepsIsFinishedByTheNextStart) {
     if (killed_at > 2) in_slot_one = in_slot_one == kStateA ? kStateB : kStateA;
     EXPECT_EQ(SavedCell(ReadSlot(1), 999), in_slot_one);
     EXPECT_EQ(SavedCell(ReadSlot(2), 999), in_slot_one == kStateA ? kStateB : kStateA);
+  }
+}
+
+// Where a rename is a link and then an unlink (a file system without renameat2's flags), a swap
+// is six steps, and one given up after its first rename is put back by two more. A kill after any
+// of them leaves both games whole, and the next start ends the swap, done or undone, with no third
+// name left.
+TEST_F(SaveSlotCrashTest, EveryStateACutSwapCanLeaveEndsWholeAtTheNextStart) {
+  namespace fs = std::filesystem;
+  SaveBoth();
+  const std::vector<uint8_t> game_a = ReadSlot(1);
+  const std::vector<uint8_t> game_b = ReadSlot(2);
+  const fs::path a = SlotPath(1);
+  const fs::path b = SlotPath(2);
+  const fs::path waiting = a.string() + ".swap02";
+  struct Step {
+    const fs::path* from;
+    const fs::path* to;  // nullptr: `from` is unlinked
+  };
+  const std::vector<Step> swap = {{&b, &waiting}, {&b, nullptr},  {&a, &b},
+                                  {&a, nullptr},  {&waiting, &a}, {&waiting, nullptr}};
+  const std::vector<Step> put_back = {{&waiting, &b}, {&waiting, nullptr}};
+  struct Case {
+    std::vector<Step> steps;
+    bool swapped;
+  };
+  std::vector<Case> cases;
+  for (size_t cut = 0; cut <= swap.size(); ++cut) {
+    cases.push_back({{swap.begin(), swap.begin() + static_cast<std::ptrdiff_t>(cut)}, cut >= 2});
+  }
+  for (size_t cut = 1; cut <= put_back.size(); ++cut) {
+    std::vector<Step> steps(swap.begin(), swap.begin() + 2);
+    steps.insert(steps.end(), put_back.begin(),
+                 put_back.begin() + static_cast<std::ptrdiff_t>(cut));
+    cases.push_back({steps, false});
+  }
+  for (size_t row = 0; row < cases.size(); ++row) {
+    SCOPED_TRACE(row);
+    for (const fs::path& name : {a, b, waiting}) fs::remove(name);
+    WriteSlot(1, game_a);
+    WriteSlot(2, game_b);
+    for (const Step& step : cases[row].steps) {
+      if (step.to) {
+        fs::create_hard_link(*step.from, *step.to);
+      } else {
+        fs::remove(*step.from);
+      }
+    }
+    TidySaveFolder();
+    EXPECT_EQ(ReadSlot(1), cases[row].swapped ? game_b : game_a);
+    EXPECT_EQ(ReadSlot(2), cases[row].swapped ? game_a : game_b);
+    for (const fs::path& slot : {a, b}) EXPECT_EQ(fs::hard_link_count(slot), 1u);
+    ExpectNoStrayFile();
   }
 }
 

@@ -1,6 +1,7 @@
-// The settings screen's pictures at 1280 × 720: its base over the scene (labels, slider tracks,
-// buttons at rest), its lit look from which the engine cuts each lit or hovered control, and the
-// sliders' knob. Every place is the one demo/config.txt and demo/scripts/_system.S give.
+// The settings screen's pictures at 1280 × 720: its base, which hides the page beneath (labels,
+// slider tracks, buttons at rest), its lit look from which the engine cuts each lit or hovered
+// control, and the sliders' knob. Every place is the one demo/config.txt and
+// demo/scripts/_system.S give.
 #include <string>
 
 #include "canvas.h"
@@ -110,9 +111,10 @@ void SampleWindow(Canvas& c) {
   c.DrawText(p.x + 40, p.y + 34, "窓の濃さは、このように見えます。", 26, kText);
 }
 
-// The screen at rest: the scene dimmed behind it, so the stage still shows.
+// The screen at rest, opaque: the message window's quick buttons would otherwise show between
+// the bottom row's buttons.
 Canvas Base() {
-  Canvas c(kWidth, kHeight, WithAlpha(0x0C1428, 230));
+  Canvas c(kWidth, kHeight, Rgb(0x0C1428));
   c.DrawText(80, 28, "設定", 40, kText);
   c.DrawText(80, 104, "音量", 26, kHeading);
   for (int k = 0; k < 5; ++k) {

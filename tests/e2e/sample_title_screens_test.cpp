@@ -239,22 +239,24 @@ TEST_F(SampleTitleScreens, TheEveningShowsTheNotesAndTheTurnedCard) {
 const std::vector<GoldenShot> kWonShots = {
     {1575, "sample_battle_hint"},      // Chi says how the battle is won
     {1670, "sample_battle_charging"},  // Aki and the crow, the gauge filling in the charge frame
-    {1750, "sample_battle_win"},       // the win symbol holding the screen
-    {1790, "sample_battle_movie_in"},  // the way on after a win: the movie fading in
-    {1850, "sample_battle_won_page"},  // Ben glad the lunch is safe over the flying crow
+    {1850, "sample_battle_win"},       // the win symbol holding the screen
+    {1890, "sample_battle_movie_in"},  // the way on after a win: the movie fading in
+    // Ben glad the lunch is safe over the flying crow
+    {kHillWonPageFrame, "sample_battle_won_page"},
 };
 const std::vector<GoldenShot> kLostShots = {
-    {1860, "sample_battle_lose"},             // the lose symbol
-    {1890, "sample_battle_frame_animation"},  // the way on after a loss: the lunch carried away
-    {2030, "sample_battle_lost_page"},        // Chi sad, the lunch gone
+    {2077, "sample_battle_lose"},             // the lose symbol
+    {2107, "sample_battle_frame_animation"},  // the way on after a loss: the lunch carried away
+    {2247, "sample_battle_lost_page"},        // Chi sad, the lunch gone
 };
 
-// Played as Chi's hint before it says, the battle is won and goes on over the movie of the crow
-// flying off; the hint's page clicked on and nothing more, it is lost and goes on through the
-// frame animation of the crow taking the lunch. Neither misses a picture.
+// Played as Chi's hint before it says, at a click every half second, the battle is won and goes on
+// over the movie of the crow flying off; the hint's page clicked on and nothing more, it is lost
+// and goes on through the frame animation of the crow taking the lunch. Neither misses a picture.
 TEST_F(SampleTitleScreens, TheBattleOnTheHillWonAndLostTakesTwoWays) {
   title_.SwitchLogsOn();
-  ProcessRun run = PlaySampleRun(title_, "won", HillWonRouteInput(), 1860, kWonShots);
+  ProcessRun run =
+      PlaySampleRun(title_, "won", HillWonRouteInput(), kHillWonPageFrame + 10, kWonShots);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("がない"), std::string::npos) << run.output;
   ExpectRunGoldens(title_, "won", kWonShots);
@@ -263,7 +265,7 @@ TEST_F(SampleTitleScreens, TheBattleOnTheHillWonAndLostTakesTwoWays) {
   EXPECT_EQ(title_.LogLines("_LOG_ERR.TXT"), std::vector<std::string>{});
 
   other_.SwitchLogsOn();
-  run = PlaySampleRun(other_, "lost", ToTheBattle(), 2040, kLostShots);
+  run = PlaySampleRun(other_, "lost", ToTheBattle(), 2257, kLostShots);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("がない"), std::string::npos) << run.output;
   ExpectRunGoldens(other_, "lost", kLostShots);

@@ -1,9 +1,9 @@
 // The sample title's settings screen played headless as a player meets it: opened from the
-// window menu on the story's first page, the music muted and the voices turned down and heard
-// through the voice test button, the text slowed, the window made see-through, read text
-// coloured, full screen chosen and the story's face changed in the font picker; then the next
-// run starting with all of it. Each screen against a reviewed frame, the voice's level read from
-// the mix, and the same input giving the same frames and sound.
+// window menu on the story's first page, hiding the page beneath, the music muted and the voices
+// turned down and heard through the voice test button, the text slowed, the window made
+// see-through, read text coloured, full screen chosen and the story's face changed in the font
+// picker; then the next run starting with all of it. Each screen against a reviewed frame, the
+// voice's level read from the mix, and the same input giving the same frames and sound.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -143,19 +143,6 @@ int TextInk(const DecodedImage& shot) {
   return count;
 }
 
-// Pixels where two shots differ inside the rectangle [left, right) × [top, bottom).
-int DifferencesIn(const DecodedImage& a, const DecodedImage& b, int left, int top, int right,
-                  int bottom) {
-  if (a.width != b.width || a.height != b.height) return -1;
-  int count = 0;
-  for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) {
-      if (ShotPixel(a, x, y) != ShotPixel(b, x, y)) ++count;
-    }
-  }
-  return count;
-}
-
 TEST_F(SampleTitleSettings, EveryChangeShowsOrIsHeardAndTheNextRunStartsWithIt) {
   ProcessRun run = Play(title_, "route", Route(true), kFrames, RouteFrames());
   ASSERT_EQ(run.status, 0) << run.output;
@@ -204,10 +191,24 @@ TEST_F(SampleTitleSettings, EveryChangeShowsOrIsHeardAndTheNextRunStartsWithIt) 
              300, {kPageFrame, kSettingsFrame});
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(title_.CompareShot(ShotName("next", kPageFrame), "sample_settings_next_run"), "");
-  // Compared above the message window and right of the name plate, where the first page's text
-  // (now in the read colour) does not show through.
-  EXPECT_EQ(DifferencesIn(title_.Shot(ShotName("route", kChangedFrame)),
-                          title_.Shot(ShotName("next", kSettingsFrame)), 340, 90, 1280, 505),
+  EXPECT_EQ(Differences(title_.Shot(ShotName("route", kChangedFrame)),
+                        title_.Shot(ShotName("next", kSettingsFrame))),
+            0);
+}
+
+// The screen hides the page it opens over, the message window's quick buttons included: opened
+// over the first page and over Ben's, the fourth, it shows the same frame.
+TEST_F(SampleTitleSettings, TheScreenHidesThePageItOpensOver) {
+  const std::string first_page = Move(80, 640, 450) + Click(90, 640, 450);
+  ASSERT_EQ(Play(title_, "first", first_page + "200 menu 设定\n" + Move(205, kNowhereX, kNowhereY),
+                 220, {215})
+                .status,
+            0);
+  ASSERT_EQ(Play(other_, "fourth",
+                 ToBensPage() + "600 menu 设定\n" + Move(605, kNowhereX, kNowhereY), 620, {615})
+                .status,
+            0);
+  EXPECT_EQ(Differences(title_.Shot(ShotName("first", 215)), other_.Shot(ShotName("fourth", 615))),
             0);
 }
 

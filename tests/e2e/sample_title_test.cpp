@@ -31,7 +31,7 @@ constexpr int kPondFrames = 1700;
 // The next click comes 40 frames later, after the toast that takes every click for 32 frames.
 constexpr int kQuickSaveFrame = 1090;
 // The route that continues from the quick save and takes the choice's second option.
-constexpr int kContinueFrames = 950;
+constexpr int kContinueFrames = 1167;
 // The compared mix runs at this rate: averaging keeps what lies below about 1 kHz, where the
 // title's voices, knocks, wind and music have most of their energy.
 constexpr int kCompareRate = 2205;

@@ -89,7 +89,7 @@ TEST(ZoltPlay, SampleTitlePlaysAndEnds) {
   // roll on the title.
   std::ofstream pages(title.Folder() / "../pages.txt");
   pages << "88 move 640 450\n90 click left 640 450\n";
-  for (int frame = 230; frame <= 2380; frame += 150) pages << frame << " click left 640 300\n";
+  for (int frame = 230; frame <= 2530; frame += 150) pages << frame << " click left 640 300\n";
   pages.close();
   ProcessRun run = title.Play({"--headless", "--frames", "5000", "--input", "pages.txt"});
   EXPECT_EQ(run.status, 0) << run.output;

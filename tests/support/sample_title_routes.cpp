@@ -32,7 +32,12 @@ std::string PondRouteInput() {
 }
 
 std::string HillWonRouteInput() {
-  return ToTheBattle() + "1620 press left 30 300\n1695 release left 30 300\n" +
-         Click(1700, 810, 200) + Click(1704, 810, 200) + Click(1708, 810, 200) +
-         Click(1712, 810, 200) + Move(1716, 550, 670) + Click(1720, 550, 670);
+  constexpr int kHalfSecond = 30;
+  const int press = kBattleHintClickFrame + 2 * kHalfSecond;
+  const int release = press + 2 * kHalfSecond;
+  std::string input = ToTheBattle() + std::to_string(press) + " press left 30 300\n" +
+                      std::to_string(release) + " release left 30 300\n";
+  for (int click = 1; click <= 3; ++click) input += Click(release + click * kHalfSecond, 810, 200);
+  const int finisher = release + 4 * kHalfSecond;
+  return input + Move(finisher - 15, 550, 670) + Click(finisher, 550, 670);
 }

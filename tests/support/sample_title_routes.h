@@ -24,7 +24,8 @@ std::string ToTheBattle();
 std::string PondRouteInput();
 constexpr int kPondPageFrame = 1430;
 constexpr int kEveningClickFrame = 1580;
-// The battle on the hill then won as the hint says: charge at the left edge, four clicks on the
-// crow and the finisher; Ben's page after the win shows in frame kHillWonPageFrame.
+// The battle on the hill then won as the hint says, at a first-time player's unhurried pace: a
+// second after the battle starts the left edge held for a second, then half a second apart three
+// clicks on the crow and the finisher; Ben's page after the win shows in frame kHillWonPageFrame.
 std::string HillWonRouteInput();
-constexpr int kHillWonPageFrame = 1850;
+constexpr int kHillWonPageFrame = 1950;

@@ -20,26 +20,12 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 // At 60 Hz: the wait holds the red picture for 100 frames, the alpha fade to blue takes about 64
 // more, and the roll starts near frame 180: a line every 31 frames, each rising a pixel a frame
 // from y 600, until the last SLEEP freezes them.
-const char* const kScript =
-    "@bg RED,0\n"
-    "@sleep 1600\n"
-    "@bg BLUE,3\n"
-    "@sleep 200\n"
-    "@ROLLMODE 1,400,500,40\n"
-    "@BG RED\n"
-    "スタッフ一同\\\n"
-    "スタッフ一同\\\n"
-    "スタッフ一同\\\n"
-    "スタッフ一同\\\n"
-    "スタッフ一同\\\n"
-    "スタッフ一同\\\n"
-    "スタッフ一同\\\n"
-    "スタッフ一同\\\n"
-    "スタッフ一同\\\n"
-    "スタッフ一同\\\n"
-    "スタッフ一同\\\n"
-    "スタッフ一同\\\n"
-    "@SLEEP 30000\n";
+std::string Script() {
+  std::string script =
+      "@bg RED,0\n@sleep 1600\n@bg BLUE,3\n@sleep 200\n@ROLLMODE 1,400,500,40\n@BG RED\n";
+  for (int i = 0; i < 12; ++i) script += "スタッフ一同\\\n";
+  return script + "@SLEEP 30000\n";
+}
 
 constexpr int kWaiting = 95;
 constexpr int kFading = 130;
@@ -65,7 +51,7 @@ TEST(UnreportedRefreshRatePlay, TimeRunsAsAtSixtyHertzThroughAWaitAFadeAndTheRol
   title.AddFlatPicture("RED", kWidth, kHeight, kRed);
   title.AddFlatPicture("BLUE", kWidth, kHeight, kBlue);
   title.PackPictures();
-  title.AddSource("_start", kScript);
+  title.AddSource("_start", Script());
   title.PackScripts();
   std::vector<int> frames = {kWaiting, kFading};
   frames.insert(frames.end(), std::begin(kRolling), std::end(kRolling));

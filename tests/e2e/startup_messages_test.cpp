@@ -70,9 +70,9 @@ TEST(StartupMessages, EachFailureNamesItsFileAndCause) {
   }
 }
 
-// make-config refuses a save thumbnail larger than the screen and more save slots than there are
-// files, so such records are made by hand; zolt refuses them at start, naming the field, and
-// plays a record at the limits.
+// make-config refuses a save thumbnail larger than the screen, more save slots than there are
+// files, a ring past the last slot and a size preset with no screen, so such records are made by
+// hand; zolt refuses them at start, naming the field, and plays a record at the limits.
 TEST(StartupMessages, ARecordPastTheSaveLimitsIsRefusedNamingTheField) {
   E2eTitle title;
   title.WriteConfig(E2eTitle::DefaultFields() + "save_thumbnail = 800, 600\nsave_pages = 20\n");
@@ -97,6 +97,15 @@ TEST(StartupMessages, ARecordPastTheSaveLimitsIsRefusedNamingTheField) {
        1528,
        {5, 5},
        "save_columns x save_rows x save_pages 5 x 5 x 20 = 500 slots (at most 200)"},
+      {"quick_save_page = 21",
+       1532,
+       {21},
+       "quick_save_page 21, whose ring takes slots 201..210, past slot 200"},
+      {"screen_size_preset = 9",
+       520,
+       {9},
+       "screen_size_preset 9, no preset (0..3), with screen_width x screen_height 0 x 0 (each 1 or "
+       "more)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fields);

@@ -22,12 +22,15 @@ int MakeConfig(std::span<char* const> args) {
     return 1;
   }
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  FieldsTextError error;
-  auto record = ConfigFromFieldsText(text, &error);
-  if (!record) {
+  FieldsTextReport report;
+  auto record = ConfigFromFieldsText(text, &report);
+  for (const FieldsTextError& error : report.errors) {
     std::fprintf(stderr, "%s:%zu: %s\n", args[0], error.line, error.message.c_str());
-    return 1;
   }
+  for (const FieldsTextError& warning : report.warnings) {
+    std::fprintf(stderr, "%s:%zu: warning: %s\n", args[0], warning.line, warning.message.c_str());
+  }
+  if (!record) return 1;
   // Whole or not at all: a failed write leaves an older record as it was.
   ReplacingFileWriter out(args[1], 0666);
   if (!out.Write(record->data(), record->size()) || !out.Commit()) {
@@ -40,9 +43,12 @@ int MakeConfig(std::span<char* const> args) {
 const ZlkCommand kMakeConfig(
     "make-config", "make-config FIELDS.txt _CONFIG.ZLK",
     "Writes the configuration record _CONFIG.ZLK from a text of \"field = value\" lines (#\n"
-    "comments); a wrong line is shown as FIELDS.txt:LINE: why (an unknown field with the\n"
-    "nearest known one, a number out of range with the field's range). A save thumbnail larger\n"
-    "than the screen, more than 20 save pages or more than 200 save slots are refused.\n",
+    "comments); every wrong line is shown as FIELDS.txt:LINE: why (an unknown field with the\n"
+    "nearest known one, a number out of range with the field's range). A screen size preset\n"
+    "outside 0..3 with no screen size, a save thumbnail larger than the screen, more than 20\n"
+    "save pages, more than 200 save slots or an auto-save or quick-save ring past slot 200 are\n"
+    "refused; a ring page past save_pages, which no page of the load screen shows, is written\n"
+    "with a warning.\n",
     MakeConfig);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "common/sjis.h"
@@ -205,10 +206,12 @@ bool ConfigWriter::SetText(std::string_view name, std::string_view bytes, size_t
 }
 
 std::optional<std::vector<uint8_t>> ConfigFromFieldsText(std::string_view text,
-                                                         FieldsTextError* error) {
+                                                         FieldsTextReport* report) {
   ConfigWriter writer;
+  *report = {};
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // saved by editors that mark UTF-8
   std::map<std::string, size_t, std::less<>> last_set;          // field name -> line
+  std::set<std::string, std::less<>> refused;                   // fields of wrong lines
   size_t line_number = 0;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
@@ -220,20 +223,39 @@ std::optional<std::vector<uint8_t>> ConfigFromFieldsText(std::string_view text,
     std::string message;
     std::optional<FieldLine> field = SplitLine(line, &message);
     if (!field || !ApplyLine(writer, *field, &message)) {
-      *error = {line_number, message};
-      return std::nullopt;
+      report->errors.push_back({line_number, message});
+      if (field) refused.emplace(field->name);
+      continue;
     }
     last_set[std::string(field->name)] = line_number;
   }
-  if (std::optional<ConfigFault> fault = FindConfigFault(writer.Record())) {
-    // The last line that set one of the fields at fault is the one to look at.
-    size_t line = 0;
-    for (std::string_view name : fault->fields) {
-      auto found = last_set.find(name);
-      if (found != last_set.end()) line = std::max(line, found->second);
+  // The last line that set one of the fields is the one to look at; nothing when a field's own
+  // line was wrong, as its value is not known.
+  auto blame = [&](const std::vector<ConfigFault>& faults, std::vector<FieldsTextError>& into) {
+    for (const ConfigFault& fault : faults) {
+      if (std::ranges::any_of(fault.fields,
+                              [&](std::string_view name) { return refused.contains(name); })) {
+        continue;
+      }
+      size_t line = 0;
+      for (std::string_view name : fault.fields) {
+        auto found = last_set.find(name);
+        if (found != last_set.end()) line = std::max(line, found->second);
+      }
+      into.push_back({line, fault.message});
     }
-    *error = {line, fault->message};
-    return std::nullopt;
-  }
+    std::ranges::stable_sort(into, {}, &FieldsTextError::line);
+  };
+  blame(FindConfigFaults(writer.Record()), report->errors);
+  blame(FindConfigDeadEnds(writer.Record()), report->warnings);
+  if (!report->errors.empty()) return std::nullopt;
   return writer.Record();
+}
+
+std::optional<std::vector<uint8_t>> ConfigFromFieldsText(std::string_view text,
+                                                         FieldsTextError* error) {
+  FieldsTextReport report;
+  std::optional<std::vector<uint8_t>> record = ConfigFromFieldsText(text, &report);
+  if (!record) *error = report.errors.front();
+  return record;
 }

@@ -41,11 +41,20 @@ class ConfigWriter {
 //   text_window = 24, 36, 22 lists fill elements 0, 1, 2, ...
 //   player_names[2] = 花子   "[i]" starts at element i
 //   # a comment              blank lines and "#" lines are skipped
-// A record that asks what the engine cannot hold (FindConfigFault) is refused too, at the last
-// line that set one of the fields at fault. On an error: nothing, and `error` says where and why.
+// A record that asks what the engine cannot hold (FindConfigFaults) is refused too, at the last
+// line that set one of the fields at fault; what leads nowhere (FindConfigDeadEnds) is made with
+// a warning there. Every wrong line is reported, in the order of the lines; a limit is not judged
+// on a field whose line was wrong. On an error: nothing.
 struct FieldsTextError {
   size_t line = 0;  // from 1
   std::string message;
 };
+struct FieldsTextReport {
+  std::vector<FieldsTextError> errors;
+  std::vector<FieldsTextError> warnings;
+};
+std::optional<std::vector<uint8_t>> ConfigFromFieldsText(std::string_view text,
+                                                         FieldsTextReport* report);
+// As above, `error` saying where and why of the first wrong line.
 std::optional<std::vector<uint8_t>> ConfigFromFieldsText(std::string_view text,
                                                          FieldsTextError* error);

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
@@ -137,11 +136,11 @@ int LoadGameConfig(std::string_view title_folder) {
   if (!ReadConfigFile(record)) return kGameConfigMissing;
   // A cut record would play with zeros in place of its layout, as if it were whole.
   if (gConfigFileBytes < kConfigRecordSize) return kGameConfigShort;
-  if (!DecodeGameConfig(record.data())) return kGameConfigBadScreen;
-  if (std::optional<ConfigFault> fault = FindConfigFault(record)) {
-    gConfigFaultText = fault->message;
-    return kGameConfigOutOfRange;
-  }
+  const bool screen_usable = DecodeGameConfig(record.data());
+  const std::vector<ConfigFault> faults = FindConfigFaults(record);
+  if (!faults.empty()) gConfigFaultText = faults.front().message;
+  if (!screen_usable) return kGameConfigBadScreen;
+  if (!faults.empty()) return kGameConfigOutOfRange;
   if (gConfig[CfgHeartPicture] != 0 && !LoadHeartPicture()) gConfig[CfgHeartPicture] = 0;
   ReadRegistrySettings();
   return kGameConfigRead;
@@ -159,7 +158,6 @@ std::string GameConfigFailureText(int result) {
       return "_CONFIG.ZLK is " + std::to_string(gConfigFileBytes) + " bytes (a record is " +
              std::to_string(kConfigRecordSize) + ")";
     case kGameConfigBadScreen:
-      return "_CONFIG.ZLK gives a screen width or height of 0 or less";
     case kGameConfigOutOfRange:
       return "_CONFIG.ZLK gives " + gConfigFaultText;
     default:

@@ -154,7 +154,7 @@ enum GameConfigResult : int {
   kGameConfigMissing = 1,     // "_CONFIG.ZLK" cannot be opened
   kGameConfigBadScreen = 2,   // the record gives no usable screen size
   kGameConfigShort = 3,       // the file is shorter than a record (empty included)
-  kGameConfigOutOfRange = 4,  // a value the engine cannot hold (see FindConfigFault)
+  kGameConfigOutOfRange = 4,  // a value the engine cannot hold (see FindConfigFaults)
 };
 
 // Makes `title_folder` the current folder when it exists (an empty name keeps the current one),
@@ -162,8 +162,8 @@ enum GameConfigResult : int {
 // be loaded the heart glyph is drawn as text.
 int LoadGameConfig(std::string_view title_folder);
 // The one-line reason for a start-up failure that LoadGameConfig reported: which file, and why
-// (missing, in a folder that is no title, too short, an unusable screen size, the field out of
-// its range).
+// (missing, in a folder that is no title, too short, the fields of an unusable screen size or of
+// a value out of its range).
 std::string GameConfigFailureText(int result);
 
 // The screen a record gives: presets 0..3 pick their size, any other keeps width and height.

@@ -4,6 +4,7 @@
 
 #include "core/loop/frame_clock.h"
 #include "platform/backend.h"
+#include "platform/window.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 
@@ -21,8 +22,9 @@ int32_t FrameModeForRate(int32_t rate) {
 }
 
 void MeasureRefreshRate() {
-  int32_t reported = CurrentBackend().RefreshRate();
-  gSystemVariables[SysRefreshRate] = reported;
-  gRefreshRate = std::max(reported, kLowestRefreshRate);
+  gSystemVariables[SysRefreshRate] = CurrentBackend().RefreshRate();
+  // A display that reports no rate is presented at the rate GetRefreshRate gives it; time runs at
+  // that rate, not at the lowest one.
+  gRefreshRate = std::max(GetRefreshRate(), kLowestRefreshRate);
   gFrameMode = FrameModeForRate(gRefreshRate);
 }

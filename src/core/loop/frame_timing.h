@@ -8,5 +8,6 @@
 int32_t FrameModeForRate(int32_t rate);
 
 // Reads the refresh rate of the window's display: SysRefreshRate := the rate as reported,
-// gRefreshRate := the rate raised to at least 20, gFrameMode from it.
+// gRefreshRate := the rate raised to at least 20, gFrameMode from it. A display that reports no
+// rate (0 or 1) counts as the 60 Hz it is presented at.
 void MeasureRefreshRate();

@@ -89,12 +89,16 @@ void ReleasePictures(ConfigScreenState& screen) {
   FreePictureParts(screen.hover);
 }
 
-// What the screen draws from the on and hover pictures: the rects, the arrows of the sliders.
+// What the screen draws from the on and hover pictures: the rects, the arrows of the sliders. A
+// bar is at least a pixel wide, so a rect keeps its left column however narrow it is.
 std::vector<DefinedRect> DrawnRects() {
   std::vector<DefinedRect> rects;
   for (int rect = 0; rect < kConfigRectCount; ++rect) {
     const ConfigRect& r = ConfigRectAt(rect);
     rects.push_back({r.left, r.top, r.right, r.bottom});
+    if (r.right <= r.left && r.left < INT32_MAX) {
+      rects.push_back({r.left, r.top, r.left + 1, r.bottom});
+    }
     if (r.type != kArrowSlider && r.type != kVoiceArrowSlider) continue;
     for (int32_t arrow : {kMinusArrow, kPlusArrow}) rects.push_back(SliderArrowRect(rect, arrow));
   }

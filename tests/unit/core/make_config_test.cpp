@@ -133,6 +133,105 @@ TEST(MakeConfig, SaveThumbnailAndSlotCountsAreHeldToTheirLimits) {
   }
 }
 
+// A screen size preset outside the presets takes the record's width and height, and is refused
+// naming the preset when they give no screen.
+TEST(MakeConfig, APresetOutsideThePresetsWithNoSizeIsRefusedNamingThePreset) {
+  const struct {
+    std::string_view text;
+    size_t line;  // 0: accepted
+    std::string_view says;
+  } cases[] = {
+      {"screen_size_preset = 4\nscreen_width = 320\nscreen_height = 240\n", 0, ""},
+      {"screen_size_preset = 3\n", 0, ""},
+      {"screen_size_preset = 9\n", 1,
+       "screen_size_preset 9, no preset (0..3), with screen_width x screen_height 0 x 0 (each 1 "
+       "or more)"},
+      {"screen_size_preset = 4\nscreen_width = 320\n", 2,
+       "screen_size_preset 4, no preset (0..3), with screen_width x screen_height 320 x 0"},
+  };
+  for (const auto& c : cases) {
+    FieldsTextReport report;
+    std::optional<std::vector<uint8_t>> record = ConfigFromFieldsText(c.text, &report);
+    EXPECT_EQ(record.has_value(), c.line == 0) << c.text;
+    if (c.line == 0) continue;
+    ASSERT_EQ(report.errors.size(), 1u) << c.text;
+    EXPECT_EQ(report.errors[0].line, c.line) << c.text;
+    EXPECT_NE(report.errors[0].message.find(c.says), std::string::npos)
+        << c.text << ": " << report.errors[0].message;
+  }
+}
+
+// A ring page past save_pages is played (quick load finds it) but shown on no page: the record is
+// made with a warning naming the field. A ring that would reach past slot 200 is refused.
+TEST(MakeConfig, RingPagesPastThePagesWarnAndRingsPastTheLastSlotAreRefused) {
+  const struct {
+    std::string_view text;
+    size_t line;             // of the warning or error
+    std::string_view warns;  // empty: no warning
+    std::string_view says;   // empty: no error, the record is made
+  } cases[] = {
+      {"quick_save_page = 10\nauto_save_page = 9\n", 0, "", ""},
+      {"save_pages = 20\nquick_save_page = 20\n", 0, "", ""},
+      {"quick_save_page = 11\n", 1,
+       "quick_save_page 11 lies past the 10 pages of save_pages: no page of the save/load screen "
+       "shows its saves",
+       ""},
+      {"auto_save_page = 17\nsave_pages = 5\n", 2, "auto_save_page 17 lies past the 5 pages", ""},
+      {"quick_save_page = 20\n", 1, "quick_save_page 20 lies past the 10 pages", ""},
+      {"save_columns = 1\nsave_rows = 4\nquick_save_page = 50\n", 3, "quick_save_page 50 lies past",
+       ""},
+      {"quick_save_page = 21\n", 1, "",
+       "quick_save_page 21, whose ring takes slots 201..210, past slot 200"},
+      {"save_columns = 1\nsave_rows = 4\nauto_save_page = 51\n", 3, "",
+       "auto_save_page 51, whose ring takes slots 201..204, past slot 200"},
+      {"quick_save_page = 23\nsave_columns = 3\nsave_rows = 3\n", 3, "",
+       "quick_save_page 23, whose ring takes slots 199..207, past slot 200"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    FieldsTextReport report;
+    std::optional<std::vector<uint8_t>> record = ConfigFromFieldsText(c.text, &report);
+    EXPECT_EQ(record.has_value(), c.says.empty());
+    for (const auto& [said, says] :
+         {std::pair{report.warnings, c.warns}, std::pair{report.errors, c.says}}) {
+      ASSERT_EQ(said.size(), says.empty() ? 0u : 1u);
+      if (said.empty()) continue;
+      EXPECT_EQ(said[0].line, c.line);
+      EXPECT_NE(said[0].message.find(says), std::string::npos) << said[0].message;
+    }
+  }
+}
+
+// Every wrong line of a text is reported, in the order of the lines, with the limits the lines
+// that were read break; a limit on a field whose line was wrong is not judged.
+TEST(MakeConfig, EveryWrongLineIsReportedInOneRun) {
+  FieldsTextReport report;
+  std::optional<std::vector<uint8_t>> record = ConfigFromFieldsText(
+      "game_nmae = x\n"              // 1
+      "screen_size_preset = 1\n"     // 2
+      "save_thumbnail = 801, 600\n"  // 3
+      "save_pages = 21\n"            // 4
+      "screen_width = wide\n"        // 5
+      "quick_save_page = 12\n"       // 6
+      "save_rows = 12px\n",          // 7
+      &report);
+  EXPECT_FALSE(record);
+  std::vector<std::pair<size_t, std::string>> errors;
+  for (const FieldsTextError& error : report.errors) errors.emplace_back(error.line, error.message);
+  const std::vector<std::pair<size_t, std::string>> expected = {
+      {1, "unknown field 'game_nmae' (did you mean 'game_name'?)"},
+      {4, "save_pages 21 (0..20, 0 meaning 10)"},
+      {5, "bad number \"wide\""},
+      {7, "bad number \"12px\""},
+  };
+  EXPECT_EQ(errors, expected) << "the thumbnail's screen and the ring's rows were not read";
+
+  FieldsTextError first;
+  EXPECT_FALSE(ConfigFromFieldsText("screen_size_preset = 9\nscreen_width = x\n", &first));
+  EXPECT_EQ(first.line, 2u);
+  EXPECT_EQ(first.message, "bad number \"x\"");
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -157,6 +256,28 @@ TEST(MakeConfig, ZlkCommandWritesARecordTheEngineReads) {
   EXPECT_NE(std::system(command.c_str()), 0);
   EXPECT_NE(ReadFile(dir.Path() / "err").find("bad.txt:2: bad number"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.zlk"));
+}
+
+// The command shows every wrong line and writes nothing; a warning alone leaves the record made.
+TEST(MakeConfig, ZlkCommandShowsEveryWrongLineAndWritesWithAWarning) {
+  TempDir dir;
+  dir.Write("bad.txt", "screen_size_preset = 9\nsave_rows = x\nsave_pages = 30\n");
+  ToolRun run = RunTool(dir.Path(), ZOLT_BINARY_DIR "/zlk", "make-config bad.txt bad.zlk");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output,
+            "bad.txt:1: screen_size_preset 9, no preset (0..3), with screen_width x screen_height "
+            "0 x 0 (each 1 or more)\n"
+            "bad.txt:2: bad number \"x\"\n"
+            "bad.txt:3: save_pages 30 (0..20, 0 meaning 10)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "bad.zlk"));
+
+  dir.Write("far.txt", "screen_size_preset = 1\nquick_save_page = 17\n");
+  run = RunTool(dir.Path(), ZOLT_BINARY_DIR "/zlk", "make-config far.txt far.zlk");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output,
+            "far.txt:2: warning: quick_save_page 17 lies past the 10 pages of save_pages: no page "
+            "of the save/load screen shows its saves\n");
+  EXPECT_EQ(std::filesystem::file_size(dir.Path() / "far.zlk"), kConfigRecordSize);
 }
 
 // A record that cannot be written is named with the reason; nothing is left in its place.

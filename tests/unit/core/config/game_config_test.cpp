@@ -59,12 +59,14 @@ TEST_F(GameConfigTest, SizePresetsOverrideTheRecordedSize) {
   }
 }
 
-TEST_F(GameConfigTest, ScreenSizeOfZeroOrLessIsAStartUpFailure) {
+TEST_F(GameConfigTest, ScreenSizeOfZeroOrLessIsAStartUpFailureNamingThePreset) {
   Set("screen_size_preset", {4});
   Set("screen_width", {800});
   Set("screen_height", {-600});
   EXPECT_EQ(Load(), kGameConfigBadScreen);
-  EXPECT_NE(GameConfigFailureText(kGameConfigBadScreen), "");
+  EXPECT_EQ(GameConfigFailureText(kGameConfigBadScreen),
+            "_CONFIG.ZLK gives screen_size_preset 4, no preset (0..3), with screen_width x "
+            "screen_height 800 x -600 (each 1 or more)");
   Set("screen_height", {0});
   EXPECT_FALSE(Decode());
   Set("screen_height", {1});
@@ -86,6 +88,26 @@ TEST_F(GameConfigTest, RecordsPastTheSaveLimitsAreAStartUpFailureNamingTheField)
   EXPECT_EQ(GameConfigFailureText(kGameConfigOutOfRange),
             "_CONFIG.ZLK gives save_columns x save_rows x save_pages 3 x 5 x 20 = 300 slots (at "
             "most 200)");
+}
+
+// A ring page past the pages plays (quick load finds its saves); one whose ring would reach past
+// slot 200 is refused.
+TEST_F(GameConfigTest, ARingPastTheLastSlotIsAStartUpFailureNamingTheField) {
+  Set("save_pages", {5});
+  Set("quick_save_page", {20});
+  Set("auto_save_page", {6});
+  EXPECT_EQ(Load(), kGameConfigRead);
+  Set("quick_save_page", {21});
+  EXPECT_EQ(Load(), kGameConfigOutOfRange);
+  EXPECT_EQ(GameConfigFailureText(kGameConfigOutOfRange),
+            "_CONFIG.ZLK gives quick_save_page 21, whose ring takes slots 201..210, past slot 200");
+  Set("quick_save_page", {0});
+  Set("save_columns", {3});
+  Set("save_rows", {1});
+  Set("auto_save_page", {67});
+  EXPECT_EQ(Load(), kGameConfigOutOfRange);
+  EXPECT_EQ(GameConfigFailureText(kGameConfigOutOfRange),
+            "_CONFIG.ZLK gives auto_save_page 67, whose ring takes slots 199..201, past slot 200");
 }
 
 TEST_F(GameConfigTest, MissingRecordIsReportedBeforeAnythingElse) {

@@ -16,12 +16,15 @@ TEST(FrameTiming, ModeForEachRefreshRate) {
   for (const auto& c : cases) EXPECT_EQ(FrameModeForRate(c.rate), c.mode) << c.rate;
 }
 
-TEST(FrameTiming, MeasuredRateIsRaisedToTwentyWhileTheScriptSeesTheReport) {
+// A rate below 20 is raised to 20; no rate at all (0 or 1) is the 60 Hz the frames are presented
+// at.
+TEST(FrameTiming, MeasuredRateIsRaisedToTwentyOrTakenAsSixtyWhileTheScriptSeesTheReport) {
   const struct {
     int reported;
     int rate;
     int mode;
-  } cases[] = {{60, 60, 2}, {144, 144, 0}, {25, 25, 4}, {15, 20, 5}, {0, 20, 5}};
+  } cases[] = {{60, 60, 2}, {144, 144, 0}, {25, 25, 4}, {15, 20, 5},
+               {2, 20, 5},  {1, 60, 2},    {0, 60, 2}};
   for (const auto& c : cases) {
     StartHeadless(c.reported);
     EXPECT_EQ(gRefreshRate, c.rate) << c.reported;

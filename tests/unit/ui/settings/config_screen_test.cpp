@@ -221,6 +221,25 @@ TEST_F(ConfigScreenTest, SlidersAreBarsInStepsOfTheVolumeKnobOrTheKnobPicture) {
   EXPECT_EQ(ScreenPixelAt(r.left + 20, r.top + 3), 0u);
 }
 
+// A bar is at least a pixel wide while its value is not 0, also on a rect of no width or less:
+// the on picture's pixel at the rect's left edge is kept for it.
+TEST_F(ConfigScreenTest, ABarOnARectOfNoWidthShowsItsPixel) {
+  LoadTitle("VOLUME_KNOB,8\n");
+  ConfigRect& r = gConfigRects[29];
+  for (int width : {0, -5}) {
+    r.right = r.left + width;
+    Open();
+    for (const BarCase& c : std::vector<BarCase>{{1, 1}, {255, 1}, {0, 0}}) {
+      ClearDrawScreen();
+      DrawConfigSlider(29, c.value);
+      EXPECT_EQ(ScreenPixelAt(r.left, r.top + 3) == kOn, c.lit_width == 1)
+          << "width " << width << ", value " << c.value;
+      EXPECT_NE(ScreenPixelAt(r.left + 1, r.top + 3), kOn) << "width " << width;
+    }
+    CloseConfigScreen(1);
+  }
+}
+
 TEST_F(ConfigScreenTest, RevertPutsTheSettingsAndTheModeBackButKeepsTheChangedSoundGlobal) {
   LoadTitle();
   gSettings[SettingPlayInactive] = 0;

@@ -7,6 +7,7 @@
 #include "core/config/game_config.h"
 #include "platform/file_services.h"
 #include "platform/registry.h"
+#include "ui/save/load_game.h"
 #include "ui/save/save_state.h"
 
 namespace {
@@ -29,7 +30,7 @@ bool DeleteSlotFile(int slot) {
 
 bool CopySlotFile(int from, int to) {
   FolderTurn turn = SaveFolderTurn();
-  return Reported(CopyFile(SaveFilePath(from), SaveFilePath(to), false),
+  return Reported(CopyFile(SaveFilePath(from), SaveFilePath(to), false, SlotFileReadLimit()),
                   "セーブデータをコピーできない: ", "cannot copy", from, to);
 }
 

@@ -15,6 +15,14 @@ namespace {
 
 constexpr std::uintmax_t kSystemDataSize = 78629;
 
+// The scripts a short headless play ran through; `output` receives what it said.
+std::vector<std::string> PlayedScripts(const E2eTitle& title, std::string& output) {
+  ProcessRun run = title.Play({"--headless", "--frames", "10"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  output = run.output;
+  return title.LogLines("_LOG_SEQ.TXT");
+}
+
 TEST(LastingFlagsPlay, AGrownAndThenDamagedSystemFileKeepsTheFlags) {
   E2eTitle title;
   title.WriteConfig();
@@ -22,30 +30,24 @@ TEST(LastingFlagsPlay, AGrownAndThenDamagedSystemFileKeepsTheFlags) {
   title.AddSource("kept", "@END\n");
   title.PackScripts();
   title.SwitchLogsOn();
-  ProcessRun first = title.Play({"--headless", "--frames", "10"});
-  ASSERT_EQ(first.status, 0) << first.output;
-  EXPECT_EQ(title.LogLines("_LOG_SEQ.TXT"), std::vector<std::string>{"_start"});
+  const std::vector<std::string> kept = {"_start", "KEPT"};
+  std::string output;
+  EXPECT_EQ(PlayedScripts(title, output), std::vector<std::string>{"_start"});
 
-  const std::filesystem::path file = title.Folder() / "save" / "save00.sav";
-  ASSERT_EQ(std::filesystem::file_size(file), kSystemDataSize);
-  std::filesystem::resize_file(file, std::uintmax_t{1} << 26);  // sparse past its bytes
-  ProcessRun grown = title.Play({"--headless", "--frames", "10"});
-  ASSERT_EQ(grown.status, 0) << grown.output;
-  EXPECT_EQ(title.LogLines("_LOG_SEQ.TXT"), (std::vector<std::string>{"_start", "KEPT"}));
-  EXPECT_EQ(std::filesystem::file_size(file), kSystemDataSize);
-  EXPECT_EQ(std::filesystem::file_size(title.Folder() / "save" / "save00.sav.bak"),
-            kSystemDataSize);
+  const std::filesystem::path save = title.Folder() / "save";
+  ASSERT_EQ(std::filesystem::file_size(save / "save00.sav"), kSystemDataSize);
+  std::filesystem::resize_file(save / "save00.sav", std::uintmax_t{1} << 26);  // sparse
+  EXPECT_EQ(PlayedScripts(title, output), kept);
+  EXPECT_EQ(std::filesystem::file_size(save / "save00.sav"), kSystemDataSize);
+  EXPECT_EQ(std::filesystem::file_size(save / "save00.sav.bak"), kSystemDataSize);
 
   {
-    std::fstream damage(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::fstream damage(save / "save00.sav", std::ios::in | std::ios::out | std::ios::binary);
     damage.seekp(100);
     damage.put('\x5A');
   }
-  ProcessRun damaged = title.Play({"--headless", "--frames", "10"});
-  ASSERT_EQ(damaged.status, 0) << damaged.output;
-  EXPECT_EQ(title.LogLines("_LOG_SEQ.TXT"), (std::vector<std::string>{"_start", "KEPT"}));
-  EXPECT_NE(damaged.output.find("save00.sav.bak taken in its place"), std::string::npos)
-      << damaged.output;
+  EXPECT_EQ(PlayedScripts(title, output), kept);
+  EXPECT_NE(output.find("save00.sav.bak taken in its place"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ std::filesystem::path RegistryFilePath();
 
 // One registry key below "Software\", read and written like the component library's
 // registry-backed INI file. Every call reads the file afresh; every write replaces it atomically
-// (temporary file, then rename), keeping all other lines as they were.
+// (temporary file, then rename), keeping all other lines as they were. The file is read no
+// further than its first MiB, far more than any title's values take: of a longer file (none the
+// engine writes) the lines beyond are neither read nor written back.
 class RegIniFile {
  public:
   explicit RegIniFile(std::string_view key) : key_(key) {}

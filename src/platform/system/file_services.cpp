@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -17,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const FileSystemCalls kRealCalls = {renameat2, link};
+const FileSystemCalls kRealCalls = {renameat2, link, fsync};
 const FileSystemCalls* gCalls = &kRealCalls;
 
 bool IsType(const std::string& host, mode_t type) {
@@ -58,13 +60,19 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
   return true;
 }
 
-// A rename is durable only once the folder holding the names is on disk.
-bool SyncFolderOf(const std::string& host) {
+// A rename is durable only once the folder holding the names is on disk. Some file systems
+// refuse to flush a folder; the file is whole under its name all the same, so that is only
+// said, never taken for a lost file.
+void FlushFolderOf(const std::string& host) {
   std::string folder = fs::path(host).parent_path().string();
   int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  bool synced = fsync(fd) == 0;
-  return close(fd) == 0 && synced;
+  bool flushed = fd >= 0 && gCalls->fsync(fd) == 0;
+  const int failure = errno;
+  if (fd >= 0) close(fd);
+  if (flushed) return;
+  std::fprintf(stderr,
+               "zolt: warning: %s is in place, but its folder could not be flushed to disk (%s)\n",
+               host.c_str(), std::strerror(failure));
 }
 
 // A file itself at the name, not a link to one.
@@ -89,21 +97,10 @@ std::optional<std::string> WriteTemporary(const std::string& host,
   if (fd < 0) return std::nullopt;
   bool written = true;
   for (std::span<const uint8_t> block : blocks) written = written && WriteAll(fd, block);
-  written = written && fsync(fd) == 0;
+  written = written && gCalls->fsync(fd) == 0;
   if (close(fd) == 0 && written) return temporary;
   RemoveKeepingErrno(temporary);
   return std::nullopt;
-}
-
-// The file at `host` also under the name `backup`, replacing what was there; the file itself
-// stays in place throughout.
-bool LinkAsBackup(const std::string& host, const std::string& backup) {
-  std::string temporary = CreateTemporary(
-      backup, [&](const std::string& name) { return link(host.c_str(), name.c_str()) == 0; });
-  if (temporary.empty()) return false;
-  if (std::rename(temporary.c_str(), backup.c_str()) == 0) return true;
-  unlink(temporary.c_str());
-  return false;
 }
 
 // At most `count` bytes of the file at `host`; O_NONBLOCK keeps a pipe at the name from
@@ -138,7 +135,9 @@ constexpr size_t kWholeFile = std::numeric_limits<size_t>::max();
 bool FinishSwap(const std::string& a, const std::string& b, const std::string& w) {
   if (!IsPlainFile(w)) return false;
   if (IsPlainFile(a) && !NameTaken(b) && !RenameNoReplace(a, b)) return false;
-  return RenameNoReplace(w, a) && SyncFolderOf(a);
+  if (!RenameNoReplace(w, a)) return false;
+  FlushFolderOf(a);
+  return true;
 }
 
 }  // namespace
@@ -148,20 +147,43 @@ void SetFileSystemCalls(const FileSystemCalls* calls) {
 }
 
 bool WriteFileReplacing(std::string_view path,
-                        std::initializer_list<std::span<const uint8_t>> blocks,
-                        std::string_view backup) {
+                        std::initializer_list<std::span<const uint8_t>> blocks) {
   std::string host = HostWritePath(path);
   std::error_code error;
   fs::path folder = fs::path(host).parent_path();
   if (!folder.empty()) fs::create_directories(folder, error);
   std::optional<std::string> temporary = WriteTemporary(host, blocks);
   if (!temporary) return false;
-  if (!backup.empty() && IsPlainFile(host)) LinkAsBackup(host, HostWritePath(backup));
   if (std::rename(temporary->c_str(), host.c_str()) != 0) {
     RemoveKeepingErrno(*temporary);
     return false;
   }
-  return SyncFolderOf(host);
+  FlushFolderOf(host);
+  return true;
+}
+
+bool KeepAsBackup(std::string_view path, std::string_view backup, std::span<const uint8_t> bytes) {
+  const std::string host = HostWritePath(path);
+  const std::string target = HostWritePath(backup);
+  struct stat info;
+  const bool just_these_bytes = lstat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                                static_cast<uint64_t>(info.st_size) == bytes.size();
+  std::string temporary;
+  if (just_these_bytes) {
+    temporary = CreateTemporary(target, [&](const std::string& name) {
+      return gCalls->link(host.c_str(), name.c_str()) == 0;
+    });
+  }
+  if (temporary.empty()) temporary = WriteTemporary(target, {bytes}).value_or("");
+  if (temporary.empty()) return false;
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    RemoveKeepingErrno(temporary);
+    return false;
+  }
+  // A rename between two names of one file (a backup left so by a write cut short) does
+  // nothing and keeps the temporary.
+  unlink(temporary.c_str());
+  return true;
 }
 
 bool MoveFileReplacing(std::string_view from, std::string_view to) {
@@ -172,7 +194,8 @@ bool MoveFileReplacing(std::string_view from, std::string_view to) {
     return false;
   }
   if (std::rename(source.c_str(), target.c_str()) != 0) return false;
-  return SyncFolderOf(target);
+  FlushFolderOf(target);
+  return true;
 }
 
 std::optional<std::vector<uint8_t>> ReadFileHead(std::string_view path, size_t count) {
@@ -185,10 +208,6 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(std::string_view path) {
 
 std::optional<std::vector<uint8_t>> ReadOwnFileHead(std::string_view path, size_t count) {
   return ReadHead(HostReadPath(path), count, O_NOFOLLOW);
-}
-
-std::optional<std::vector<uint8_t>> ReadOwnFileBytes(std::string_view path) {
-  return ReadOwnFileHead(path, kWholeFile);
 }
 
 bool FileExists(std::string_view path) {
@@ -222,9 +241,9 @@ bool RenameFile(std::string_view from, std::string_view to) {
   return RenameNoReplace(source, target);
 }
 
-bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists) {
+bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists, size_t most) {
   std::string target = HostWritePath(to);
-  std::optional<std::vector<uint8_t>> bytes = ReadHead(HostReadPath(from), kWholeFile, O_NOFOLLOW);
+  std::optional<std::vector<uint8_t>> bytes = ReadHead(HostReadPath(from), most, O_NOFOLLOW);
   struct stat info;
   if (!bytes || (fail_if_exists && lstat(target.c_str(), &info) == 0)) return false;
   std::optional<std::string> temporary = WriteTemporary(target, {*bytes});
@@ -235,7 +254,8 @@ bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists) {
     unlink(temporary->c_str());
     return false;
   }
-  return SyncFolderOf(target);
+  FlushFolderOf(target);
+  return true;
 }
 
 bool ExchangeFiles(std::string_view first, std::string_view second, std::string_view waiting) {
@@ -243,7 +263,8 @@ bool ExchangeFiles(std::string_view first, std::string_view second, std::string_
   std::string b = HostWritePath(second);
   if (!IsType(a, S_IFREG) || !IsType(b, S_IFREG)) return false;
   if (gCalls->renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) {
-    return SyncFolderOf(a);
+    FlushFolderOf(a);
+    return true;
   }
   if (!Refused(errno)) return false;
   std::string w = HostWritePath(waiting);

@@ -1,8 +1,8 @@
 #include "platform/registry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -75,11 +75,32 @@ std::optional<std::string_view> SectionOf(std::string_view line) {
   return line.substr(1, line.size() - 2);
 }
 
+// Far more than the values of hundreds of titles take (a title's are some twenty lines of at
+// most a few hundred bytes), and little enough to read in a moment at every call.
+constexpr size_t kMostRegistryBytes = 1 << 20;
+
+// At most kMostRegistryBytes of the file; a line the cap cuts is left out whole.
+std::string ReadCapped(std::ifstream& in) {
+  std::string content;
+  char chunk[65536];
+  while (content.size() < kMostRegistryBytes) {
+    in.read(chunk, static_cast<std::streamsize>(
+                       std::min(sizeof chunk, kMostRegistryBytes - content.size())));
+    content.append(chunk, static_cast<size_t>(in.gcount()));
+    if (!in) return content;
+  }
+  if (in.peek() != std::ifstream::traits_type::eof()) {
+    const size_t last_end = content.rfind('\n');
+    content.resize(last_end == std::string::npos ? 0 : last_end + 1);
+  }
+  return content;
+}
+
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {
   std::vector<std::string> lines;
   std::ifstream in(path, std::ios::binary);
   if (!in) return lines;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string content = ReadCapped(in);
   size_t start = 0;
   while (start < content.size()) {
     size_t end = content.find('\n', start);

@@ -397,9 +397,12 @@ SlotSummary ReadSlotSummary(int slot) {
   return summary;
 }
 
+size_t SlotFileReadLimit() {
+  return MaxSlotFileSize(gConfig[CfgThumbnailWidth], gConfig[CfgThumbnailHeight]) + 1;
+}
+
 std::optional<std::vector<uint8_t>> ReadSlotFileBytes(const std::string& path) {
-  return ReadOwnFileHead(
-      path, MaxSlotFileSize(gConfig[CfgThumbnailWidth], gConfig[CfgThumbnailHeight]) + 1);
+  return ReadOwnFileHead(path, SlotFileReadLimit());
 }
 
 bool SlotFileWhole(std::span<const uint8_t> bytes, std::string& reason) {

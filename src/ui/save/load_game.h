@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,8 +26,11 @@ SlotSummary ReadSlotSummary(int slot);
 // Whether the bytes read as a whole slot file (its size, blocks and strings, as a load checks
 // them before it looks for the saved script); the reason when not.
 bool SlotFileWhole(std::span<const uint8_t> bytes, std::string& reason);
-// A slot file's bytes, not through a link, up to one byte past the largest a slot file can be: a
-// larger one is damaged and is not read whole. Nothing when it cannot be read.
+// The most of a slot file its readers take: one byte past the largest a slot file can be, so a
+// larger one reads as damaged without being read whole.
+size_t SlotFileReadLimit();
+// A slot file's bytes, not through a link, up to SlotFileReadLimit. Nothing when it cannot be
+// read.
 std::optional<std::vector<uint8_t>> ReadSlotFileBytes(const std::string& path);
 
 // Test hooks: when set, each runs in place of its call.

@@ -80,9 +80,10 @@ void UseConfiguredDefaults() {
 
 // A damaged file is set aside rather than overwritten, so that its bytes can still be looked at.
 void SetAside(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const char* why = bytes.size() < kSystemDataSize ? "too short" : "checksum wrong";
-  std::fprintf(stderr, "zolt: save00.sav is damaged (%s, %zu bytes); kept as save00.sav.bad\n", why,
-               bytes.size());
+  const std::string why = bytes.size() < kSystemDataSize
+                              ? "too short, " + std::to_string(bytes.size()) + " bytes"
+                              : "checksum wrong";
+  std::fprintf(stderr, "zolt: save00.sav is damaged (%s); kept as save00.sav.bad\n", why.c_str());
   MoveFileReplacing(path, path + ".bad");
 }
 
@@ -123,7 +124,7 @@ bool WriteSystemDataFile(bool merge) {
   const std::string path = SaveFilePath(0);
   FolderTurn turn = SaveFolderTurn();
   std::vector<uint8_t> file(kSystemDataSize, 0);
-  std::optional<std::vector<uint8_t>> old = ReadOwnFileBytes(path);
+  std::optional<std::vector<uint8_t>> old = ReadOwnFileHead(path, kSystemDataSize);
   const bool intact = old && SystemDataIntact(*old);
   // Only a whole file is merged from; the first 4 bytes are kept from whatever is there.
   if (intact) {
@@ -133,7 +134,8 @@ bool WriteSystemDataFile(bool merge) {
   }
   std::vector<uint8_t> own = gOwnStoredFlags.empty() ? file : gOwnStoredFlags;
   FillSystemData(file, own, merge);
-  if (WriteFileReplacing(path, {file}, intact ? path + ".bak" : std::string())) {
+  if (intact) KeepAsBackup(path, path + ".bak", *old);
+  if (WriteFileReplacing(path, {file})) {
     gOwnStoredFlags = std::move(own);
     return true;
   }
@@ -151,7 +153,7 @@ void ReadSystemDataFile() {
   const std::string path = SaveFilePath(0);
   FolderTurn turn = SaveFolderTurn();
   gOwnStoredFlags.assign(kSystemDataSize, 0);
-  std::optional<std::vector<uint8_t>> file = ReadOwnFileBytes(path);
+  std::optional<std::vector<uint8_t>> file = ReadOwnFileHead(path, kSystemDataSize);
   if (!file) {
     UseConfiguredDefaults();
     return;
@@ -162,7 +164,7 @@ void ReadSystemDataFile() {
     return;
   }
   SetAside(path, *file);
-  std::optional<std::vector<uint8_t>> backup = ReadOwnFileBytes(path + ".bak");
+  std::optional<std::vector<uint8_t>> backup = ReadOwnFileHead(path + ".bak", kSystemDataSize);
   if (backup && SystemDataIntact(*backup)) {
     std::fprintf(stderr, "zolt: save00.sav.bak taken in its place\n");
     TakeSystemData(*backup);

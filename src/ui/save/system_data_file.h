@@ -36,8 +36,11 @@ void FillSystemData(std::span<uint8_t> file, std::span<uint8_t> own, bool merge)
 void TakeSystemData(std::span<const uint8_t> file);
 
 // Writes the file in the save folder's turn: memory merged into (or copied over) the file there
-// when that one is intact. The previous intact file is kept as "save00.sav.bak". False when it
-// could not be written.
+// when that one is intact. The previous intact file is kept as "save00.sav.bak" on every file
+// system. False when it could not be written.
+//
+// The file and its backup are read no further than kSystemDataSize bytes; what lies beyond is
+// never read, nor kept in the backup.
 bool WriteSystemDataFile(bool merge);
 // The flag commands' write: the flags as they stand in memory, cleared ones included.
 void WriteSystemData();

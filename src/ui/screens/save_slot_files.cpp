@@ -7,6 +7,7 @@
 #include "core/config/game_config.h"
 #include "platform/file_services.h"
 #include "platform/registry.h"
+#include "ui/save/load_game.h"
 #include "ui/save/save_state.h"
 
 namespace {
@@ -20,7 +21,7 @@ bool Reported(bool done, const char* what, const char* gloss, int from, int to) 
 }
 
 bool CopyInTurn(int from, int to) {
-  return Reported(CopyFile(SaveFilePath(from), SaveFilePath(to), false),
+  return Reported(CopyFile(SaveFilePath(from), SaveFilePath(to), false, SlotFileReadLimit()),
                   "セーブデータをコピーできない: ", "cannot copy", from, to);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "common/sjis.h"
@@ -43,14 +44,25 @@ TEST(FileServices, CopyReplacesUnlessAskedNotTo) {
   TempDir dir;
   auto a = dir.Write("a.sav", "A");
   auto b = dir.Write("b.sav", "B");
-  EXPECT_FALSE(CopyFile(a.string(), b.string(), true));
+  EXPECT_FALSE(CopyFile(a.string(), b.string(), true, 64));
   EXPECT_EQ(Contents(b), "B");
-  EXPECT_TRUE(CopyFile(a.string(), b.string(), false));
+  EXPECT_TRUE(CopyFile(a.string(), b.string(), false, 64));
   EXPECT_EQ(Contents(b), "A");
-  EXPECT_TRUE(CopyFile(a.string(), (dir.Path() / "c.sav").string(), true));
+  EXPECT_TRUE(CopyFile(a.string(), (dir.Path() / "c.sav").string(), true, 64));
   EXPECT_EQ(Contents(dir.Path() / "c.sav"), "A");
-  EXPECT_FALSE(CopyFile((dir.Path() / "none").string(), b.string(), false));
+  EXPECT_FALSE(CopyFile((dir.Path() / "none").string(), b.string(), false, 64));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
+}
+
+TEST(FileServices, CopyTakesNoMoreThanTheReaderOfTheFileTakes) {
+  TempDir dir;
+  auto a = dir.Write("a.sav", "ABCDEF");
+  auto b = dir.Path() / "b.sav";
+  EXPECT_TRUE(CopyFile(a.string(), b.string(), false, 4));
+  EXPECT_EQ(Contents(b), "ABCD");
+  std::filesystem::resize_file(a, std::uintmax_t{1} << 26);  // sparse: nothing is written
+  EXPECT_TRUE(CopyFile(a.string(), b.string(), false, 6));
+  EXPECT_EQ(Contents(b), "ABCDEF");
 }
 
 TEST(FileServices, CopyLeavesNoTemporaryAndTouchesNoFileItDidNotMake) {
@@ -58,7 +70,7 @@ TEST(FileServices, CopyLeavesNoTemporaryAndTouchesNoFileItDidNotMake) {
   auto a = dir.Write("a.sav", "A");
   auto b = dir.Write("b.sav", "B");
   auto left = dir.Write("b.sav.tmp", "half of a killed copy");
-  EXPECT_TRUE(CopyFile(a.string(), b.string(), false));
+  EXPECT_TRUE(CopyFile(a.string(), b.string(), false, 64));
   EXPECT_EQ(Contents(b), "A");
   EXPECT_EQ(Contents(left), "half of a killed copy");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
@@ -72,10 +84,10 @@ TEST(FileServices, TheEnginesOwnFilesAreNeverReachedThroughALink) {
   auto link = dir.Path() / "a.sav";
   std::filesystem::create_symlink(file, link);
   EXPECT_EQ(ReadFileBytes(link.string())->size(), 5u) << "a title's file may be a link";
-  EXPECT_FALSE(ReadOwnFileBytes(link.string()));
+  EXPECT_FALSE(ReadOwnFileHead(link.string(), 64));
   EXPECT_FALSE(ReadOwnFileHead(link.string(), 2));
   EXPECT_FALSE(MoveFileReplacing(link.string(), (dir.Path() / "b.sav").string()));
-  EXPECT_FALSE(CopyFile(link.string(), (dir.Path() / "c.sav").string(), false));
+  EXPECT_FALSE(CopyFile(link.string(), (dir.Path() / "c.sav").string(), false, 64));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
   EXPECT_TRUE(DeleteFile(link.string()));
   EXPECT_FALSE(std::filesystem::is_symlink(link));
@@ -86,7 +98,7 @@ TEST(FileServices, TheEnginesOwnFilesAreNeverReachedThroughALink) {
   EXPECT_FALSE(std::filesystem::is_symlink(link));
 
   ASSERT_EQ(mkfifo(link.c_str(), 0600), 0);
-  EXPECT_FALSE(ReadOwnFileBytes(link.string()));
+  EXPECT_FALSE(ReadOwnFileHead(link.string(), 64));
   EXPECT_FALSE(ReadFileBytes(link.string()));
 }
 
@@ -119,14 +131,14 @@ TEST(FileServices, RenameCopyAndSwapKeepTheirRulesWhereTheFileSystemRefusesTheir
     auto b = dir.Write("B.SAV", "B");
     std::string waiting = (dir.Path() / "w").string();
     EXPECT_FALSE(RenameFile(a.string(), (dir.Path() / "b.sav").string()));  // any letter case
-    EXPECT_FALSE(CopyFile(a.string(), b.string(), true));
+    EXPECT_FALSE(CopyFile(a.string(), b.string(), true, 64));
     EXPECT_EQ(Contents(b), "B");
     EXPECT_TRUE(ExchangeFiles(a.string(), (dir.Path() / "b.sav").string(), waiting));
     EXPECT_EQ(Contents(a), "B");
     EXPECT_EQ(Contents(b), "A");
     EXPECT_TRUE(RenameFile(a.string(), (dir.Path() / "c.sav").string()));
     EXPECT_EQ(Contents(dir.Path() / "c.sav"), "B");
-    EXPECT_TRUE(CopyFile(b.string(), (dir.Path() / "d.sav").string(), true));
+    EXPECT_TRUE(CopyFile(b.string(), (dir.Path() / "d.sav").string(), true, 64));
     EXPECT_EQ(Contents(dir.Path() / "d.sav"), "A");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
   }
@@ -157,6 +169,68 @@ TEST(FileServices, ASwapCutShortBetweenItsStepsIsFinished) {
     EXPECT_EQ(Contents(a), begun ? "B" : "A");
     EXPECT_EQ(Contents(b), begun ? "A" : "B");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+  }
+}
+
+// The backup holds the file as its reader took it, whether the file system offers hard links or
+// not, and never more of a longer file. A backup that is already the file itself, under a second
+// name (a write cut short between its renames), leaves no temporary behind.
+TEST(FileServices, ABackupHoldsTheFileAsReadOnEveryFileSystem) {
+  const std::vector<uint8_t> read = {'O', 'L', 'D'};
+  for (bool links_refused : {false, true}) {
+    for (const char* file : {"OLD", "OLD and more"}) {
+      SCOPED_TRACE(std::string(links_refused ? "links refused, " : "") + file);
+      TempDir dir;
+      std::optional<RefusingFileSystem> refusing;
+      if (links_refused) refusing.emplace();
+      auto a = dir.Write("a.sav", file);
+      auto backup = dir.Write("a.sav.bak", "older");
+      EXPECT_TRUE(KeepAsBackup(a.string(), backup.string(), read));
+      EXPECT_EQ(Contents(backup), "OLD");
+      EXPECT_EQ(Contents(a), file);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+    }
+  }
+  TempDir dir;
+  auto a = dir.Write("a.sav", "OLD");
+  auto backup = dir.Path() / "a.sav.bak";
+  std::filesystem::create_hard_link(a, backup);
+  EXPECT_TRUE(KeepAsBackup(a.string(), backup.string(), read));
+  EXPECT_EQ(Contents(backup), "OLD");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+}
+
+// Some file systems refuse to flush a folder (fsync answers EINVAL). Each change is still made
+// and reported made, since the data is whole under its name; the refusal is only said.
+TEST(FileServices, AFolderThatCannotBeFlushedFailsNoChangeThatWasMade) {
+  for (bool renames_and_links_refused : {false, true}) {
+    SCOPED_TRACE(renames_and_links_refused);
+    TempDir dir;
+    std::optional<RefusingFolderFlush> flush_refused;
+    std::optional<RefusingFileSystem> all_refused;
+    if (renames_and_links_refused) {
+      all_refused.emplace().RefuseFolderFlush();
+    } else {
+      flush_refused.emplace();
+    }
+    auto path = [&](const char* name) { return (dir.Path() / name).string(); };
+    const uint8_t byte = 'W';
+    dir.Write("d.sav", "D");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(WriteFileReplacing(path("a.sav"), {{&byte, 1}}));
+    EXPECT_TRUE(MoveFileReplacing(path("a.sav"), path("b.sav")));
+    EXPECT_TRUE(CopyFile(path("b.sav"), path("c.sav"), false, 64));
+    EXPECT_TRUE(ExchangeFiles(path("c.sav"), path("d.sav"), path("w")));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Contents(path("b.sav")), "W");
+    EXPECT_EQ(Contents(path("c.sav")), "D");
+    EXPECT_EQ(Contents(path("d.sav")), "W");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
+    EXPECT_NE(said.find(path("b.sav") +
+                        " is in place, but its folder could not be flushed to disk (Invalid "
+                        "argument)"),
+              std::string::npos)
+        << said;
   }
 }
 

@@ -124,6 +124,24 @@ TEST_F(RegistryTest, NewSectionsAndValuesGoAfterExistingOnes) {
   EXPECT_EQ(FileText(), "[Software\\Game\\A]\nX=1\nZ=3\n\n[Software\\Game\\B]\nY=2\n");
 }
 
+// The file is read no further than its first MiB: a value past it, or on the line the cap cuts,
+// reads as missing (never as a shortened value), and a write keeps every line before it.
+TEST_F(RegistryTest, AHugeFileIsReadByItsFirstMebibyteOnly) {
+  constexpr size_t kCap = size_t{1} << 20;
+  std::string text = "[Software\\G\\S]\nEARLY=5\n";
+  text += std::string(kCap - 6 - text.size() - 1, 'x') + "\n";
+  text += "CUT=123456\nLATE=7\n";  // the cap falls after "CUT=12"
+  WriteFile(text);
+  RegIniFile key("G");
+  EXPECT_EQ(key.ReadInteger("S", "EARLY", 0), 5);
+  EXPECT_EQ(key.ReadInteger("S", "CUT", 0), 0);
+  EXPECT_EQ(key.ReadInteger("S", "LATE", 0), 0);
+  ASSERT_TRUE(key.WriteInteger("S", "NEW", 9));
+  EXPECT_EQ(key.ReadInteger("S", "EARLY", 0), 5);
+  EXPECT_EQ(key.ReadInteger("S", "NEW", 0), 9);
+  EXPECT_EQ(FileText(), text.substr(0, kCap - 6) + "NEW=9\n");
+}
+
 TEST_F(RegistryTest, UnwritableLocationFailsAndChangesNothing) {
   setenv("XDG_CONFIG_HOME", "/dev/null/nowhere", 1);
   EXPECT_FALSE(RegIniFile("Game").WriteInteger("S", "V", 1));

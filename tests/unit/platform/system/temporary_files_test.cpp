@@ -14,6 +14,7 @@
 
 #include "platform/file_services.h"
 #include "platform/replacing_file_writer.h"
+#include "refusing_file_system.h"
 #include "temp_dir.h"
 
 namespace {
@@ -64,12 +65,20 @@ TEST(TemporaryFiles, WhatLiesAtTheNamesAWriterTriesIsNeverFollowedOrChanged) {
     bool backup = false;
   };
   const std::vector<uint8_t> fresh = {'n', 'e', 'w'};
+  const std::vector<uint8_t> old = {'o', 'l', 'd'};
+  const Write write_keeping_backup = [&](auto&, auto& target) {
+    return KeepAsBackup(target, target + ".bak", old) && WriteFileReplacing(target, {fresh});
+  };
   const Case cases[] = {
       {"replacing write", [&](auto&, auto& target) { return WriteFileReplacing(target, {fresh}); }},
-      {"replacing write keeping a backup",
-       [&](auto&, auto& target) { return WriteFileReplacing(target, {fresh}, target + ".bak"); },
+      {"replacing write keeping a backup", write_keeping_backup, true},
+      {"replacing write keeping a copied backup",
+       [&](auto& source, auto& target) {
+         RefusingFileSystem refusing;
+         return write_keeping_backup(source, target);
+       },
        true},
-      {"copy", [](auto& source, auto& target) { return CopyFile(source, target, false); }},
+      {"copy", [](auto& source, auto& target) { return CopyFile(source, target, false, 64); }},
       {"replacing writer",
        [](auto&, auto& target) {
          ReplacingFileWriter writer(target, 0600);
@@ -85,13 +94,16 @@ TEST(TemporaryFiles, WhatLiesAtTheNamesAWriterTriesIsNeverFollowedOrChanged) {
     const fs::path target = dir.Write("save/data.sav", "old");
     const fs::path source = dir.Write("source.sav", "new");
     const std::string pid = std::to_string(getpid());
-    // The data file's temporary takes the first free count, its backup's the counts after it.
+    // The first temporary takes the first free count, the second (the data file's, after its
+    // backup's) the counts after it.
     const unsigned next = NextCount(folder);
     std::set<std::string> expected = {"data.sav", "data.sav.tmp"};
     if (c.backup) expected.insert("data.sav.bak");
+    const std::string first = c.backup ? "data.sav.bak." : "data.sav.";
+    const std::string second = c.backup ? "data.sav." : "data.sav.bak.";
     for (unsigned k = 0; k < 12; ++k) {
-      const std::string name = (k < 6 ? "data.sav." : "data.sav.bak.") + pid + "." +
-                               std::to_string(next + k + (k < 6 ? 0 : 1));
+      const std::string name =
+          (k < 6 ? first : second) + pid + "." + std::to_string(next + k + (k < 6 ? 0 : 1));
       if (k % 3 == 0) fs::create_symlink(outside / ("made" + std::to_string(k)), folder / name);
       if (k % 3 == 1) fs::create_symlink(elsewhere, folder / name);
       if (k % 3 == 2) dir.Write("save/" + name, "someone's");

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "core/config/game_config.h"
 #include "core/config/param_text.h"
 #include "core/startup/initialize_game.h"
+#include "refusing_file_system.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "temp_dir.h"
@@ -46,6 +49,13 @@ class SystemDataFileTest : public ::testing::Test {
   }
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     dir.Write("save/" + name, bytes);
+  }
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "save")) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
   }
   // A whole file whose first read-flag byte, setting G0 and B20000 hold `mark`.
   static std::vector<uint8_t> GoodFile(uint8_t mark) {
@@ -167,6 +177,50 @@ TEST_F(SystemDataFileTest, PreviousWholeFileIsKeptAsBackup) {
   EXPECT_EQ(U32At(Read("save00.sav.bak"), 68225), 1u);
   EXPECT_EQ(U32At(Read("save00.sav"), 68225), 2u);
   EXPECT_FALSE(std::filesystem::exists(File("save00.sav.tmp")));
+}
+
+// The previous whole file is kept as the backup on every file system (a USB stick's refuses hard
+// links), as far as it was read: a longer file is never read whole nor carried into the backup.
+// One damaged byte in the file then costs no lasting flag.
+TEST_F(SystemDataFileTest, ThePreviousFileIsKeptAsReadOnEveryFileSystem) {
+  for (bool links_refused : {false, true}) {
+    for (std::uintmax_t size : {std::uintmax_t{kSystemDataSize}, std::uintmax_t{1} << 26}) {
+      SCOPED_TRACE(std::string(links_refused ? "links refused, " : "") + std::to_string(size));
+      std::filesystem::remove_all(dir.Path() / "save");
+      std::optional<RefusingFileSystem> refusing;
+      if (links_refused) refusing.emplace();
+      Write("save00.sav", GoodFile(3));
+      std::filesystem::resize_file(File("save00.sav"), size);  // sparse past the file's bytes
+      ReadSystemDataFile();
+      EXPECT_EQ(gSettings[0], 3);
+      gSettings[0] = 4;
+      WriteSystemData();
+      EXPECT_EQ(Read("save00.sav.bak"), GoodFile(3));
+      EXPECT_EQ(std::filesystem::file_size(File("save00.sav")), kSystemDataSize);
+
+      std::vector<uint8_t> damaged = Read("save00.sav");
+      damaged[100] ^= 1;
+      Write("save00.sav", damaged);
+      gReadFlags.fill(0);
+      ReadSystemDataFile();
+      EXPECT_EQ(gReadFlags[0], 3);
+      EXPECT_EQ(gSettings[0], 3);
+      EXPECT_EQ(Names(), (std::set<std::string>{"save00.sav.bad", "save00.sav.bak"}));
+    }
+  }
+}
+
+// A write cut short between its renames can leave the file and its backup as two names of one
+// file; the next write keeps that file as the backup and leaves nothing else behind.
+TEST_F(SystemDataFileTest, ABackupThatIsTheFileItselfLeavesNothingBehind) {
+  Write("save00.sav", GoodFile(3));
+  std::filesystem::create_hard_link(File("save00.sav"), File("save00.sav.bak"));
+  ReadSystemDataFile();
+  gSettings[0] = 4;
+  WriteSystemData();
+  EXPECT_EQ(Names(), (std::set<std::string>{"save00.sav", "save00.sav.bak"}));
+  EXPECT_EQ(Read("save00.sav.bak"), GoodFile(3));
+  EXPECT_EQ(U32At(Read("save00.sav"), 68225), 4u);
 }
 
 TEST_F(SystemDataFileTest, StartUpTakesAWholeFile) {

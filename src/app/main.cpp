@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -15,14 +14,13 @@
 
 #include "app/author_reports.h"
 #include "app/command_line.h"
+#include "app/frame_shots.h"
 #include "app/late_bindings.h"
 #include "core/startup/game_main.h"
 #include "core/startup/sound_device.h"
-#include "platform/back_buffer.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/headless_backend.h"
-#include "platform/png_writer.h"
 #include "platform/sdl_backend.h"
 #include "platform/window.h"
 
@@ -86,93 +84,6 @@ std::string CheckOutputs(const CommandLine& command) {
   return {};
 }
 
-// Writes the back buffer as PNG after the frames the command line names; frame 0 is the last
-// picture presented before the first frame (a start-up message), kept as it was shown. A frame
-// that waits for a key (a message box) is taken as it waits: what follows the key is not what the
-// player was shown.
-class ShotWriter {
- public:
-  explicit ShotWriter(const std::vector<FrameShot>& shots)
-      : shots_(shots), taken_(shots.size(), false) {}
-
-  bool WantsStartPicture() const {
-    return std::ranges::any_of(shots_, [](const FrameShot& shot) { return shot.frame == 0; });
-  }
-
-  // A present before the first frame.
-  void KeepStartPicture() {
-    if (loop_started_) return;
-    PixelView view = GetBackBufferView();
-    start_picture_.assign(view.pixels, view.pixels + static_cast<size_t>(view.height) * view.pitch);
-    start_view_ = view;
-    start_view_.pixels = start_picture_.data();
-  }
-
-  void BeforeFirstFrame() {
-    loop_started_ = true;
-    WriteStartPicture();
-  }
-
-  void AfterFrame(int64_t frames_done) {
-    frames_done_ = frames_done;
-    WriteDue(frames_done);
-  }
-
-  // The frame under way waits for a key.
-  void AtKeyWait() {
-    if (loop_started_) WriteDue(frames_done_ + 1);
-  }
-
-  // False, said on stderr, when a shot was not written.
-  bool AllWritten() {
-    if (!loop_started_) WriteStartPicture();
-    for (const FrameShot& shot : shots_) {
-      if (shot.frame == 0 && start_picture_.empty()) {
-        std::fprintf(stderr,
-                     "zolt: no shot of frame 0: nothing was shown before the first frame\n");
-      } else if (shot.frame > frames_done_) {
-        std::fprintf(stderr, "zolt: no shot of frame %lld: the run ended after frame %lld\n",
-                     static_cast<long long>(shot.frame), static_cast<long long>(frames_done_));
-      }
-    }
-    return written_ == shots_.size();
-  }
-
- private:
-  void WriteDue(int64_t frame) {
-    for (size_t i = 0; i < shots_.size(); ++i) {
-      if (shots_[i].frame != frame || taken_[i]) continue;
-      taken_[i] = true;
-      Write(shots_[i], GetBackBufferView());
-    }
-  }
-
-  void Write(const FrameShot& shot, const PixelView& view) {
-    if (WritePng(shot.path, view)) {
-      ++written_;
-    } else {
-      std::fprintf(stderr, "zolt: cannot write %s\n", shot.path.c_str());
-    }
-  }
-
-  void WriteStartPicture() {
-    if (start_picture_.empty() || start_written_) return;
-    start_written_ = true;
-    for (const FrameShot& shot : shots_) {
-      if (shot.frame == 0) Write(shot, start_view_);
-    }
-  }
-
-  const std::vector<FrameShot>& shots_;
-  std::vector<bool> taken_;
-  int64_t frames_done_ = 0;
-  size_t written_ = 0;
-  bool loop_started_ = false;
-  bool start_written_ = false;
-  std::vector<uint8_t> start_picture_;
-  PixelView start_view_{};
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,18 +114,17 @@ int main(int argc, char** argv) {
 
   FrameLoopOptions loop;
   loop.frame_limit = command.frames;
-  ShotWriter shots(command.shots);
+  FrameShots shots(command.shots);
   if (!command.shots.empty()) {
     loop.before_first_frame = [&shots] { shots.BeforeFirstFrame(); };
-    loop.after_present = [&shots](int64_t frames_done) { shots.AfterFrame(frames_done); };
-    SetKeyWaitHook([&shots] { shots.AtKeyWait(); });
+    SetPresentHook([&shots] { shots.AtPresent(); });
+    SetFrameEndHook([&shots](int64_t frame) { shots.AtFrameEnd(frame); });
   }
-  if (shots.WantsStartPicture()) SetPresentHook([&shots] { shots.KeepStartPicture(); });
   std::string failure;
   // Headless runs are authors' checks: they may run beside the game and beside each other.
   int status = WinMain(loop, &failure, !command.headless);
   SetPresentHook({});
-  SetKeyWaitHook({});
+  SetFrameEndHook({});
   bool shots_written = shots.AllWritten();
   if (status != 0) return Fail(failure);
   return shots_written ? 0 : 1;

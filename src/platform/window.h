@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,17 +15,22 @@
 int DxLib_Init();
 // Library end: deletes every graph (closing its movie and the movie's file) and closes the window.
 int DxLib_End();
-// Hands window events to the input model. 0, or -1 once the window has been closed.
+// Hands window events to the input model, which ends a frame. 0, or -1 once the window has been
+// closed.
 int ProcessMessage();
+// The frames ended since the window opened: one for each ProcessMessage that took the window's
+// events (a turn of the game's loop, a step of a picture scroll, 16 ms of WaitKey). The scripted
+// input, the screenshots and the frame limit count these.
+int64_t FramesDone();
+// Called as each frame ends (an empty hook: none), with its number.
+void SetFrameEndHook(std::function<void(int64_t frame)> hook);
 // Presents the back buffer; returns after the next vertical retrace.
 int ScreenFlip();
 // Called after each present of ScreenFlip (an empty hook: none), with the back buffer as shown.
 void SetPresentHook(std::function<void()> hook);
 // Waits until every key and button is released and then for a new press (or the window closing,
-// or, headless, the end of the scripted input).
+// or, headless, the end of the scripted input), ending a frame every 16 ms.
 int WaitKey();
-// Called as WaitKey starts to wait (an empty hook: none), with the back buffer as last shown.
-void SetKeyWaitHook(std::function<void()> hook);
 
 // The graphics mode (the back buffer's size). 0 done, -1 failed (the old mode stays). Colour
 // depths other than 16 and 32 fail; the back buffer is 32-bit either way.

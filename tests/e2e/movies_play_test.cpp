@@ -312,11 +312,12 @@ TEST_F(MoviesPlay,
       "@SLEEP 500\n"
       "@SCROLL TALL,2,0\n"
       "@SLEEP 30000\n");
-  // The scroll's steps count as frames of the input and the failures, not of the shots.
+  // Each step of the scroll is a frame, of the input, the failures and the shots alike: the
+  // scroll ends near frame 332.
   title->WriteInput("420 key S\n");
-  title.Play({"--frames", "200", "--input", "input.txt", "--audio-out", "mix.wav",
-              "--headless-setting", "fail=device-reset@380", "--shot", "50:view.png", "--shot",
-              "150:reset.png"});
+  title.Play({"--frames", "500", "--input", "input.txt", "--audio-out", "mix.wav",
+              "--headless-setting", "fail=device-reset@380", "--shot", "350:view.png", "--shot",
+              "450:reset.png"});
   for (const char* shot : {"view.png", "reset.png"}) {
     SCOPED_TRACE(shot);
     DecodedImage view = title->Shot(shot);
@@ -341,8 +342,8 @@ TEST_F(MoviesPlay,
   // The save keeps the background's name, not the scroll's view: the loaded game shows the
   // picture from its top-left corner, away from the bottom view this run's own scroll ends on.
   title->WriteInput("360 key L\n");
-  title.Play({"--frames", "150", "--input", "input.txt", "--shot", "45:scrolled.png", "--shot",
-              "140:loaded.png"});
+  title.Play({"--frames", "450", "--input", "input.txt", "--shot", "345:scrolled.png", "--shot",
+              "440:loaded.png"});
   const struct {
     const char* shot;
     int top;

@@ -395,12 +395,14 @@ TEST(ZoltCommandLine, HelpIsAUsageOnStdout) {
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.output.starts_with("usage: zolt")) << run.output;
   EXPECT_TRUE(run.output.ends_with("\n")) << run.output;
-  // What a player needs without a manual: the keys and where the saves and settings go.
+  // What a player needs without a manual: the keys and where the saves and settings go; and what
+  // an author's plays count as a frame.
   for (const char* line :
        {"\n  S, L               quick save, quick load", "!S1=1 (a game is in play)",
         "\n  W                  maximised window", "\n  wheel up, PgUp     back through the text",
         "\n  right click, Esc   the system popup", "\n  saves              save/ in TITLE_DIR",
-        "$XDG_DATA_HOME/zolt/<title>/save/", "$XDG_CONFIG_HOME/zolt/registry.ini"}) {
+        "$XDG_DATA_HOME/zolt/<title>/save/", "$XDG_CONFIG_HOME/zolt/registry.ini",
+        "\nFrames (of --frames, --input and --shot alike)", "every\n16 ms while a message box"}) {
     EXPECT_TRUE(Contains(run.output, line)) << line;
   }
 }

@@ -206,10 +206,9 @@ void PresentFrame() {
 }
 
 void RunFrameLoop(const FrameLoopOptions& options) {
-  int64_t frames_done = 0;
   if (options.before_first_frame) options.before_first_frame();
   while (gQuitRequested == 0) {
-    if (options.frame_limit >= 0 && frames_done >= options.frame_limit) break;
+    if (options.frame_limit >= 0 && FramesDone() >= options.frame_limit) break;
     gFrameStartTime = static_cast<int64_t>(GetNowMillis());
     RunFrame();
     if (ProcessMessage() == -1) break;
@@ -217,8 +216,7 @@ void RunFrameLoop(const FrameLoopOptions& options) {
     gFramesBehind = ticks > kMaxLagAfterFrame ? 0 : static_cast<int32_t>(ticks);
     PresentFrame();
     ++gFrameCounter;
-    ++frames_done;
-    if (options.after_present) options.after_present(frames_done);
+    if (options.after_present) options.after_present(FramesDone());
   }
 }
 

@@ -24,9 +24,10 @@ int32_t RunIdleFrame();
 void PresentFrame();
 
 struct FrameLoopOptions {
-  // Frames after which the loop ends as if the window had been closed; negative: no limit.
+  // Frames (FramesDone) after which the loop ends as if the window had been closed; negative: no
+  // limit.
   int64_t frame_limit = -1;
-  // Called after each presented frame with the number of frames done so far.
+  // Called after each turn's present with FramesDone.
   std::function<void(int64_t frames_done)> after_present;
   // Called once before the first frame.
   std::function<void()> before_first_frame;

@@ -20,7 +20,8 @@ bool gEnded = false;
 bool gClosed = false;
 void (*gRestoreCallback)() = nullptr;
 std::function<void()> gPresentHook;
-std::function<void()> gKeyWaitHook;
+std::function<void(int64_t)> gFrameEndHook;
+int64_t gFramesDone = 0;
 
 // The window exists and takes changes.
 bool Live() {
@@ -46,6 +47,7 @@ int ApplyLayout(const WindowSettings& settings) {
 void ResetWindowState() {
   gSettings = {};
   gStarted = gEnded = gClosed = false;
+  gFramesDone = 0;
 }
 
 int DxLib_Init() {
@@ -67,7 +69,11 @@ int DxLib_End() {
 int ProcessMessage() {
   if (gEnded || gClosed) return -1;
   if (!gStarted) return 0;
-  if (CurrentBackend().PumpEvents()) return 0;
+  if (CurrentBackend().PumpEvents()) {
+    ++gFramesDone;
+    if (gFrameEndHook) gFrameEndHook(gFramesDone);
+    return 0;
+  }
   gClosed = true;
   return -1;
 }
@@ -84,13 +90,16 @@ void SetPresentHook(std::function<void()> hook) {
   gPresentHook = std::move(hook);
 }
 
-void SetKeyWaitHook(std::function<void()> hook) {
-  gKeyWaitHook = std::move(hook);
+int64_t FramesDone() {
+  return gFramesDone;
+}
+
+void SetFrameEndHook(std::function<void(int64_t frame)> hook) {
+  gFrameEndHook = std::move(hook);
 }
 
 int WaitKey() {
   if (!Live()) return 0;
-  if (gKeyWaitHook) gKeyWaitHook();
   Backend& backend = CurrentBackend();
   bool released = false;
   while (ProcessMessage() == 0) {

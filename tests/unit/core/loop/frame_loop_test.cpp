@@ -268,7 +268,7 @@ TEST_F(FrameLoopTest, LagOfTheFrameIsItsTicksUpToTen) {
   for (auto [ms, behind] : {std::pair{5, 0}, {40, 2}, {170, 10}, {176, 0}, {300, 0}}) {
     work = ms;
     int32_t seen = -1;
-    RunFrameLoop({1, [&](int64_t) { seen = gFramesBehind; }, {}});
+    RunFrameLoop({FramesDone() + 1, [&](int64_t) { seen = gFramesBehind; }, {}});
     EXPECT_EQ(seen, behind) << ms;
   }
 }
@@ -346,6 +346,23 @@ TEST_F(FrameLoopTest, AClosedWindowEndsTheLoopBeforeThePresent) {
   EXPECT_EQ(presented, 3);
   EXPECT_EQ(draws, 4);
   EXPECT_EQ(gFrameCounter, 3u);
+}
+
+// A message box's wait for a key ends frames too; the limit and the loop's hook count them.
+TEST_F(FrameLoopTest, TheFrameLimitCountsTheFramesAKeyIsWaitedFor) {
+  HeadlessOptions options;
+  std::string error;
+  options.input = *ParseScriptedInput("4 key Return\n", &error);
+  SetBackend(std::make_unique<HeadlessBackend>(std::move(options)));
+  DxLib_Init();
+  MeasureRefreshRate();
+  gFrameCounter = 0;
+  gStageCalls.DrawScreen.Bind([] {
+    if (gFrameCounter == 1) WaitKey();
+  });
+  std::vector<int64_t> presented;
+  RunFrameLoop({6, [&](int64_t frames) { presented.push_back(frames); }, {}});
+  EXPECT_EQ(presented, (std::vector<int64_t>{1, 5, 6}));
 }
 
 TEST_F(FrameLoopTest, QuitRequestEndsTheLoopBeforeTheNextFrame) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/back_buffer.h"
 #include "platform/clock.h"
 #include "platform/headless_backend.h"
@@ -135,6 +138,27 @@ TEST(Window, WaitKeyWaitsForReleaseThenAPress) {
   // With nothing more to come it returns at once instead of hanging.
   EXPECT_EQ(WaitKey(), 0);
   EXPECT_LE(backend.Frame(), 8);
+}
+
+// The frames the scripted input counts are the frames that end: each turn of messages, whether
+// the loop takes it or WaitKey does; a present alone ends none.
+TEST(Window, EveryTurnOfMessagesEndsOneFrameAsTheInputCountsThem) {
+  HeadlessBackend& backend = UseHeadless("2 keydown Space\n5 keyup Space\n");
+  std::vector<int64_t> ended;
+  SetFrameEndHook([&](int64_t frame) { ended.push_back(frame); });
+  ASSERT_EQ(DxLib_Init(), 0);
+  EXPECT_EQ(FramesDone(), 0);
+  ScreenFlip();
+  EXPECT_EQ(ProcessMessage(), 0);
+  ScreenFlip();
+  ScreenFlip();
+  EXPECT_EQ(FramesDone(), 1);
+  EXPECT_EQ(ProcessMessage(), 0);
+  EXPECT_EQ(CheckHitKey(kKeySpace), 1) << "frame 2's input came with frame 2's end";
+  WaitKey();
+  EXPECT_EQ(FramesDone(), backend.Frame());
+  EXPECT_EQ(ended, (std::vector<int64_t>{1, 2, 3, 4, 5}));
+  SetFrameEndHook({});
 }
 
 TEST(Window, WindowScaleFollowsTheSetter) {

@@ -272,8 +272,10 @@ int32_t CompileExpression(std::string_view source) {
       EmitByte(token);
       i += length;
     } else {
-      // Blanks only part tokens and "(" groups nothing; any other byte here is left out.
-      if (c != ' ' && c != '\t' && c != '(') {
+      // Blanks only part tokens and "(" groups nothing; any other byte here is left out. A "{"
+      // that ends the text is said as one that opens no block.
+      bool last_brace = c == '{' && text.find_first_not_of(" \t", i + 1) == std::string::npos;
+      if (c != ' ' && c != '\t' && c != '(' && !last_brace) {
         ReportCompileWarning("\"" + std::string(1, c) + "\" is no variable, number or operator",
                              "left out");
       }

@@ -1,5 +1,6 @@
 #include "common/script_error.h"
 
+#include <string>
 #include <utility>
 
 namespace {
@@ -7,10 +8,25 @@ ScriptReportHook& Hook() {
   static ScriptReportHook hook;
   return hook;
 }
+
+std::string& PlaceOfReport() {
+  static std::string place;
+  return place;
+}
 }  // namespace
 
 void ReportScriptError(int kind, std::string_view text, std::string_view gloss) {
   if (Hook()) Hook()(kind, text, gloss);
+}
+
+void ReportDefinitionError(std::string_view place, std::string_view text, std::string_view gloss) {
+  PlaceOfReport() = place;
+  ReportScriptError(1, text, gloss);
+  PlaceOfReport().clear();
+}
+
+std::string_view ReportedDefinitionPlace() {
+  return PlaceOfReport();
 }
 
 void SetScriptReportHook(ScriptReportHook hook) {

@@ -9,6 +9,14 @@
 // was looked for and where, for an author; `text` is the engine's own report, kept as it is.
 void ReportScriptError(int kind, std::string_view text, std::string_view gloss = {});
 
+// A report about a line of a definition file rather than the running script's: `place` names the
+// file and its line ("mapctrl:12"), or the file alone. Kind 1; hooks see it as any other report
+// and find the place with ReportedDefinitionPlace.
+void ReportDefinitionError(std::string_view place, std::string_view text,
+                           std::string_view gloss = {});
+// While a hook observes a definition's report: its place; otherwise empty.
+std::string_view ReportedDefinitionPlace();
+
 // Lets the author-report sinks (and tests) observe reports with their gloss. An empty hook
 // restores discarding.
 using ScriptReportHook =

@@ -1,5 +1,6 @@
 #include "script/definition_place.h"
 
+#include "common/script_error.h"
 #include "script/script_slots.h"
 
 namespace {
@@ -11,4 +12,9 @@ std::string DefinitionPlace(std::string_view file, size_t index) {
   std::string place(file);
   if (index < lines.size()) place += ":" + std::to_string(uint64_t{lines[index]} + 1);
   return place;
+}
+
+void ReportDefinitionFault(std::string_view file, size_t index, std::string_view text,
+                           std::string_view gloss) {
+  ReportDefinitionError(DefinitionPlace(file, index), text, gloss);
 }

@@ -30,6 +30,13 @@ struct Target {
   std::optional<std::string> label;
 };
 
+// Whether the record is the code's last, which only the closing 0 byte follows.
+bool ClosesTheCode(const InstructionRecord& record) {
+  const ScriptSlot& script = gScriptSlots[static_cast<size_t>(record.Slot())];
+  return record.End() + 1 == script.code_size &&
+         script.code[static_cast<size_t>(record.End())] == 0;
+}
+
 // "NAME" or "NAME:LABEL"; an empty label counts as none.
 Target SplitTarget(std::string_view target) {
   size_t colon = FindAsciiByte(target, ':');
@@ -151,9 +158,15 @@ int HandleEnd(InstructionRecord& record) {
   }
   gUiCalls.ClearSaveThumbnail();
   if (gCallDepth <= 0) {
-    // Nothing to return to: the scene halts here instead of running past the code.
+    // Nothing to return to: the scene halts here instead of running past the code. The END the
+    // compiler closes every script with stands past the file's last line.
+    const ScriptSlot& script = gScriptSlots[static_cast<size_t>(record.Slot())];
     ReportScriptError(1, Sjis("ネストエラーでリターンできない"),
-                      "RETURN with no CALL to return to; the scene stops");
+                      ClosesTheCode(record)
+                          ? "at the end of " + script.name +
+                                ": the script ran past its last line with no END there and no "
+                                "CALL to return to; the scene stops"
+                          : "RETURN with no CALL to return to; the scene stops");
     gSceneMode = kSceneHalted;
     gWorkingPc = record.Start();
     return EndStop(record.Slot());

@@ -263,6 +263,46 @@ TEST_F(Zoltc, WarningsNameTextThatCompilesIntoSomethingElse) {
             "R.S:2: warning: \"99999999999\" does not fit in 32 bits\n");
 }
 
+// Text the compiler leaves out of a line is warned about, and the line compiles as it would
+// without that text.
+TEST_F(Zoltc, TextLeftOutOfALineIsWarnedAbout) {
+  const struct {
+    const char* source;
+    const char* compiles_as;
+    const char* warning;
+  } cases[] = {
+      {"!V1=ABC\n", "!V1=B0\n",
+       "W.S:1: warning: \"ABC\" is no variable, number or operator (no macro replaced it; "
+       "compiled as B0)\n"},
+      {"!V1=#TEN+1\n", "!V1=E0+1\n",
+       "W.S:1: warning: \"#TEN\" is no variable, number or operator (no macro replaced it; "
+       "compiled as E0)\n"},
+      {"@IF V1==1 & V2=X @JMP A\n:A\n", "@IF V1==1 & V2= @JMP A\n:A\n",
+       "W.S:1: warning: \"X\" is no variable, number or operator (no macro replaced it; left "
+       "out)\n"},
+      {"!V1=3.5\n", "!V1=3 5\n",
+       "W.S:1: warning: \".\" is no variable, number or operator (left out)\n"},
+      {"@IF V1==1\n{\n}}\n", "@IF V1==1\n{\n}\n",
+       "W.S:3: warning: \"}}\" closes one block (the text after its \"}\" is left out; put "
+       "each brace on a line of its own)\n"},
+      {"{ x\n}\n", "{\n}\n",
+       "W.S:1: warning: \"{ x\" opens one block (the text after its \"{\" is left out; put "
+       "each brace on a line of its own)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    dir.Write("W.S", c.source);
+    dir.Write("PLAIN.S", c.compiles_as);
+    ToolRun warned = Tool(dir, "zoltc", "W.S _DEF.S");
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_EQ(warned.output, c.warning);
+    ToolRun plain = Tool(dir, "zoltc", "PLAIN.S _DEF.S");
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.output, "");
+    EXPECT_EQ(ReadFile(dir.Path() / "W.CMP"), ReadFile(dir.Path() / "PLAIN.CMP"));
+  }
+}
+
 TEST_F(Zoltc, JumpsToScriptsNoSourceMakesAreWarnedAboutWhenAFolderIsCompiled) {
   dir.Write("src/_DEF.S", "// none\n");
   dir.Write("src/A.S",

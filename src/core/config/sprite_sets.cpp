@@ -8,6 +8,7 @@
 #include "common/script_error.h"
 #include "common/sjis.h"
 #include "core/config/param_text.h"
+#include "script/definition_place.h"
 
 namespace {
 
@@ -43,9 +44,11 @@ bool Holds(std::string_view line, std::string_view word) {
 
 class SetExpander {
  public:
-  explicit SetExpander(std::vector<std::string>& out) : out_(out) {}
+  SetExpander(std::vector<std::string>& out, std::string_view file) : out_(out), file_(file) {}
 
-  void Line(std::string line) {
+  // Line `index` of the file, which the reports name.
+  void Line(std::string line, size_t index) {
+    index_ = index;
     ToUpperAsciiInPlace(line);
     if (line.empty() || line.find("//") != std::string::npos || line.front() == ';') return;
     if (line.front() == '{') {
@@ -69,6 +72,8 @@ class SetExpander {
   }
 
  private:
+  void Report(const std::string& text) const { ReportDefinitionFault(file_, index_, text, {}); }
+
   void SetPrefix(const std::string& line) {
     name_prefix_ = GetParam(line, 1);
     file_prefix_ = GetParam(line, 2);
@@ -86,8 +91,8 @@ class SetExpander {
   void Add(std::vector<Element>& list, size_t capacity, std::string_view kind,
            const std::string& line) {
     if (list.size() >= capacity) {
-      ReportScriptError(1, "SPRSET: more than " + std::to_string(capacity) + " " +
-                               std::string(kind) + " lines in a block: " + line);
+      Report("more than " + std::to_string(capacity) + " " + std::string(kind) +
+             " lines in a block: " + line);
       return;
     }
     list.push_back(
@@ -98,7 +103,7 @@ class SetExpander {
   void CloseBlock() {
     in_block_ = false;
     if (!prefix_index_) {
-      ReportScriptError(1, "SPRSET: block before any PREFIX:");
+      Report("block before any PREFIX:");
       return;
     }
     for (const Element& body : block_.bodies) {
@@ -106,8 +111,7 @@ class SetExpander {
     }
     uint64_t count = DefinitionCount();
     if (count > kMaxDefinitions - definitions_) {
-      ReportScriptError(1, "SPRSET: block of " + std::to_string(count) +
-                               " definitions refused, prefix " + name_prefix_);
+      Report("block of " + std::to_string(count) + " definitions refused, prefix " + name_prefix_);
       return;
     }
     definitions_ += count;
@@ -166,6 +170,8 @@ class SetExpander {
   }
 
   std::vector<std::string>& out_;
+  std::string_view file_;
+  size_t index_ = kNoDefinitionLine;
   std::string name_prefix_;
   std::string file_prefix_;
   std::optional<size_t> prefix_index_;
@@ -190,8 +196,8 @@ void ExpandSpriteSetDefinitions(std::span<const std::string> lines, int mode) {
   }
   std::vector<std::string>& out = mode == kSpriteSetSprites ? gSpriteDefs : gBackgroundDefs;
   out.clear();
-  SetExpander expander(out);
+  SetExpander expander(out, mode == kSpriteSetSprites ? "_sprset" : "_bgset");
   // The compiler keeps a "#RULE_SPR2"-style marker as the first line and drops "#RULE_SPR".
   size_t first = !lines.empty() && ToUpperAscii(lines[0]).starts_with("#RULE") ? 1 : 0;
-  for (size_t i = first; i < lines.size(); ++i) expander.Line(lines[i]);
+  for (size_t i = first; i < lines.size(); ++i) expander.Line(lines[i], i);
 }

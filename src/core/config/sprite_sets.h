@@ -25,5 +25,5 @@ inline constexpr int kSpriteSetBackgrounds = 1;
 // Expands the lines of a rule file (a compiled rule file's string table; a first entry that is a
 // "#RULE" marker is not a line) into gSpriteDefs (mode 0, which also starts gNameVariants anew) or
 // gBackgroundDefs (mode 1, which adds its prefixes to the same list). Rule errors are reported and
-// skipped.
+// skipped; they name "_sprset" or "_bgset" and the line, for lines that are slot 1's strings.
 void ExpandSpriteSetDefinitions(std::span<const std::string> lines, int mode);

@@ -9,6 +9,7 @@
 #include "core/config/param_text.h"
 #include "core/config/screen_extent.h"
 #include "extras/battle/battle_state.h"
+#include "script/definition_place.h"
 #include "script/script_loader.h"
 #include "script/script_slots.h"
 
@@ -50,18 +51,29 @@ BattleRect Box(const std::string& line, int x, int y, int w, int h) {
   return {left, top, left + GetParamOnScreen(line, w), top + GetParamOnScreen(line, h)};
 }
 
-// `text` is Shift-JIS: it may quote the file or the battle's name.
-void Report(const std::string& text, const std::string& gloss) {
-  ReportScriptError(1, Sjis("mapctrl: ") + text, gloss);
+// The lines the refusals name: where the value was given, else the header of its section.
+struct FaultLines {
+  size_t player_hp = kNoDefinitionLine;
+  size_t charge_max = kNoDefinitionLine;
+  size_t enemy_hp = kNoDefinitionLine;
+  size_t blocker = kNoDefinitionLine;
+};
+FaultLines gFaultLines;
+
+// `text` is Shift-JIS: it may quote the battle's name. Said at line `index` of the file.
+void Report(size_t index, const std::string& text, const std::string& gloss) {
+  ReportDefinitionFault("mapctrl", index, text, gloss);
 }
 
-void ReadPlayerLine(const std::string& line) {
+void ReadPlayerLine(const std::string& line, size_t index) {
   BattleDefinition& d = gBattleDefinition;
   const std::string key = GetParam(line, 0);
   if (key == "HP") {
     d.player_hp_max = Number(line, 1);
+    gFaultLines.player_hp = index;
   } else if (key == "CHG_MAX") {
     d.charge_max = Number(line, 1);
+    gFaultLines.charge_max = index;
   } else if (key == "BULLET") {
     d.line_x = GetParamOnScreen(line, 1);
     d.spawn_x = GetParamOnScreen(line, 2);
@@ -76,6 +88,7 @@ void ReadPlayerLine(const std::string& line) {
   } else if (key == "BTN_SP") {
     d.buttons[4] = Box(line, 1, 2, 3, 4);
   } else if (key == "BLOCKER") {
+    gFaultLines.blocker = index;
     d.blocker_x = GetParamOnScreen(line, 1);
     d.blocker_y = GetParamOnScreen(line, 2);
     d.blocker_count = Number(line, 3);
@@ -110,7 +123,7 @@ int32_t ReadStages(const std::string& line, std::array<PortraitStage, kBattleSta
 
 class BattleSectionReader {
  public:
-  void Line(const std::string& line) {
+  void Line(const std::string& line, size_t index) {
     BattleDefinition& d = gBattleDefinition;
     const std::string key = GetParam(line, 0);
     if (key == "BG") {
@@ -134,6 +147,7 @@ class BattleSectionReader {
       }
     } else if (key == "HP") {
       d.enemy_hp_max = Number(line, 1);
+      gFaultLines.enemy_hp = index;
     } else if (key == "POW") {
       d.enemy_power = Number(line, 1);
     } else if (key == "NAME") {
@@ -155,20 +169,20 @@ class BattleSectionReader {
     } else if (key == "LOOP") {
       d.loop_entry = d.pattern_count;
     } else if (key == "SP_ATK") {
-      ReadSpecial(line);
+      ReadSpecial(line, index);
     } else if (key == "ATK") {
-      ReadEntry(line);
+      ReadEntry(line, index);
     } else if (key == "BERSERK") {
-      ReadPhase(line);
+      ReadPhase(line, index);
     }
   }
 
  private:
-  void ReadSpecial(const std::string& line) {
+  void ReadSpecial(const std::string& line, size_t index) {
     BattleDefinition& d = gBattleDefinition;
     if (d.special_count >= kBattleSpecials) {
       ReportOnce(
-          specials_reported_, "SP_ATK が4行を超える",
+          specials_reported_, index, "SP_ATK が4行を超える",
           "more than " + std::to_string(kBattleSpecials) + " SP_ATK lines; the rest are left out");
       return;
     }
@@ -177,11 +191,11 @@ class BattleSectionReader {
                                                           Number(line, 5), GetParam(line, 6)};
   }
 
-  void ReadEntry(const std::string& line) {
+  void ReadEntry(const std::string& line, size_t index) {
     BattleDefinition& d = gBattleDefinition;
     if (d.pattern_count >= kBattlePattern) {
       ReportOnce(
-          entries_reported_, "ATK が300行を超える",
+          entries_reported_, index, "ATK が300行を超える",
           "more than " + std::to_string(kBattlePattern) + " ATK lines; the rest are left out");
       return;
     }
@@ -190,11 +204,11 @@ class BattleSectionReader {
         Number(line, 5), Number(line, 6), Rate(line, 7)};
   }
 
-  void ReadPhase(const std::string& line) {
+  void ReadPhase(const std::string& line, size_t index) {
     BattleDefinition& d = gBattleDefinition;
     if (d.phase_count >= kBattlePhases) {
       ReportOnce(
-          phases_reported_, "BERSERK が10行を超える",
+          phases_reported_, index, "BERSERK が10行を超える",
           "more than " + std::to_string(kBattlePhases) + " BERSERK lines; the rest are left out");
       return;
     }
@@ -204,10 +218,11 @@ class BattleSectionReader {
     d.phase_animation[k] = GetParam(line, 2);
   }
 
-  static void ReportOnce(bool& reported, const std::string& utf8, const std::string& gloss) {
+  static void ReportOnce(bool& reported, size_t index, const std::string& utf8,
+                         const std::string& gloss) {
     if (reported) return;
     reported = true;
-    Report(Sjis(utf8), gloss);
+    Report(index, Sjis(utf8), gloss);
   }
 
   bool specials_reported_ = false;
@@ -220,7 +235,7 @@ template <typename Read>
 void ReadSection(size_t first, Read read) {
   for (size_t i = first; i < Lines().size() && !Lines()[i].starts_with(':'); ++i) {
     if (Lines()[i].empty()) continue;
-    read(ToUpperAscii(Lines()[i]));
+    read(ToUpperAscii(Lines()[i]), i);
   }
 }
 
@@ -239,17 +254,19 @@ void SetBattleDefaults() {
 bool Playable(const std::string& name) {
   const BattleDefinition& d = gBattleDefinition;
   bool playable = true;
-  auto refuse = [&playable](bool fault, const std::string& text, const std::string& gloss) {
+  auto refuse = [&playable](bool fault, size_t index, const std::string& text,
+                            const std::string& gloss) {
     if (!fault) return;
-    Report(text, gloss + "; the battle does not start");
+    Report(index, text, gloss + "; the battle does not start");
     playable = false;
   };
-  refuse(d.player_hp_max <= 0, Sjis(":ORVANE HP が0以下"),
+  const FaultLines& at = gFaultLines;
+  refuse(d.player_hp_max <= 0, at.player_hp, Sjis(":ORVANE HP が0以下"),
          "the player's HP in :ORVANE is 0 or less");
-  refuse(d.charge_max <= 0, Sjis("CHG_MAX が0以下"), "CHG_MAX is 0 or less");
-  refuse(d.enemy_hp_max <= 0, ":" + ToUpperAscii(name) + Sjis(" HP が0以下"),
+  refuse(d.charge_max <= 0, at.charge_max, Sjis("CHG_MAX が0以下"), "CHG_MAX is 0 or less");
+  refuse(d.enemy_hp_max <= 0, at.enemy_hp, ":" + ToUpperAscii(name) + Sjis(" HP が0以下"),
          "the enemy's HP in its section is 0 or less");
-  refuse(d.blocker_count > kBattleBlockers, Sjis("BLOCKER が10個を超える"),
+  refuse(d.blocker_count > kBattleBlockers, at.blocker, Sjis("BLOCKER が10個を超える"),
          "more than " + std::to_string(kBattleBlockers) + " BLOCKER lines");
   return playable;
 }
@@ -274,7 +291,10 @@ int32_t ParseBattleDecimal(std::string_view text) {
 bool ReadBattleDefinition(const std::string& name) {
   if (LoadScript("mapctrl", kDefinitionSlot) != 0) return false;
   gBattleDefinition = {};
-  ReadSection(FindSection(":ORVANE").value_or(0), ReadPlayerLine);
+  const std::optional<size_t> player = FindSection(":ORVANE");
+  const size_t player_header = player ? *player - 1 : kNoDefinitionLine;
+  gFaultLines = {player_header, player_header, kNoDefinitionLine, kNoDefinitionLine};
+  ReadSection(player.value_or(0), ReadPlayerLine);
   SetBattleDefaults();
   std::optional<size_t> section = FindSection(":" + name);
   if (!section) {
@@ -282,8 +302,10 @@ bool ReadBattleDefinition(const std::string& name) {
                       "no section :" + ToUpperAscii(name) + " in script mapctrl; no battle");
     return false;
   }
+  gFaultLines.enemy_hp = *section - 1;
   BattleSectionReader reader;
-  ReadSection(*section, [&reader](const std::string& line) { reader.Line(line); });
+  ReadSection(*section,
+              [&reader](const std::string& line, size_t index) { reader.Line(line, index); });
   BattleDefinition& d = gBattleDefinition;
   d.phase_first[static_cast<size_t>(d.phase_count)] = d.pattern_count;
   return Playable(name);

@@ -70,7 +70,7 @@ size_t CountTextLines(std::string_view text) {
 // A report that names the line of "seltree" it is about.
 void Report(size_t index, const std::string& utf8, const std::string& text,
             const std::string& gloss) {
-  ReportScriptError(1, DefinitionPlace("seltree", index) + ": " + Sjis(utf8) + text, gloss);
+  ReportDefinitionFault("seltree", index, Sjis(utf8) + text, gloss);
 }
 
 class NodeReader {

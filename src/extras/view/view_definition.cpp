@@ -93,7 +93,7 @@ class SetReader {
   void Entry(int set, int32_t n, const ViewKeyLine& line) {
     if (n < 1 || n > kViewEntries) {
       if (!entries_reported_) {
-        ReportViewFault("_view: 項目番号が範囲外: ", std::to_string(n),
+        ReportViewFault(line, "項目番号が範囲外: ", std::to_string(n),
                         "entry numbers run 1.." + std::to_string(kViewEntries));
       }
       entries_reported_ = true;

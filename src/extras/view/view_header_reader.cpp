@@ -60,7 +60,7 @@ void ReadTracks(const ViewKeyLine& line) {
 void ReadTrackLimit(const ViewKeyLine& line) {
   int32_t track = line.LenientNumber(0);
   if (track < 1 || track > kViewTracks) {
-    ReportViewFault("_view: TR_LIMITED の曲番号が範囲外: ", std::to_string(track),
+    ReportViewFault(line, "TR_LIMITED の曲番号が範囲外: ", std::to_string(track),
                     "TR_LIMITED tracks run 1.." + std::to_string(kViewTracks));
     return;
   }
@@ -74,7 +74,7 @@ void ReadCommonKey(const ViewKeyLine& line) {
   if (key.starts_with("M")) {
     int tab = ViewTabNumber(key);
     if (tab < 0) {
-      ReportViewFault("_view: :VIEW_0 のタブのキーが不正: ", key,
+      ReportViewFault(line, ":VIEW_0 のタブのキーが不正: ", key,
                       "a key of :VIEW_0 starting with M names no view tab");
       return;
     }
@@ -204,7 +204,7 @@ class HeaderReader {
     } else if (int tab = PageTabNumber(key); tab >= 1 && tab <= kViewPageTabs) {
       page.page_tabs[static_cast<size_t>(tab - 1)] = line.Rect();
     } else {
-      ReportViewFault("_view: ページタブのキーが不正: ", key, "the key names no page tab");
+      ReportViewFault(line, "ページタブのキーが不正: ", key, "the key names no page tab");
     }
     return true;
   }

@@ -67,6 +67,11 @@ void ReportViewFault(const std::string& utf8, const std::string& text, const std
   ReportScriptError(1, Sjis(utf8) + text, gloss);
 }
 
+void ReportViewFault(const ViewKeyLine& line, const std::string& utf8, const std::string& text,
+                     const std::string& gloss) {
+  ReportDefinitionFault("_view", line.Index(), Sjis(utf8) + text, gloss);
+}
+
 int32_t ReadNamedCodes(const std::string& values, std::span<ViewNamedCode> pairs) {
   size_t count = 0;
   for (; count < pairs.size(); ++count) {

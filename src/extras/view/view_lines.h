@@ -25,6 +25,7 @@ class ViewKeyLine {
 
   const std::string& Key() const { return key_; }
   const std::string& Values() const { return values_; }
+  size_t Index() const { return index_; }
   bool KeyStartsWithDigit() const { return !key_.empty() && key_[0] >= '0' && key_[0] <= '9'; }
   std::string Field(int n) const;
   // Strict numbers: a missing or malformed one throws ViewDataError.
@@ -50,6 +51,9 @@ class ViewKeyLine {
 // Reports a data fault of "_view" that is dropped: a UTF-8 description and the file's own text,
 // glossed in English for the author.
 void ReportViewFault(const std::string& utf8, const std::string& text, const std::string& gloss);
+// The same about `line`, which the report names by its own line of the file.
+void ReportViewFault(const ViewKeyLine& line, const std::string& utf8, const std::string& text,
+                     const std::string& gloss);
 
 // name,code pairs of the values into `pairs` (at most its size; the first empty name ends them).
 // The number read. Pairs beyond the size are reported and dropped.

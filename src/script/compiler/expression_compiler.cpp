@@ -124,6 +124,87 @@ size_t CompileVariable(std::string_view text, size_t i, const VariableLetter& le
   return end;
 }
 
+// A word is a run of letters, digits, "_", "#" and double-byte characters that starts with
+// anything but a digit.
+bool IsWordByte(std::string_view text, size_t i) {
+  char c = text[i];
+  return (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_' || c == '#' || CharLength(text, i) == 2;
+}
+
+bool StartsWord(std::string_view text, size_t i) {
+  return IsWordByte(text, i) && !IsDigit(text[i]);
+}
+
+// A variable as written: a letter of the table and nothing but digits after it.
+bool IsVariableName(std::string_view word) {
+  return FindLetter(word[0], true) != nullptr && std::all_of(word.begin() + 1, word.end(), IsDigit);
+}
+
+// The tokens from `start` to the end of the code, as a reader would write them.
+std::string Written(int32_t start) {
+  const CompilerState& state = gCompilerState;
+  std::string written;
+  auto end = static_cast<size_t>(state.code_length);
+  for (auto i = static_cast<size_t>(start);
+       i < end && i + ExpressionTokenLength(state.code[i]) <= end;) {
+    uint8_t token = state.code[i];
+    size_t length = ExpressionTokenLength(token);
+    uint32_t value = 0;
+    for (size_t k = 1; k < length; ++k) value |= uint32_t{state.code[i + k]} << (8 * (k - 1));
+    if (!written.empty()) written += ' ';
+    if (token == kTokenU8 || token == kTokenI32) {
+      written += std::to_string(static_cast<int32_t>(value));
+    } else if (token == kTokenI16) {
+      written += std::to_string(static_cast<int16_t>(value));
+    } else {
+      uint32_t index = uint32_t{token} << 8 | state.code[i + 1];
+      for (const VariableLetter& entry : kExpressionLetters) {
+        if (index >= entry.base + entry.first && index <= entry.base + entry.last) {
+          written += entry.letter + std::to_string(index - entry.base);
+          break;
+        }
+      }
+    }
+    i += length;
+  }
+  return written;
+}
+
+void CompileDecimal(std::string_view text, size_t& i) {
+  size_t start = i;
+  uint32_t value = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    value = value * 10 + static_cast<uint32_t>(text[i] - '0');
+  }
+  CheckNumberField(text.substr(start, i - start), 0, INT32_MAX, static_cast<int32_t>(value));
+  EmitLiteral(value);
+}
+
+// A word compiles to what its variable letters and digits give, the rest left out; a word that
+// is no variable is warned about (a macro name that no macro replaced reads so).
+size_t CompileWord(std::string_view text, size_t start) {
+  size_t end = start;
+  while (end < text.size() && IsWordByte(text, end)) end += CharLength(text, end);
+  int32_t first_token = gCompilerState.code_length;
+  for (size_t i = start; i < end;) {
+    if (IsDigit(text[i])) {
+      CompileDecimal(text.substr(0, end), i);
+    } else if (const VariableLetter* letter = FindLetter(text[i], true)) {
+      i = CompileVariable(text.substr(0, end), i, *letter);
+    } else {
+      i += CharLength(text, i);
+    }
+  }
+  std::string_view word = text.substr(start, end - start);
+  if (!IsVariableName(word) && !gCompilerState.record_overflow) {
+    std::string written = Written(first_token);
+    ReportCompileWarning(
+        "\"" + std::string(word) + "\" is no variable, number or operator",
+        "no macro replaced it; " + (written.empty() ? "left out" : "compiled as " + written));
+  }
+  return end;
+}
+
 std::string CutComments(std::string text) {
   for (std::string_view marker : {";;", "//"}) {
     size_t at = text.find(marker);
@@ -174,8 +255,8 @@ int32_t CompileExpression(std::string_view source) {
   while (i < text.size()) {
     char c = text[i];
     if (c == '@' || c == '!' || c == ')') break;
-    if (CharLength(text, i) == 2) {
-      i += 2;
+    if (StartsWord(text, i)) {
+      i = CompileWord(text, i);
     } else if (c == '$') {
       size_t start = i;
       uint32_t value = 0;
@@ -186,20 +267,18 @@ int32_t CompileExpression(std::string_view source) {
                        static_cast<int32_t>(value));
       EmitLiteral(value);
     } else if (IsDigit(c)) {
-      size_t start = i;
-      uint32_t value = 0;
-      for (; i < text.size() && IsDigit(text[i]); ++i) {
-        value = value * 10 + static_cast<uint32_t>(text[i] - '0');
-      }
-      CheckNumberField(std::string_view(text).substr(start, i - start), 0, INT32_MAX,
-                       static_cast<int32_t>(value));
-      EmitLiteral(value);
-    } else if (const VariableLetter* letter = FindLetter(c, true)) {
-      i = CompileVariable(text, i, *letter);
+      CompileDecimal(text, i);
     } else if (auto [token, length] = Operator(text, i); length != 0) {
       EmitByte(token);
       i += length;
     } else {
+      // Blanks only part tokens and "(" groups nothing; any other byte here is left out. A "{"
+      // that ends the text is said as one that opens no block.
+      bool last_brace = c == '{' && text.find_first_not_of(" \t", i + 1) == std::string::npos;
+      if (c != ' ' && c != '\t' && c != '(' && !last_brace) {
+        ReportCompileWarning("\"" + std::string(1, c) + "\" is no variable, number or operator",
+                             "left out");
+      }
       ++i;
     }
   }

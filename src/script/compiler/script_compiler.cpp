@@ -232,6 +232,15 @@ void CompileSpeaker(std::string_view name) {
   EmitStringOperand(name);
 }
 
+// A block line is its brace alone: what follows it on the line is left out.
+void CheckBraceAlone(const std::string& line) {
+  if (line.find_first_not_of(" \t", 1) == std::string::npos) return;
+  std::string brace(1, line[0]);
+  ReportCompileWarning(
+      "\"" + line + "\" " + (brace == "{" ? "opens" : "closes") + " one block",
+      "the text after its \"" + brace + "\" is left out; put each brace on a line of its own");
+}
+
 void OpenBlock(const std::string& line) {
   CompilerState& state = gCompilerState;
   if (state.block_depth >= kMaxOpenBlocks) {
@@ -254,6 +263,7 @@ void OpenBlock(const std::string& line) {
   state.block_start[depth] = state.code_length;
   ++state.block_depth;
   state.block_type[depth + 1] = kPlainBlock;
+  CheckBraceAlone(line);
 }
 
 void CloseBlock(const std::string& line) {
@@ -269,6 +279,7 @@ void CloseBlock(const std::string& line) {
   EmitByte(static_cast<uint8_t>(type));
   EmitI16(type == kLoopBlock ? state.loop_back[depth] : state.block_start[depth]);
   PatchI16(state.block_start[depth] - 2, state.code_length);
+  CheckBraceAlone(line);
 }
 
 const ChoiceKeyword* FindChoiceKeyword(std::string_view upper) {

@@ -4,14 +4,16 @@
 #include <charconv>
 #include <string>
 
-#include "common/script_error.h"
 #include "common/sjis.h"
+#include "script/definition_place.h"
 #include "stage/manpu/manpu_slots.h"
 
 namespace {
 
 struct CompileState {
   std::string line;
+  std::string file;
+  size_t index = kNoDefinitionLine;
   bool overflow = false;  // the command being compiled did not fit
   bool full = false;      // the program is full: the rest of the section is left out
 };
@@ -186,8 +188,8 @@ void CompileOne(std::string_view text, ManpuSlot& slot, int index) {
 }  // namespace
 
 void ReportManpuError() {
-  ReportScriptError(1, Sjis("漫符エラー:") + gCompile.line,
-                    "an emotion-symbol line with an unknown command or operand");
+  ReportDefinitionFault(gCompile.file, gCompile.index, Sjis("漫符エラー:") + gCompile.line,
+                        "an emotion-symbol line with an unknown command or operand");
 }
 
 int32_t ReadManpuNumber(std::string_view text) {
@@ -217,8 +219,10 @@ void BeginManpuProgram(int slot) {
   gCompile.full = false;
 }
 
-void SetManpuLine(std::string_view line) {
+void SetManpuLine(std::string_view line, std::string_view file, size_t index) {
   gCompile.line = line;
+  gCompile.file = file;
+  gCompile.index = index;
 }
 
 void CompileManpuCommand(std::string_view text, int slot) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -19,8 +20,9 @@ inline constexpr int16_t kManpuRegisterValue = 31010;
 
 // A new program for the slot: empty, no loop open, nothing reported yet.
 void BeginManpuProgram(int slot);
-// The definition line being compiled, quoted by the reports.
-void SetManpuLine(std::string_view line);
+// The definition line being compiled, quoted by the reports, which name it as string `index` of
+// definition file `file`.
+void SetManpuLine(std::string_view line, std::string_view file, size_t index);
 // Appends one command ("P12", "X+4", "?3>2", "#2,1,10,,128", ...); an empty text compiles
 // nothing. An unknown letter is reported and compiles to an end byte.
 void CompileManpuCommand(std::string_view text, int slot);

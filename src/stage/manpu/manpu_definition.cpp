@@ -29,10 +29,15 @@ namespace {
 constexpr int kDefinitionSlot = 1;
 constexpr int kTypeWords = 3;
 
+// The definition file FindSection loaded last, which the reports name.
+std::string_view gLoadedFile;
+
 // The index of the first line of the symbol's section in the definition file's lines.
 std::optional<size_t> FindSection(const std::string& name) {
-  if (LoadScript("_object", kDefinitionSlot) != 0 && LoadScript("_manpu", kDefinitionSlot) != 0) {
-    return std::nullopt;
+  gLoadedFile = "_object";
+  if (LoadScript("_object", kDefinitionSlot) != 0) {
+    gLoadedFile = "_manpu";
+    if (LoadScript("_manpu", kDefinitionSlot) != 0) return std::nullopt;
   }
   const std::vector<std::string>& lines = gScriptSlots[kDefinitionSlot].strings;
   auto find = [&](const std::string& header) -> std::optional<size_t> {
@@ -98,8 +103,8 @@ class SectionReader {
     s_.chain.clear();
   }
 
-  void Line(const std::string& line) {
-    SetManpuLine(line);
+  void Line(const std::string& line, size_t index) {
+    SetManpuLine(line, gLoadedFile, index);
     if (line.empty() || line == "@END") return;
     if (line.starts_with("GRA_C:")) {
       ReadNumberedFrames(line);
@@ -332,7 +337,7 @@ void SetManpu(const std::string& name, int slot, int restore) {
   reader.Start(name);
   const std::vector<std::string>& lines = gScriptSlots[kDefinitionSlot].strings;
   for (size_t i = *first; i < lines.size() && !lines[i].starts_with(':'); ++i) {
-    reader.Line(lines[i]);
+    reader.Line(lines[i], i);
   }
   reader.Finish();
 }

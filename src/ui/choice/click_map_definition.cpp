@@ -11,6 +11,7 @@
 #include "platform/input_state.h"
 #include "platform/soft_image.h"
 #include "script/compiler/expression_compiler.h"
+#include "script/definition_place.h"
 #include "script/script_loader.h"
 #include "script/script_slots.h"
 #include "script/system_cells.h"
@@ -56,7 +57,9 @@ class MapReader {
  public:
   explicit MapReader(int32_t options) : options_(options) {}
 
-  void Line(const std::string& line) {
+  // Line `index` of "_MAP", which the reports name.
+  void Line(const std::string& line, size_t index) {
+    index_ = index;
     if (GetParam(line, 0) == "TYPE") {
       gClickMapImages.type = GetParamNumber(line, 1);
     } else if (line.starts_with("GPARTS:")) {
@@ -125,7 +128,7 @@ class MapReader {
   void ReadArea(const std::string& line) {
     const int index = area_lines_++;
     if (index >= kMaxChoiceOptions || index >= options_) {
-      ReportOnce(lines_reported_, "CMAP: 選択肢より多い領域の行",
+      ReportOnce(lines_reported_, "選択肢より多い領域の行",
                  "more area lines than the choice has options; the rest are left out");
       return;
     }
@@ -204,18 +207,19 @@ class MapReader {
   int32_t PartNumber(const std::string& line, int field) {
     int32_t part = GetParamNumber(line, field);
     if (part >= 0 && part < kClickMapParts) return part;
-    ReportOnce(parts_reported_, "CMAP: 部品の番号が範囲外: " + std::to_string(part),
+    ReportOnce(parts_reported_, "部品の番号が範囲外: " + std::to_string(part),
                "part numbers run 1.." + std::to_string(kClickMapParts - 1) + "; none is used");
     return 0;
   }
 
-  static void ReportOnce(bool& reported, const std::string& utf8, const std::string& gloss) {
+  void ReportOnce(bool& reported, const std::string& utf8, const std::string& gloss) const {
     if (reported) return;
     reported = true;
-    ReportScriptError(1, Sjis(utf8), gloss);
+    ReportDefinitionFault("_MAP", index_, Sjis(utf8), gloss);
   }
 
   int32_t options_;
+  size_t index_ = 0;
   int area_lines_ = 0;
   int32_t areas_ = 0;
   bool fades_ = false;  // type 2: the "F" of the last GRA line
@@ -244,7 +248,7 @@ void StartClickMap(const std::string& name) {
   MapReader reader(table ? table->options : 0);
   const std::vector<std::string>& lines = gScriptSlots[kDefinitionSlot].strings;
   for (size_t i = *section; i < lines.size() && !lines[i].starts_with(':'); ++i) {
-    reader.Line(ToUpperAscii(lines[i]));
+    reader.Line(ToUpperAscii(lines[i]), i);
   }
   if (reader.Areas() == 0) {
     FreeClickMapPictures();

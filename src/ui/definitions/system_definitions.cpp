@@ -13,6 +13,7 @@
 #include "core/config/text_speed.h"
 #include "core/pictures/expected_pictures.h"
 #include "platform/soft_image.h"
+#include "script/definition_place.h"
 #include "script/script_loader.h"
 #include "script/script_slots.h"
 #include "script/system_cells.h"
@@ -55,7 +56,7 @@ void SetRect(int index, int32_t x, int32_t y, int32_t width, int32_t height, int
 // places, sizes, small codes and volumes: all are held to what a screen can show.
 class DefinitionLine {
  public:
-  explicit DefinitionLine(std::string line) : line_(std::move(line)) {}
+  DefinitionLine(std::string line, size_t index) : line_(std::move(line)), index_(index) {}
 
   std::string Key() const { return GetParam(line_, 0); }
   int32_t Number(int k) const { return GetParamOnScreen(line_, k); }
@@ -63,11 +64,12 @@ class DefinitionLine {
 
   // A value outside its table: the line is reported, the value left out; `gloss` says which.
   void ReportOutOfRange(const std::string& gloss) const {
-    ReportScriptError(1, Sjis("_system: 範囲外の値を無視した: ") + line_, gloss);
+    ReportDefinitionFault("_system", index_, Sjis("範囲外の値を無視した: ") + line_, gloss);
   }
 
  private:
   std::string line_;
+  size_t index_;
 };
 
 void LoadBuiltInTexts() {
@@ -344,9 +346,10 @@ bool ReadPrefixKey(const std::string& key, const DefinitionLine& line) {
 
 void ReadSystemKeys() {
   if (!ScriptExists("_system") || LoadScript("_system", kDefinitionSlot) != 0) return;
-  for (const std::string& text : gScriptSlots[kDefinitionSlot].strings) {
-    if (text.empty()) continue;
-    DefinitionLine line(ToUpperAscii(text));
+  const std::vector<std::string>& lines = gScriptSlots[kDefinitionSlot].strings;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    DefinitionLine line(ToUpperAscii(lines[i]), i);
     const std::string key = line.Key();
     if (!ReadWholeKey(key, line)) ReadPrefixKey(key, line);
   }

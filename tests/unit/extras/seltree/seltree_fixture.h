@@ -62,8 +62,11 @@ class SelTreeTest : public ::testing::Test {
   void SetUp() override {
     std::filesystem::current_path(dir.Path());
     AddScriptSource(dir.Write("_DEF.S", std::string("macros\n")).string());
+    // A report about a line of the file is seen as "PLACE: text".
     SetScriptErrorHook([this](int, std::string_view text) {
-      reports.push_back(SjisToUtf8(text).value_or(std::string(text)));
+      std::string place(ReportedDefinitionPlace());
+      std::string placed = place.empty() ? std::string(text) : place + ": " + std::string(text);
+      reports.push_back(SjisToUtf8(placed).value_or(placed));
     });
     gScreenWidth = 800;
     gScreenHeight = 600;

@@ -74,9 +74,10 @@ TEST_F(ExpressionCompiler, VectorsCompileToTheseTokens) {
   for (const ExpressionCase& c : kExpressionCases) {
     EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;
   }
-  // Two of them compile into something else than they say: warned about, bytes kept.
+  // Three of them compile into something else than they say: warned about, bytes kept.
   EXPECT_THAT(reports, ElementsAre("\"$\" is not a number; stored as 0",
-                                   "\"4294967295\" does not fit (0..2147483647); stored as -1"));
+                                   "\"4294967295\" does not fit (0..2147483647); stored as -1",
+                                   "\"XV1\" is no variable, number or operator"));
 }
 
 TEST_F(ExpressionCompiler, ADoubleByteCharacterIsSkippedWhole) {

@@ -1,0 +1,92 @@
+// The sample title's window menu, keys and clicks where the game cannot take them, played headless:
+// over the staff roll, which draws no screen over itself, nothing that would open one is offered
+// and the roll runs on to the title as it does untouched; on the movie page after the won battle,
+// whose choices the game drops, the menu's items are off, and on again once the story moves on.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "e2e_title.h"
+#include "sample_title_folder.h"
+#include "sample_title_runs.h"
+
+namespace {
+
+bool Refused(const ProcessRun& run, int frame, const std::string& item) {
+  return run.output.find("frame " + std::to_string(frame) + ": no enabled menu item \"" + item +
+                         "\"") != std::string::npos;
+}
+
+struct MenuChoice {
+  int frame;
+  const char* item;
+};
+
+std::string MenuLines(const std::vector<MenuChoice>& choices) {
+  std::string lines;
+  for (const MenuChoice& choice : choices) {
+    lines += std::to_string(choice.frame) + " menu " + choice.item + "\n";
+  }
+  return lines;
+}
+
+class SampleTitleMenuHolds : public ::testing::Test {
+ protected:
+  void SetUp() override { CopyBuiltSampleTitle(title_.Folder()); }
+
+  E2eTitle title_;
+};
+
+// The roll's reviewed frames, from its first credits to the title screen after it.
+const std::vector<GoldenShot> kRollShots = {
+    {1900, "sample_roll_evening"}, {2500, "sample_roll_crossfade"}, {3300, "sample_roll_night"},
+    {3900, "sample_roll_closing"}, {4250, "sample_roll_title"},
+};
+
+// Every way to a screen or a dialog tried in turn while the credits rise. A key the game takes
+// costs the roll the frame's step, as any press does: the keys come in the closing fade, whose
+// end the title screen's frame does not show.
+const std::vector<MenuChoice> kRollMenuChoices = {
+    {2000, "保存"}, {2150, "载入"}, {2300, "设定"}, {2450, "返回标题"}, {2600, "游戏结束"},
+};
+const char* const kRollKeys = "3950 key Backspace\n3960 key S\n3970 key L\n";
+
+TEST_F(SampleTitleMenuHolds, TheRollOffersNoScreenAndRunsOnToTheTitle) {
+  const std::string input = PondRouteInput() + MenuLines(kRollMenuChoices) + kRollKeys;
+  ProcessRun run = PlaySampleRun(title_, "roll", input, 4260, kRollShots);
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const MenuChoice& choice : kRollMenuChoices) {
+    EXPECT_TRUE(Refused(run, choice.frame, choice.item)) << choice.item << "\n" << run.output;
+  }
+  ExpectRunGoldens(title_, "roll", kRollShots);
+}
+
+// The won battle's way on: the crow flying off is the page's background from frame 1790 until
+// the evening's picture replaces it; the page is clicked on in frame 1900 and the evening waits
+// for a click from before frame 2650.
+constexpr int kMovieGoneFrame = 2650;
+const std::vector<MenuChoice> kMoviePageChoices = {
+    {1855, "保存"}, {1860, "载入"}, {1865, "设定"}, {1870, "游戏结束"}, {1875, "最大化"},
+};
+
+TEST_F(SampleTitleMenuHolds, TheMoviePageShowsTheDroppedItemsOffAndTheEveningOnAgain) {
+  const std::vector<MenuChoice> after = {{kMovieGoneFrame, "设定"}};
+  const std::string input =
+      HillWonRouteInput() + MenuLines(kMoviePageChoices) + Click(1900, 640, 300) + MenuLines(after);
+  const GoldenShot settings = {kMovieGoneFrame + 60, "settings"};
+  ProcessRun run = PlaySampleRun(title_, "movie", input, settings.frame + 1, {settings});
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const MenuChoice& choice : kMoviePageChoices) {
+    EXPECT_TRUE(Refused(run, choice.frame, choice.item)) << choice.item << "\n" << run.output;
+  }
+  EXPECT_FALSE(Refused(run, kMovieGoneFrame, "设定")) << run.output;
+  // The settings screen's dark base over the evening's orange sky.
+  const DecodedImage shot = title_.Shot(RunShotName("movie", settings));
+  const uint32_t sky = shot.pixels[static_cast<size_t>(60 * shot.width + 640)];
+  EXPECT_LT((sky >> 16) & 0xFF, 0x60u) << "the settings screen shows";
+}
+
+}  // namespace

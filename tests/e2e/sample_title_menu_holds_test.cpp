@@ -1,12 +1,14 @@
 // The sample title's window menu, keys and clicks where the game cannot take them, played headless:
 // over the staff roll, which draws no screen over itself, nothing that would open one is offered
 // and the roll runs on to the title as it does untouched; on the movie page after the won battle,
-// whose choices the game drops, the menu's items are off, and on again once the story moves on.
+// whose choices the game drops, the menu's items are off, and on again once the story moves on;
+// over the other scenes every screen and dialog the menu offers shows and closes back to the scene.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e_title.h"
@@ -87,6 +89,75 @@ TEST_F(SampleTitleMenuHolds, TheMoviePageShowsTheDroppedItemsOffAndTheEveningOnA
   const DecodedImage shot = title_.Shot(RunShotName("movie", settings));
   const uint32_t sky = shot.pixels[static_cast<size_t>(60 * shot.width + 640)];
   EXPECT_LT((sky >> 16) & 0xFF, 0x60u) << "the settings screen shows";
+}
+
+// Each scene reached once, then each item of the window menu chosen in turn, `kStep` frames apart:
+// an item that is offered shows its screen or dialog, which Escape closes, leaving the scene as it
+// was; an item that is not offered is refused by the menu.
+constexpr int kStep = 60;
+constexpr int kOpenFor = 20;
+constexpr int kEscapeAfter = 30;
+const char* const kMenuItems[] = {"保存", "载入", "设定", "返回标题", "游戏结束"};
+
+struct SceneCase {
+  const char* name;
+  std::string route;
+  int first;                  // the first item chosen, once the scene stands still
+  int step;                   // frames between two items; kStep where screens open
+  std::vector<bool> offered;  // by kMenuItems
+};
+
+std::string SceneInput(const SceneCase& scene) {
+  std::string input = scene.route;
+  for (size_t i = 0; i < scene.offered.size(); ++i) {
+    const int frame = scene.first + static_cast<int>(i) * scene.step;
+    input += std::to_string(frame) + " menu " + kMenuItems[i] + "\n";
+    if (scene.offered[i]) input += std::to_string(frame + kEscapeAfter) + " key Escape\n";
+  }
+  return input;
+}
+
+TEST_F(SampleTitleMenuHolds, OverEachSceneAnOfferedScreenShowsAndClosesBackToIt) {
+  const std::string battle_lost = ToTheBattle();
+  const std::vector<SceneCase> scenes = {
+      {"extras", ToTheExtras(80), 300, kStep, {false, true, true, true, true}},
+      {"tree", ToTheTree(), 300, kStep, {false, true, true, true, true}},
+      {"battle", battle_lost, 1600, 10, {false, false, false, false, false}},
+      {"animation", battle_lost, 1890, 2, {false, false, false, false, false}},
+  };
+  for (const SceneCase& scene : scenes) {
+    std::vector<GoldenShot> shots;
+    std::vector<std::string> names;
+    names.reserve(3 * scene.offered.size());  // the shots keep pointers into it
+    for (size_t i = 0; i < scene.offered.size(); ++i) {
+      if (!scene.offered[i]) continue;
+      const int frame = scene.first + static_cast<int>(i) * scene.step;
+      for (const auto& [at, what] : {std::pair{frame - 1, "before"},
+                                     {frame + kOpenFor, "open"},
+                                     {frame + kStep - 1, "after"}}) {
+        names.push_back(std::to_string(i) + what);
+        shots.push_back({at, names.back().c_str()});
+      }
+    }
+    const int last = scene.first + static_cast<int>(scene.offered.size()) * scene.step;
+    ProcessRun run = PlaySampleRun(title_, scene.name, SceneInput(scene), last, shots);
+    ASSERT_EQ(run.status, 0) << scene.name << run.output;
+    for (size_t i = 0; i < scene.offered.size(); ++i) {
+      const int frame = scene.first + static_cast<int>(i) * scene.step;
+      EXPECT_EQ(Refused(run, frame, kMenuItems[i]), !scene.offered[i])
+          << scene.name << " " << kMenuItems[i] << "\n"
+          << run.output;
+      if (!scene.offered[i]) continue;
+      auto shot = [&](const char* what) {
+        return title_.Shot(std::string(scene.name) + "/" + std::to_string(i) + what + ".png");
+      };
+      const DecodedImage before = shot("before");
+      EXPECT_GT(Differences(shot("open"), before), before.width * before.height / 8)
+          << scene.name << " " << kMenuItems[i] << ": its screen shows";
+      EXPECT_EQ(Differences(shot("after"), before), 0)
+          << scene.name << " " << kMenuItems[i] << ": closed back to the scene";
+    }
+  }
 }
 
 }  // namespace

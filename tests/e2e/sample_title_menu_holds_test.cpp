@@ -55,14 +55,19 @@ const std::vector<MenuChoice> kRollMenuChoices = {
     {2000, "保存"}, {2150, "载入"}, {2300, "设定"}, {2450, "返回标题"}, {2600, "游戏结束"},
 };
 const char* const kRollKeys = "3950 key Backspace\n3960 key S\n3970 key L\n";
+// The window maximised and back by the W key: the menu made again offers no screen either.
+const char* const kRollMenuRebuilt = "3980 key W\n3990 key W\n";
+const MenuChoice kAfterTheRebuild = {4000, "载入"};
 
 TEST_F(SampleTitleMenuHolds, TheRollOffersNoScreenAndRunsOnToTheTitle) {
-  const std::string input = PondRouteInput() + MenuLines(kRollMenuChoices) + kRollKeys;
+  const std::string input = PondRouteInput() + MenuLines(kRollMenuChoices) + kRollKeys +
+                            kRollMenuRebuilt + MenuLines({kAfterTheRebuild});
   ProcessRun run = PlaySampleRun(title_, "roll", input, 4260, kRollShots);
   ASSERT_EQ(run.status, 0) << run.output;
   for (const MenuChoice& choice : kRollMenuChoices) {
     EXPECT_TRUE(Refused(run, choice.frame, choice.item)) << choice.item << "\n" << run.output;
   }
+  EXPECT_TRUE(Refused(run, kAfterTheRebuild.frame, kAfterTheRebuild.item)) << run.output;
   ExpectRunGoldens(title_, "roll", kRollShots);
 }
 

@@ -71,18 +71,21 @@ TEST_F(SampleTitleMenuHolds, TheRollOffersNoScreenAndRunsOnToTheTitle) {
   ExpectRunGoldens(title_, "roll", kRollShots);
 }
 
-// The won battle's way on: the crow flying off is the page's background from frame 1790 until
-// the evening's picture replaces it; the page is clicked on in frame 1900 and the evening waits
-// for a click from before frame 2650.
-constexpr int kMovieGoneFrame = 2650;
+// The won battle's way on: the crow flying off is the background of Ben's page until the
+// evening's picture replaces it. The page is clicked on and the evening waits for a click long
+// before kMovieGoneFrame.
+constexpr int kPageClickFrame = kHillWonPageFrame + 50;
+constexpr int kMovieGoneFrame = kHillWonPageFrame + 800;
 const std::vector<MenuChoice> kMoviePageChoices = {
-    {1855, "保存"}, {1860, "载入"}, {1865, "设定"}, {1870, "游戏结束"}, {1875, "最大化"},
+    {kHillWonPageFrame + 5, "保存"},    {kHillWonPageFrame + 10, "载入"},
+    {kHillWonPageFrame + 15, "设定"},   {kHillWonPageFrame + 20, "游戏结束"},
+    {kHillWonPageFrame + 25, "最大化"},
 };
 
 TEST_F(SampleTitleMenuHolds, TheMoviePageShowsTheDroppedItemsOffAndTheEveningOnAgain) {
   const std::vector<MenuChoice> after = {{kMovieGoneFrame, "设定"}};
-  const std::string input =
-      HillWonRouteInput() + MenuLines(kMoviePageChoices) + Click(1900, 640, 300) + MenuLines(after);
+  const std::string input = HillWonRouteInput() + MenuLines(kMoviePageChoices) +
+                            Click(kPageClickFrame, 640, 300) + MenuLines(after);
   const GoldenShot settings = {kMovieGoneFrame + 60, "settings"};
   ProcessRun run = PlaySampleRun(title_, "movie", input, settings.frame + 1, {settings});
   ASSERT_EQ(run.status, 0) << run.output;
@@ -98,7 +101,7 @@ TEST_F(SampleTitleMenuHolds, TheMoviePageShowsTheDroppedItemsOffAndTheEveningOnA
 
 // Each scene reached once, then each item of the window menu chosen in turn, `kStep` frames apart:
 // an item that is offered shows its screen or dialog, which Escape closes, leaving the scene as it
-// was; an item that is not offered is refused by the menu.
+// was; an item that is not offered is refused by the menu. (The movie page is played above.)
 constexpr int kStep = 60;
 constexpr int kOpenFor = 20;
 constexpr int kEscapeAfter = 30;
@@ -123,12 +126,14 @@ std::string SceneInput(const SceneCase& scene) {
 }
 
 TEST_F(SampleTitleMenuHolds, OverEachSceneAnOfferedScreenShowsAndClosesBackToIt) {
-  const std::string battle_lost = ToTheBattle();
   const std::vector<SceneCase> scenes = {
       {"extras", ToTheExtras(80), 300, kStep, {false, true, true, true, true}},
       {"tree", ToTheTree(), 300, kStep, {false, true, true, true, true}},
-      {"battle", battle_lost, 1600, 10, {false, false, false, false, false}},
-      {"animation", battle_lost, 1890, 2, {false, false, false, false, false}},
+      {"battle",
+       ToTheBattle(),
+       kBattleHintClickFrame + 20,
+       10,
+       {false, false, false, false, false}},
   };
   for (const SceneCase& scene : scenes) {
     std::vector<GoldenShot> shots;

@@ -55,6 +55,9 @@ struct UiCalls : LateCallTable {
   LateCall<void()> HoverSystemPopup{this, "HoverSystemPopup"};
   // Enables the window-menu items for a context (0 normal play).
   LateCall<void(int context)> UpdateMenuItemStates{this, "UpdateMenuItemStates"};
+  // Per frame: the window menu's and the popup's items shown off while their choices are dropped
+  // (MenuChoicesDropped, core/input/window_menu_input.h), and on again after.
+  LateCall<void()> FollowMenuChoiceHold{this, "FollowMenuChoiceHold"};
   // Message window, quick buttons and the page.
   LateCall<void(int duration_ms)> StartWindowFadeIn{this, "StartWindowFadeIn"};
   LateCall<void(int duration_ms)> StartWindowFadeOut{this, "StartWindowFadeOut"};

@@ -82,6 +82,7 @@ void BindSystemMenus(UiCalls& calls) {
   calls.DrawSystemPopup.Bind(DrawSystemPopup);
   calls.BuildWindowMenu.Bind(BuildWindowMenu);
   calls.UpdateMenuItemStates.Bind(UpdateMenuItemStates);
+  calls.FollowMenuChoiceHold.Bind(FollowMenuChoiceHold);
 }
 
 // The save/load screen.

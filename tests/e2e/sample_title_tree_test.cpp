@@ -40,11 +40,6 @@ std::vector<int> FlagsSet(const E2eTitle& title) {
   return set;
 }
 
-// The title menu's extras item, then the tree from the extras' choice; it opens in frame 210.
-std::string ToTheTree() {
-  return Move(80, 640, 660) + Click(90, 640, 660) + Move(200, 640, 510) + Click(210, 640, 510);
-}
-
 // Places on the tree's screens, as demo/scripts/seltree.S lays them out.
 constexpr int kPlateX = 640, kPlateY = 300;  // the chapter or the page's choice
 constexpr int kFirstWayY = 245;              // the first way's plate at the ways' level

@@ -12,6 +12,10 @@ std::string ToTheExtras(int at) {
          Click(at + 110, 640, 440);
 }
 
+std::string ToTheTree() {
+  return Move(80, 640, 660) + Click(90, 640, 660) + Move(200, 640, 510) + Click(210, 640, 510);
+}
+
 std::string ToTheChoice() {
   std::string input = ToBensPage();
   for (int frame = 680; frame <= 1130; frame += 150) input += Click(frame, 640, 300);

@@ -11,6 +11,8 @@ std::string ToBensPage();
 // The title menu's おまけ, then the first item of omake.S's menu (the gallery), from frame `at`:
 // that item is clicked on in frame at + 110 and the gallery shows 80 frames later.
 std::string ToTheExtras(int at);
+// The title menu's extras item, then the tree from the extras' choice; it opens in frame 210.
+std::string ToTheTree();
 // From the title menu's first item, every page clicked on up to the park's choice.
 std::string ToTheChoice();
 // The choice's second option and the hill's page clicked on at frame 1430, up to Chi's hint on

@@ -15,6 +15,7 @@
 #include "core/loop/frame_clock.h"
 #include "core/loop/script_mode.h"
 #include "core/startup/new_game.h"
+#include "core/ui_calls.h"
 #include "platform/input_state.h"
 #include "platform/key_codes.h"
 #include "script/call_stack.h"
@@ -121,6 +122,7 @@ bool PollKeys() {
 
 bool PollInput() {
   if (gPollInputTestHook) return gPollInputTestHook();
+  gUiCalls.FollowMenuChoiceHold();
   if (gInputHeldBack > 0) return false;
   if (GetDragFileNum() > 0) {
     StartDroppedScript();

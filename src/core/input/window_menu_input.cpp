@@ -49,8 +49,12 @@ void KeepWindowScale(double scale) {
 
 }  // namespace
 
+bool MenuChoicesDropped() {
+  return gManpuHold != 0 || gMovieGraph != -1 || gAnimRate != 0;
+}
+
 bool PollWindowMenu() {
-  if (gManpuHold != 0 || gMovieGraph != -1 || gAnimRate != 0) {
+  if (MenuChoicesDropped()) {
     DropChoices();
     return false;
   }

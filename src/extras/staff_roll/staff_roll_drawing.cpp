@@ -10,6 +10,7 @@
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "stage/drawing/graphics_rebuild.h"
+#include "ui/screens/window_menu_states.h"
 #include "ui/window/system_picture.h"
 
 namespace {
@@ -27,6 +28,7 @@ void FinishStaffRoll() {
   RestoreScreenState(0);
   RebuildGraphics(0);
   gSceneMode = kSceneScript;
+  RefreshMenuItemStates();
   gSystemVariables[SysBgmOnce] = 0;
   gStaffRoll.closing = 0;
   gWaitState = kWaitNone;

@@ -18,6 +18,7 @@
 #include "stage/images/cached_image_holds.h"
 #include "stage/images/image_cache.h"
 #include "ui/font/text_drawing.h"
+#include "ui/screens/window_menu_states.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void StartStaffRoll(int x, int interval, int line_height) {
   roll.closing = 0;
   roll.frozen = 0;
   EnableMaximise(false);
+  RefreshMenuItemStates();
 }
 
 void AddStaffRollLine(const std::string& text) {

@@ -7,12 +7,12 @@
 #include "common/confirm_texts.h"
 #include "common/gbk_texts.h"
 #include "common/message_state.h"
-#include "common/moving_pictures.h"
 #include "common/routing.h"
 #include "common/screen_origin.h"
 #include "core/config/game_config.h"
 #include "core/config/registry_settings.h"
 #include "core/input/input_globals.h"
+#include "core/input/window_menu_input.h"
 #include "core/loop/screen_mode.h"
 #include "core/pictures/debug_font.h"
 #include "platform/draw.h"
@@ -69,8 +69,10 @@ int32_t PopupHeight(const SystemPopupState& popup) {
   return kPopupRowHeight * popup.rows + 2;
 }
 
+// Off while choices are dropped, whatever the item's own state.
 bool ItemEnabled(const SystemPopupState& popup, int item) {
-  return item >= 1 && item <= kPopupItemCount && popup.enabled[static_cast<size_t>(item - 1)];
+  return item >= 1 && item <= kPopupItemCount && popup.enabled[static_cast<size_t>(item - 1)] &&
+         !MenuChoicesDropped();
 }
 
 void Disable(SystemPopupState& popup, int item) {
@@ -159,7 +161,7 @@ int BarItemUnderMouse(const SystemPopupState& popup) {
 }
 
 bool HoldsThePlayer() {
-  return gMovieGraph != -1 || gConfirmKind != kDialogNone || gAnimRate != 0 || gManpuHold != 0;
+  return MenuChoicesDropped() || gConfirmKind != kDialogNone;
 }
 
 void OpenConfirm(int text, int kind) {
@@ -343,4 +345,11 @@ bool ClickSystemPopup(int buttons) {
     default:
       return false;
   }
+}
+
+void RepaintSystemPopup() {
+  if (gPopupKind == kPopupNone) return;
+  SystemPopupState& popup = gSystemPopup;
+  if (!ItemEnabled(popup, popup.hovered)) popup.hovered = 0;
+  Paint(popup);
 }

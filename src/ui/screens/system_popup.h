@@ -38,3 +38,5 @@ void DrawSystemPopup();
 void HoverSystemPopup();
 // A press (bit 0 left, bit 1 right); true when it was used.
 bool ClickSystemPopup(int buttons);
+// An open popup or bar drawn again: its items show off while their choices are dropped.
+void RepaintSystemPopup();

@@ -7,16 +7,21 @@
 #include "core/config/library_settings.h"
 #include "core/config/registry_settings.h"
 #include "core/input/input_globals.h"
+#include "core/input/window_menu_input.h"
 #include "platform/window_menu.h"
 #include "script/system_cells.h"
 #include "script/variables.h"
 #include "ui/save/save_state.h"
+#include "ui/screens/system_popup.h"
 #include "ui/window/quick_buttons.h"
 
 namespace {
 
 constexpr int kPlaying = 1;
 constexpr int kReplay = 2;
+
+int gMenuContext = kMenuNormalPlay;  // the last context the items were set for
+bool gMenuShowsHold = false;         // the items were last set while choices were dropped
 
 void Enable(const std::string& item, bool on) {
   SetMenuItemEnable_Name(item, on);
@@ -50,6 +55,43 @@ void SetBuiltStates(const WindowMenuNames& items) {
   }
 }
 
+// The staff roll draws no screen or dialog over itself, and one opened there would take the
+// input and its closing fade would stop the roll: nothing that opens one is offered.
+bool RollRuns() {
+  return gSceneMode == kSceneStaffRoll;
+}
+
+void TurnOffForRoll(const WindowMenuNames& items) {
+  for (const std::string* item : {&items.save, &items.load, &items.settings, &items.end}) {
+    Enable(*item, false);
+  }
+}
+
+// The whole menu, not only its items: the size items and the staff roll's hold on "最大化"
+// come back as they were.
+void EnableWholeMenu() {
+  gMenuShowsHold = MenuChoicesDropped();
+  SetMenuEnable(gOverlayScreen == kOverlayNone && !gMenuShowsHold);
+}
+
+void ApplyMenuItemStates() {
+  const WindowMenuNames& items = WindowMenuItemNames();
+  const int32_t control = gSystemVariables[SysSaveControl];
+  const int context = gMenuContext;
+  const bool roll = RollRuns();
+  const bool save = control == 0 && context == kMenuNormalPlay && !roll;
+  const bool load = (control == 0 || control == 1) &&
+                    (context == kMenuNormalPlay || context == kMenuSelectionTree) && !roll;
+  const bool others = control != 3 && context != kMenuModal && !roll;
+  Enable(items.save, save);
+  Enable(items.load, load);
+  for (const std::string* item : {&items.settings, &items.end, &items.to_title}) {
+    Enable(*item, others);
+  }
+  EnableWholeMenu();
+  gQuickSaveDisabled = save && gOverlayScreen == kOverlayNone ? 0 : 1;
+}
+
 }  // namespace
 
 void BuildWindowMenu(int build) {
@@ -59,26 +101,23 @@ void BuildWindowMenu(int build) {
   const WindowMenuNames& items = WindowMenuItemNames();
   AddItems(items);
   SetBuiltStates(items);
+  if (RollRuns()) TurnOffForRoll(items);
   // A screen that changes the mode stays in front of a menu built meanwhile.
-  if (gOverlayScreen != kOverlayNone) SetMenuEnable(false);
+  EnableWholeMenu();
 }
 
 void UpdateMenuItemStates(int context) {
-  const WindowMenuNames& items = WindowMenuItemNames();
-  const int32_t control = gSystemVariables[SysSaveControl];
-  const bool overlay = gOverlayScreen != kOverlayNone;
-  const bool save = control == 0 && context == kMenuNormalPlay;
-  const bool load = (control == 0 || control == 1) &&
-                    (context == kMenuNormalPlay || context == kMenuSelectionTree);
-  const bool others = control != 3 && context != kMenuModal;
-  Enable(items.save, save);
-  Enable(items.load, load);
-  for (const std::string* item : {&items.settings, &items.end, &items.to_title}) {
-    Enable(*item, others);
-  }
-  // The whole menu, not only these items: the size items and the staff roll's hold on
-  // "最大化" come back as they were when the screen closes.
-  SetMenuEnable(!overlay);
-  gQuickSaveDisabled = save && !overlay ? 0 : 1;
+  gMenuContext = context;
+  ApplyMenuItemStates();
   gQuickButtons.hovered = 0;
+}
+
+void RefreshMenuItemStates() {
+  ApplyMenuItemStates();
+}
+
+void FollowMenuChoiceHold() {
+  if (MenuChoicesDropped() == gMenuShowsHold) return;
+  ApplyMenuItemStates();
+  RepaintSystemPopup();
 }

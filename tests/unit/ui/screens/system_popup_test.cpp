@@ -23,6 +23,7 @@
 #include "ui/save/load_game.h"
 #include "ui/screens/confirm_dialog.h"
 #include "ui/screens/system_menu_texts.h"
+#include "ui/screens/window_menu_states.h"
 
 namespace {
 
@@ -235,6 +236,35 @@ TEST_F(SystemPopupTest, PressesArePassedOnWhileSomethingElseHoldsThePlayer) {
     gSkipMode = 0;
   }
   EXPECT_FALSE(LeftClickAt(10, 10));
+}
+
+// A popup left open when a movie, a frame animation or an emotion symbol comes to hold the script
+// greys every row and lights none, as its presses are passed on; its rows come back after.
+TEST_F(SystemPopupTest, ItsRowsAreGreyWhileSomethingHoldsTheScriptAndComeBackAfter) {
+  const std::vector<std::function<void(int32_t)>> holds = {
+      [](int32_t on) { gMovieGraph = on != 0 ? 5 : -1; },
+      [](int32_t on) { gAnimRate = on; },
+      [](int32_t on) { gManpuHold = on; },
+  };
+  for (size_t i = 0; i < holds.size(); ++i) {
+    RightClickAt(100, 100);
+    HoverAt(110, 165);  // row 4, log
+    holds[i](1);
+    FollowMenuChoiceHold();
+    for (int row = 0; row < 6; ++row) {
+      EXPECT_TRUE(PopupRowHolds(row, kGrey)) << i << " " << row;
+      EXPECT_FALSE(PopupRowHolds(row, kBlack)) << i << " " << row;
+    }
+    EXPECT_EQ(gSystemPopup.hovered, 0) << i;
+    HoverAt(110, 145);
+    EXPECT_EQ(gSystemPopup.hovered, 0) << i;
+    holds[i](0);
+    FollowMenuChoiceHold();
+    EXPECT_TRUE(PopupRowHolds(3, kBlack)) << i;
+    HoverAt(110, 145);
+    EXPECT_EQ(gSystemPopup.hovered, 3) << i;
+    CloseSystemPopup();
+  }
 }
 
 TEST_F(SystemPopupTest, HoveringLightsAnEnabledRowAndItsTextTurnsWhite) {

@@ -102,6 +102,28 @@ TEST_F(FontAtlasPlay, ColdAndWarmRunsShowTheSamePage) {
   EXPECT_TRUE(ReadBytes(FontSet()) == stored) << "the warm run changed the stored atlas";
 }
 
+// A glyph of the page damaged in the stored atlas is never drawn: the next run finds it as the
+// page first draws it, shows the page as a run with a whole atlas does and stores the atlas again
+// at its shut-down.
+TEST_F(FontAtlasPlay, ADamagedStoredGlyphIsBuiltAgainNotDrawn) {
+  const std::string cold = PlayAndShoot("cold.png");
+  const std::string stored = ReadBytes(FontSet());
+  ASSERT_GE(stored.size(), static_cast<size_t>(kHeaderSize));
+  const size_t slot_bytes =
+      2 * static_cast<size_t>(static_cast<uint8_t>(stored[0])) * static_cast<uint8_t>(stored[1]);
+  ASSERT_EQ(stored.size(), kHeaderSize + slot_bytes * kSlots);
+  // 漢's grey plane made solid.
+  const size_t kanji_slot = 192 + (0x8A - 0x81) * 191 + (0xBF - 0x40);
+  std::string damaged = stored;
+  damaged.replace(kHeaderSize + kanji_slot * slot_bytes, slot_bytes / 2,
+                  std::string(slot_bytes / 2, '\xFF'));
+  std::ofstream(FontSet(), std::ios::binary | std::ios::trunc) << damaged;
+
+  const std::string warm = PlayAndShoot("warm.png");
+  EXPECT_TRUE(cold == warm) << "the damaged glyph was drawn";
+  EXPECT_TRUE(ReadBytes(FontSet()) == stored) << "the atlas was not stored again whole";
+}
+
 // A run killed while it wrote the atlas, a save or the registry left its temporary; the next
 // start removes those whose writer is gone and keeps one a running writer (this test) holds.
 TEST_F(FontAtlasPlay, AStartRemovesTheTemporariesOfKilledRuns) {

@@ -1,9 +1,9 @@
 // "_FONTSET.ZLK" lies in the install folder, where anything may have replaced it: start-up
 // checks it and uses it in place only when its header, size and checksum all hold, and the glyphs
-// drawn from it then stay inside the mapping. The cell is 1 x 1 here so that a whole atlas is a
-// small input. Each input is tried as it is and again with its checksum made to hold, so that
-// the header and the size are what decides.
-#include <algorithm>
+// drawn from it then stay inside the mapping, each checked against its hash in "_FONTSET.SUM".
+// The cell is 1 x 1 here so that a whole atlas is a small input. Each input is stored with the
+// hashes of the slots it holds, as it is and again with its checksum made to hold, so that the
+// header and the size are what decides.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -35,11 +35,29 @@ int Canvas() {
   return image;
 }
 
-void WriteAtlasFile(const std::vector<uint8_t>& bytes) {
-  gFontAtlas.Free();  // its mapping must not see the file change under it
-  std::ofstream(kFontSetFileName, std::ios::binary)
+void WriteFile(const char* name, const std::vector<uint8_t>& bytes) {
+  std::ofstream(name, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
+}
+
+// The hashes of the atlas's whole slots that the bytes hold, as its writer keeps them.
+std::vector<uint8_t> SlotHashes(const std::vector<uint8_t>& bytes) {
+  std::vector<uint8_t> hashes;
+  const size_t slot_bytes = static_cast<size_t>(gFontMetrics.slot_bytes);
+  for (size_t slot = 0; slot < kMessageAtlasSlots; ++slot) {
+    const size_t at = kFontSetHeaderSize + slot * slot_bytes;
+    if (at + slot_bytes > bytes.size()) break;
+    const auto hash = static_cast<uint32_t>(FastHash(bytes.data() + at, slot_bytes));
+    for (size_t b = 0; b < 4; ++b) hashes.push_back(static_cast<uint8_t>(hash >> (8 * b)));
+  }
+  return hashes;
+}
+
+void WriteStoredAtlas(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& hashes) {
+  gFontAtlas.Free();  // its mapping must not see the file change under it
+  WriteFile(kFontSetFileName, bytes);
+  WriteFile(kFontSetHashesFileName, hashes);
 }
 
 void StartAsTheEngineDoes(int canvas) {
@@ -50,6 +68,7 @@ void StartAsTheEngineDoes(int canvas) {
   if (!gFontAtlas.IsStored() || gFontAtlas.CellWidth() != 1 || gFontAtlas.CellHeight() != 1)
     __builtin_trap();
   for (uint16_t code : kCodes) DrawCharToSoftImage(code, 0xFFFFFF, 0, canvas, 0);
+  if (!gFontAtlas.IsStored()) __builtin_trap();  // every slot matches its hash
 }
 
 }  // namespace
@@ -57,17 +76,15 @@ void StartAsTheEngineDoes(int canvas) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int canvas = Canvas();
   std::vector<uint8_t> bytes(data, data + size);
-  WriteAtlasFile(bytes);
+  const std::vector<uint8_t> hashes = SlotHashes(bytes);
+  WriteStoredAtlas(bytes, hashes);
   StartAsTheEngineDoes(canvas);
 
   if (bytes.size() < kFontSetHeaderSize) return 0;
-  FastHash hash;
-  const size_t hashed = std::min<uintmax_t>(bytes.size(), FontSetFileSize()) - kFontSetHeaderSize;
-  hash.Add(bytes.data() + kFontSetHeaderSize, hashed);
-  const auto sum = static_cast<uint32_t>(hash.Value());
+  const auto sum = static_cast<uint32_t>(FastHash(hashes.data(), hashes.size()));
   for (size_t b = 0; b < 4; ++b)
     bytes[kFontSetChecksumOffset + b] = static_cast<uint8_t>(sum >> (8 * b));
-  WriteAtlasFile(bytes);
+  WriteStoredAtlas(bytes, hashes);
   StartAsTheEngineDoes(canvas);
   // With the checksum right, the header and the size alone decide.
   const bool whole = bytes.size() >= FontSetFileSize() && FontSetHeaderMatches(bytes);

@@ -44,6 +44,7 @@ namespace {
 constexpr const char* kMakerKey = "Pellwick";
 constexpr const char* kMakerSection = "ZOLT";
 constexpr const char* kFontSetFile = "_FONTSET.ZLK";
+constexpr const char* kFontSetHashesFile = "_FONTSET.SUM";
 
 int32_t SeedFromClock() {
   DateData now{};
@@ -64,6 +65,7 @@ bool ReadLogSwitches() {
 // A killed run leaves the temporary it was writing; the font atlas's is some 90 MB a run.
 void RemoveOrphanedTemporariesOfReplacedFiles() {
   RemoveOrphanedTemporariesOf(HostWritePath(kFontSetFile));
+  RemoveOrphanedTemporariesOf(HostWritePath(kFontSetHashesFile));
   RemoveOrphanedTemporariesOf(RegistryFilePath().string());
 }
 

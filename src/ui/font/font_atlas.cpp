@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "common/bit_array.h"
+#include "common/byte_reader.h"
+#include "platform/checksum.h"
+#include "ui/font/font_atlas_file.h"
 #include "ui/font/glyph_render.h"
 
 FontAtlas gFontAtlas;
@@ -43,12 +46,18 @@ bool IsAtlasRenderedCode(uint16_t code) {
          trail <= kLastTrail && trail != 0x7F;
 }
 
-bool FontAtlas::UseStored(MappedMemory file, int cell_width, int cell_height) {
+bool FontAtlas::UseStored(MappedMemory file, std::vector<uint8_t> slot_hashes, int cell_width,
+                          int cell_height) {
   Free();
   if (cell_width <= 0 || cell_height <= 0) return false;
   size_t slot_bytes = static_cast<size_t>(cell_width) * static_cast<size_t>(cell_height) * 2;
-  if (file.Size() < kFontSetHeaderSize + slot_bytes * kFontAtlasSlots) return false;
+  if (file.Size() < kFontSetHeaderSize + slot_bytes * kFontAtlasSlots ||
+      slot_hashes.size() < kFontAtlasSlots * sizeof(uint32_t)) {
+    return false;
+  }
   memory_ = std::move(file);
+  slot_hashes_ = std::move(slot_hashes);
+  intact_.assign((kFontAtlasSlots + 7) / 8, 0);
   first_slot_ = kFontSetHeaderSize;
   cell_width_ = cell_width;
   cell_height_ = cell_height;
@@ -77,6 +86,8 @@ void FontAtlas::Free() {
   cell_height_ = 0;
   slot_bytes_ = 0;
   rendered_.clear();
+  slot_hashes_.clear();
+  intact_.clear();
 }
 
 const uint8_t* FontAtlas::Slot(int slot) const {
@@ -98,7 +109,19 @@ void FontAtlas::MarkRendered(int slot) {
   SetBit(rendered_, static_cast<size_t>(slot), true);
 }
 
+bool FontAtlas::SlotIntact(int slot) {
+  if (!IsStored() || slot < 0 || slot >= kFontAtlasSlots) return true;
+  const auto index = static_cast<size_t>(slot);
+  if (GetBit(intact_, index)) return true;
+  const uint32_t hash = static_cast<uint32_t>(FastHash(Slot(slot), slot_bytes_));
+  if (hash != ReadU32At(slot_hashes_, index * sizeof(uint32_t))) return false;
+  SetBit(intact_, index, true);
+  return true;
+}
+
 const uint8_t* FontAtlasPlanes(int slot) {
+  // Drawn from a damaged file, the glyph would be noise in this run and every later one.
+  if (!gFontAtlas.SlotIntact(slot)) BuildFontAtlas();
   const uint8_t* planes = gFontAtlas.Slot(slot);
   if (planes && !gFontAtlas.IsRendered(slot)) {
     uint16_t code = FontAtlasSlotCode(slot);

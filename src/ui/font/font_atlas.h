@@ -29,9 +29,12 @@ bool IsAtlasRenderedCode(uint16_t code);
 
 class FontAtlas {
  public:
-  // Reads the slots in place from a stored file's mapping, past its header; false, leaving no
-  // atlas, when the file is too short for them.
-  bool UseStored(MappedMemory file, int cell_width, int cell_height);
+  // Reads the slots in place from a stored file's mapping, past its header, each checked on its
+  // first read against its hash in `slot_hashes` (the low 32 bits of the slot's FastHash, little
+  // endian, slot after slot); false, leaving no atlas, when the file is too short for the slots
+  // or the hashes do not cover them.
+  bool UseStored(MappedMemory file, std::vector<uint8_t> slot_hashes, int cell_width,
+                 int cell_height);
   // Zero-filled slots that are rendered on first use; false, leaving no atlas, when the memory
   // cannot be reserved.
   bool UseOnDemand(int cell_width, int cell_height);
@@ -51,6 +54,9 @@ class FontAtlas {
   // A stored slot counts as rendered.
   bool IsRendered(int slot) const;
   void MarkRendered(int slot);
+  // False for a stored slot whose bytes do not match its hash, damaged on disk; each stored slot
+  // is hashed once, the first time it is asked about. True for every other slot.
+  bool SlotIntact(int slot);
 
  private:
   MappedMemory memory_;
@@ -58,12 +64,15 @@ class FontAtlas {
   int cell_width_ = 0;
   int cell_height_ = 0;
   size_t slot_bytes_ = 0;
-  std::vector<uint8_t> rendered_;  // one bit per slot of an on-demand atlas
+  std::vector<uint8_t> rendered_;     // one bit per slot of an on-demand atlas
+  std::vector<uint8_t> slot_hashes_;  // a stored atlas's
+  std::vector<uint8_t> intact_;       // one bit per stored slot found to match its hash
 };
 
 extern FontAtlas gFontAtlas;
 
 // A slot's grey plane (cell width x height bytes, rows top-down) followed by its outline plane;
-// a slot of an on-demand atlas is rendered first when its code is one the atlas renders.
+// a slot of an on-demand atlas is rendered first when its code is one the atlas renders. A
+// stored slot that does not match its hash is never given: the atlas is built again first.
 // nullptr without an atlas or for slot -1.
 const uint8_t* FontAtlasPlanes(int slot);

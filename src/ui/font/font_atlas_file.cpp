@@ -43,14 +43,14 @@ bool LoadFontAtlas(const std::string& path) {
       !FontSetHeaderMatches({file.Data(), kFontSetHeaderSize})) {
     return false;
   }
-  // Hashed from the file rather than the mapping, whose pages stay unread until a glyph is drawn.
-  std::optional<uint64_t> hash =
-      FileFastHash(path, kFontSetHeaderSize, FontSetFileSize() - kFontSetHeaderSize);
-  if (!hash || static_cast<uint32_t>(*hash) !=
-                   ReadU32At({file.Data(), kFontSetHeaderSize}, kFontSetChecksumOffset)) {
+  std::optional<std::vector<uint8_t>> slot_hashes = ReadFileBytes(kFontSetHashesFileName);
+  if (!slot_hashes || slot_hashes->size() != kFontAtlasSlots * sizeof(uint32_t) ||
+      static_cast<uint32_t>(FastHash(slot_hashes->data(), slot_hashes->size())) !=
+          ReadU32At({file.Data(), kFontSetHeaderSize}, kFontSetChecksumOffset)) {
     return false;
   }
-  return gFontAtlas.UseStored(std::move(file), gFontMetrics.cell_width, gFontMetrics.cell_height);
+  return gFontAtlas.UseStored(std::move(file), std::move(*slot_hashes), gFontMetrics.cell_width,
+                              gFontMetrics.cell_height);
 }
 
 void BuildFontAtlas() {
@@ -59,9 +59,10 @@ void BuildFontAtlas() {
   key.WriteInteger(gRegistrySection, "FONT_BOLD", gFontSettings.bold);
   key.WriteInteger(gRegistrySection, "FONT_ADJ", gFontSettings.adjust);
   key.WriteInteger(gRegistrySection, "FONT_Y_ADJ", gFontSettings.y_adjust);
-  // A stored atlas for another face or size goes now: a run that ends without writing the new
-  // one must not leave it for the next start to take.
+  // A stored atlas for another face or size, or a damaged one, goes now: a run that ends without
+  // writing the new one must not leave it for the next start to take.
   DeleteFile(kFontSetFileName);
+  DeleteFile(kFontSetHashesFileName);
   gFontAtlas.UseOnDemand(gFontMetrics.cell_width, gFontMetrics.cell_height);
   if (!gWorkBitmap) CreateWorkBitmap();
   gWorkBitmap->Canvas().brush_color = 0;
@@ -75,7 +76,7 @@ bool SaveFontAtlasFile() {
   }
   ReplacingFileWriter writer(HostWritePath(kFontSetFileName), 0666);
   if (!writer.Write(FontSetHeader())) return false;
-  FastHash hash;
+  ByteWriter slot_hashes;
   size_t slot_bytes = gFontAtlas.SlotBytes();
   std::vector<uint8_t> chunk(slot_bytes * kSlotsPerWrite);
   for (int first = 0; first < kFontAtlasSlots; first += kSlotsPerWrite) {
@@ -88,14 +89,18 @@ bool SaveFontAtlasFile() {
       } else {
         RenderAtlasCell(FontAtlasSlotCode(slot), cell);
       }
+      slot_hashes.U32(static_cast<uint32_t>(FastHash(cell, slot_bytes)));
     }
-    const size_t bytes = slot_bytes * static_cast<size_t>(count);
-    hash.Add(chunk.data(), bytes);
-    if (!writer.Write(chunk.data(), bytes)) return false;
+    if (!writer.Write(chunk.data(), slot_bytes * static_cast<size_t>(count))) return false;
   }
-  ByteWriter stored_hash;
-  stored_hash.U32(static_cast<uint32_t>(hash.Value()));
-  const std::vector<uint8_t> hash_bytes = stored_hash.Take();
-  if (!writer.WriteAt(kFontSetChecksumOffset, hash_bytes.data(), hash_bytes.size())) return false;
+  const std::vector<uint8_t> hashes = slot_hashes.Take();
+  ByteWriter checksum;
+  checksum.U32(static_cast<uint32_t>(FastHash(hashes.data(), hashes.size())));
+  const std::vector<uint8_t> checksum_bytes = checksum.Take();
+  if (!writer.WriteAt(kFontSetChecksumOffset, checksum_bytes.data(), checksum_bytes.size())) {
+    return false;
+  }
+  ReplacingFileWriter hashes_writer(HostWritePath(kFontSetHashesFileName), 0666);
+  if (!hashes_writer.Write(hashes.data(), hashes.size()) || !hashes_writer.Commit()) return false;
   return writer.Commit();
 }

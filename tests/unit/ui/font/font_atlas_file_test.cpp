@@ -38,21 +38,40 @@ std::vector<uint8_t> StoredSlot(const std::string& file, uint16_t code) {
                               file.begin() + static_cast<long>(start + bytes));
 }
 
-// The low 32 bits of the XXH3-64 hash of a stored atlas's slots.
-uint32_t SlotsHash(const std::string& file) {
-  return static_cast<uint32_t>(
-      XXH3_64bits(file.data() + kFontSetHeaderSize, file.size() - kFontSetHeaderSize));
+// The low 32 bits of the XXH3-64 hash of bytes.
+uint32_t Hash32(const char* bytes, size_t size) {
+  return static_cast<uint32_t>(XXH3_64bits(bytes, size));
 }
 
-uint32_t StoredHash(const std::string& file) {
-  uint32_t hash = 0;
-  for (int b = 3; b >= 0; --b) hash = hash << 8 | static_cast<uint8_t>(file[122 + b]);
-  return hash;
+uint32_t U32At(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (int b = 3; b >= 0; --b) value = value << 8 | static_cast<uint8_t>(bytes[at + b]);
+  return value;
 }
+
+void PutU32(std::string& bytes, size_t at, uint32_t value) {
+  for (int b = 0; b < 4; ++b) bytes[at + b] = static_cast<char>(value >> (8 * b));
+}
+
+// The hashes of an atlas file's slots as "_FONTSET.SUM" holds them.
+std::string SlotHashes(const std::string& atlas) {
+  const size_t slot_bytes = static_cast<size_t>(gFontMetrics.slot_bytes);
+  std::string hashes(kFontAtlasSlots * 4, '\0');
+  for (size_t slot = 0; slot < kFontAtlasSlots; ++slot) {
+    PutU32(hashes, slot * 4,
+           Hash32(atlas.data() + kFontSetHeaderSize + slot * slot_bytes, slot_bytes));
+  }
+  return hashes;
+}
+
+struct StoredAtlas {
+  std::string atlas;
+  std::string hashes;
+};
 
 // A "_FONTSET.ZLK" for the current cell and face whose slots are zero but for the code's, which
-// holds `mark` in every byte, with its slots' hash.
-std::string MarkedFontSet(uint16_t code, char mark) {
+// holds `mark` in every byte, with its slots' hashes and their checksum.
+StoredAtlas MarkedFontSet(uint16_t code, char mark) {
   std::string bytes(FontSetFileSize(), '\0');
   bytes[0] = static_cast<char>(gFontMetrics.cell_width);
   bytes[1] = static_cast<char>(gFontMetrics.cell_height);
@@ -60,9 +79,14 @@ std::string MarkedFontSet(uint16_t code, char mark) {
   size_t slot_bytes = static_cast<size_t>(gFontMetrics.slot_bytes);
   bytes.replace(kFontSetHeaderSize + static_cast<size_t>(FontAtlasSlot(code)) * slot_bytes,
                 slot_bytes, std::string(slot_bytes, mark));
-  const uint32_t hash = SlotsHash(bytes);
-  for (int b = 0; b < 4; ++b) bytes[122 + b] = static_cast<char>(hash >> (8 * b));
-  return bytes;
+  std::string hashes = SlotHashes(bytes);
+  PutU32(bytes, 122, Hash32(hashes.data(), hashes.size()));
+  return {bytes, hashes};
+}
+
+fs::path WriteStored(TempDir& dir, const StoredAtlas& stored) {
+  dir.Write(kFontSetHashesFileName, stored.hashes);
+  return dir.Write(kFontSetFileName, stored.atlas);
 }
 
 // Start-up's choice: the stored atlas when it matches, else a build.
@@ -112,7 +136,9 @@ TEST_F(FontAtlasFile, SlotsRenderedOnDemandEqualTheStoredFile) {
   EXPECT_EQ(file[1], 46);
   EXPECT_EQ(file.substr(2, 120),
             gFontSettings.name + std::string(120 - gFontSettings.name.size(), '\0'));
-  EXPECT_EQ(StoredHash(file), SlotsHash(file));
+  const std::string hashes = ReadFile(dir_.Path() / kFontSetHashesFileName);
+  EXPECT_EQ(hashes, SlotHashes(file));
+  EXPECT_EQ(U32At(file, 122), Hash32(hashes.data(), hashes.size()));
   EXPECT_EQ(file.substr(126, 2), std::string(2, '\0'));
   for (size_t i = 0; i < std::size(codes); ++i) {
     SCOPED_TRACE(codes[i]);
@@ -122,38 +148,89 @@ TEST_F(FontAtlasFile, SlotsRenderedOnDemandEqualTheStoredFile) {
   EXPECT_EQ(Inked(on_demand[4]), 0);
 }
 
-// A glyph damaged on disk would be drawn in every later run: the atlas is built again instead,
-// and the file it writes is used as it stands at the next start.
-TEST_F(FontAtlasFile, AnAtlasWhoseSlotsDoNotMatchItsHashIsRebuilt) {
+// Hashes that do not vouch for the atlas leave nothing to check its glyphs against: it is built
+// again, and the file it writes is used as it stands at the next start.
+TEST_F(FontAtlasFile, AnAtlasWhoseHashesDoNotHoldIsRebuiltAtTheStart) {
   UseFont(gFontSettings.name, 4);
-  const std::string whole = MarkedFontSet(0x82A0, 0x5A);
-  const size_t glyph = kFontSetHeaderSize + static_cast<size_t>(FontAtlasSlot(0x82A0)) *
-                                                static_cast<size_t>(gFontMetrics.slot_bytes);
+  const StoredAtlas whole = MarkedFontSet(0x82A0, 0x5A);
+  StoredAtlas checksum_changed = whole;
+  checksum_changed.atlas[123] ^= 0x10;
+  StoredAtlas slot_hash_changed = whole;
+  slot_hash_changed.hashes[4 * FontAtlasSlot(0x8ABF) + 2] ^= 0x10;
+  StoredAtlas hashes_short = whole;
+  hashes_short.hashes.pop_back();
   const struct {
     const char* what;
-    size_t at;
+    StoredAtlas stored_atlas;
     bool stored;
   } cases[] = {
-      {"intact", 0, true},
-      {"a glyph byte changed", glyph + 7, false},
-      {"the last byte changed", whole.size() - 1, false},
-      {"the stored hash changed", 123, false},
+      {"intact", whole, true},
+      {"the stored checksum changed", checksum_changed, false},
+      {"a slot's hash changed", slot_hash_changed, false},
+      {"the hashes short by a byte", hashes_short, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string bytes = whole;
-    if (c.at != 0) bytes[c.at] = static_cast<char>(bytes[c.at] ^ 0x10);
-    dir_.Write(kFontSetFileName, bytes);
+    WriteStored(dir_, c.stored_atlas);
     EXPECT_EQ(StartWithStoredAtlas(), c.stored);
     EXPECT_EQ(gFontAtlas.IsStored(), c.stored);
   }
+  WriteStored(dir_, whole);
+  fs::remove(dir_.Path() / kFontSetHashesFileName);
+  EXPECT_FALSE(StartWithStoredAtlas()) << "without its hashes";
   ASSERT_TRUE(SaveFontAtlasFile());
-  EXPECT_TRUE(StartWithStoredAtlas()) << "the rebuilt atlas is written with its hash";
+  EXPECT_TRUE(StartWithStoredAtlas()) << "the rebuilt atlas is written with its hashes";
+}
+
+// A glyph damaged on disk would be drawn in this run and every later one: a slot is checked
+// against its hash when it is first drawn, and one that does not match has the atlas built again
+// before it is drawn; the new atlas is stored at the shut-down.
+TEST_F(FontAtlasFile, ADamagedGlyphIsRebuiltWhenFirstDrawnAndNeverDrawnAsStored) {
+  UseFont(gFontSettings.name, 4);
+  const StoredAtlas whole = MarkedFontSet(0x82A0, 0x5A);
+  const size_t slot_bytes = static_cast<size_t>(gFontMetrics.slot_bytes);
+  const struct {
+    const char* what;
+    uint16_t damaged;
+    size_t at;  // in the damaged code's slot
+    uint16_t drawn;
+    bool rebuilt;
+  } cases[] = {
+      {"a glyph byte changed", 0x82A0, 7, 0x82A0, true},
+      {"a glyph's last byte changed", 0x82A0, slot_bytes - 1, 0x82A0, true},
+      {"the last slot a code reaches changed", 0xFDFE, slot_bytes / 2, 0xFDFE, true},
+      {"another glyph damaged", 0x8ABF, 7, 0x82A0, false},
+  };
+  BuildFontAtlas();
+  const std::vector<uint8_t> kanji = SlotOf(0x8ABF);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BuildFontAtlas();
+    const std::vector<uint8_t> rendered = SlotOf(c.drawn);
+    StoredAtlas damaged = whole;
+    const size_t at =
+        kFontSetHeaderSize + static_cast<size_t>(FontAtlasSlot(c.damaged)) * slot_bytes + c.at;
+    damaged.atlas[at] = static_cast<char>(damaged.atlas[at] ^ 0x10);
+    WriteStored(dir_, damaged);
+    ASSERT_TRUE(StartWithStoredAtlas());
+    const std::vector<uint8_t> drawn = SlotOf(c.drawn);
+    EXPECT_EQ(drawn, c.rebuilt ? rendered : StoredSlot(damaged.atlas, c.drawn));
+    EXPECT_EQ(gFontAtlas.IsStored(), !c.rebuilt);
+    EXPECT_EQ(fs::exists(dir_.Path() / kFontSetFileName), !c.rebuilt);
+    EXPECT_EQ(fs::exists(dir_.Path() / kFontSetHashesFileName), !c.rebuilt);
+  }
+  // The last case's damaged glyph, drawn at last.
+  EXPECT_EQ(SlotOf(0x8ABF), kanji);
+  EXPECT_FALSE(gFontAtlas.IsStored());
+  ASSERT_TRUE(SaveFontAtlasFile());
+  ASSERT_TRUE(StartWithStoredAtlas()) << "the rebuilt atlas is written with its hashes";
+  EXPECT_EQ(SlotOf(0x8ABF), kanji);
+  EXPECT_TRUE(gFontAtlas.IsStored());
 }
 
 TEST_F(FontAtlasFile, ATestWrittenFileIsUsedAsStoredAndMappedReadOnly) {
   UseFont(gFontSettings.name, 4);
-  fs::path path = dir_.Write(kFontSetFileName, MarkedFontSet(0x82A0, 0x5A));
+  fs::path path = WriteStored(dir_, MarkedFontSet(0x82A0, 0x5A));
   ASSERT_TRUE(StartWithStoredAtlas());
   EXPECT_TRUE(gFontAtlas.IsStored());
   EXPECT_EQ(SlotOf(0x82A0), std::vector<uint8_t>(PlaneBytes() * 2, 0x5A));
@@ -183,7 +260,7 @@ TEST_F(FontAtlasFile, WhichChangesRebuildTheAtlas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     UseFont(face, 4);
-    dir_.Write(kFontSetFileName, MarkedFontSet(0x82A0, 1));
+    WriteStored(dir_, MarkedFontSet(0x82A0, 1));
     UseFont(c.face, c.base_size);
     gFontSettings.bold = c.bold;
     gFontSettings.y_adjust = c.y_adjust;
@@ -194,21 +271,21 @@ TEST_F(FontAtlasFile, WhichChangesRebuildTheAtlas) {
 
 TEST_F(FontAtlasFile, ShortOrForeignFilesAreRebuilt) {
   UseFont(gFontSettings.name, 4);
-  std::string whole = MarkedFontSet(0x82A0, 1);
-  std::string foreign = whole;
+  const StoredAtlas whole = MarkedFontSet(0x82A0, 1);
+  std::string foreign = whole.atlas;
   foreign[0] = 99;
   const struct {
     const char* what;
     std::string bytes;
   } cases[] = {
-      {"short by a byte", whole.substr(0, whole.size() - 1)},
-      {"header only", whole.substr(0, kFontSetHeaderSize)},
+      {"short by a byte", whole.atlas.substr(0, whole.atlas.size() - 1)},
+      {"header only", whole.atlas.substr(0, kFontSetHeaderSize)},
       {"empty", ""},
       {"other cell", foreign},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    dir_.Write(kFontSetFileName, c.bytes);
+    WriteStored(dir_, {c.bytes, whole.hashes});
     EXPECT_FALSE(LoadFontAtlas(kFontSetFileName));
     EXPECT_FALSE(StartWithStoredAtlas());
     EXPECT_FALSE(gFontAtlas.IsStored());
@@ -283,7 +360,7 @@ TEST_F(FontAtlasFile, TheStoredFileIsMadeUnderTheUmaskLikeAnyOther) {
 // old face or size, for the next start.
 TEST_F(FontAtlasFile, ARebuildDeletesTheStoredFileAtOnce) {
   UseFont(gFontSettings.name, 4);
-  dir_.Write(kFontSetFileName, MarkedFontSet(0x82A0, 1));
+  WriteStored(dir_, MarkedFontSet(0x82A0, 1));
   UseFont(gFontSettings.name, 5);
   EXPECT_FALSE(StartWithStoredAtlas());
   EXPECT_FALSE(fs::exists(dir_.Path() / kFontSetFileName));

@@ -1,7 +1,8 @@
 // The sample title's window menu, keys and clicks where the game cannot take them, played headless:
 // over the staff roll, which draws no screen over itself, nothing that would open one is offered
-// and the roll runs on to the title as it does untouched; on the movie page after the won battle,
-// whose choices the game drops, the menu's items are off, and on again once the story moves on;
+// and the roll runs on to the title as it does untouched; on the movie page after the won battle
+// and over the frame animation after the lost one, whose choices the game drops, the menu's items
+// are off and nothing opens, and they are on again once the story moves on;
 // over the other scenes every screen and dialog the menu offers shows and closes back to the scene.
 #include <gtest/gtest.h>
 
@@ -82,26 +83,75 @@ const std::vector<MenuChoice> kMoviePageChoices = {
     {kHillWonPageFrame + 25, "最大化"},
 };
 
-TEST_F(SampleTitleMenuHolds, TheMoviePageShowsTheDroppedItemsOffAndTheEveningOnAgain) {
-  const std::vector<MenuChoice> after = {{kMovieGoneFrame, "设定"}};
-  const std::string input = HillWonRouteInput() + MenuLines(kMoviePageChoices) +
-                            Click(kPageClickFrame, 640, 300) + MenuLines(after);
-  const GoldenShot settings = {kMovieGoneFrame + 60, "settings"};
-  ProcessRun run = PlaySampleRun(title_, "movie", input, settings.frame + 1, {settings});
-  ASSERT_EQ(run.status, 0) << run.output;
-  for (const MenuChoice& choice : kMoviePageChoices) {
-    EXPECT_TRUE(Refused(run, choice.frame, choice.item)) << choice.item << "\n" << run.output;
+// The lost battle's way on: the crow carrying the lunch away, a frame animation of under half a
+// second, tried with every item and with the keys to the quick save, the quick load and the
+// backlog, two frames apart.
+const std::vector<MenuChoice> kAnimationChoices = {
+    {kHillLostAnimationFrame + 1, "保存"},     {kHillLostAnimationFrame + 3, "载入"},
+    {kHillLostAnimationFrame + 5, "设定"},     {kHillLostAnimationFrame + 7, "返回标题"},
+    {kHillLostAnimationFrame + 9, "游戏结束"}, {kHillLostAnimationFrame + 11, "最大化"},
+};
+std::string AnimationKeys() {
+  std::string keys;
+  int frame = kHillLostAnimationFrame + 13;
+  for (const char* key : {"S", "L", "Backspace"}) {
+    keys += std::to_string(frame) + " key " + key + "\n";
+    frame += 2;
   }
-  EXPECT_FALSE(Refused(run, kMovieGoneFrame, "设定")) << run.output;
-  // The settings screen's dark base over the evening's orange sky.
-  const DecodedImage shot = title_.Shot(RunShotName("movie", settings));
-  const uint32_t sky = shot.pixels[static_cast<size_t>(60 * shot.width + 640)];
-  EXPECT_LT((sky >> 16) & 0xFF, 0x60u) << "the settings screen shows";
+  return keys;
+}
+
+struct HoldCase {
+  const char* name;
+  std::string way;                    // the route there and on, with the keys pressed meanwhile
+  std::vector<MenuChoice> held;       // chosen while the game drops the menu's choices
+  std::vector<GoldenShot> untouched;  // reviewed frames of the same way played without them
+  int after;                          // once the way on waits for a click
+};
+
+// While a movie plays to a graph or a frame animation runs, the game drops the menu's choices:
+// the items are off and nothing opens, the scene plays on as it does untouched, and once the
+// story waits for a click the items are on again and their screen shows.
+TEST_F(SampleTitleMenuHolds, WhileAMovieOrAFrameAnimationHoldsTheItemsAreOffAndOnAgainAfter) {
+  const std::vector<HoldCase> holds = {
+      {"movie",
+       HillWonRouteInput() + Click(kPageClickFrame, 640, 300),
+       kMoviePageChoices,
+       {},
+       kMovieGoneFrame},
+      {"animation",
+       ToTheBattle() + AnimationKeys(),
+       kAnimationChoices,
+       {{kHillLostAnimationFrame + 4, "sample_battle_frame_animation"},
+        {kHillLostPageFrame, "sample_battle_lost_page"}},
+       kHillLostPageFrame + 50},
+  };
+  for (const HoldCase& hold : holds) {
+    const std::vector<MenuChoice> after = {{hold.after, "设定"}};
+    const std::string input = hold.way + MenuLines(hold.held) + MenuLines(after);
+    std::vector<GoldenShot> shots = hold.untouched;
+    shots.push_back({hold.after - 1, "waiting"});
+    shots.push_back({hold.after + 60, "settings"});
+    ProcessRun run = PlaySampleRun(title_, hold.name, input, hold.after + 61, shots);
+    ASSERT_EQ(run.status, 0) << hold.name << run.output;
+    for (const MenuChoice& choice : hold.held) {
+      EXPECT_TRUE(Refused(run, choice.frame, choice.item))
+          << hold.name << " " << choice.item << "\n"
+          << run.output;
+    }
+    ExpectRunGoldens(title_, hold.name, hold.untouched);
+    EXPECT_FALSE(Refused(run, hold.after, "设定")) << hold.name << run.output;
+    const DecodedImage waiting = title_.Shot(std::string(hold.name) + "/waiting.png");
+    EXPECT_GT(Differences(title_.Shot(std::string(hold.name) + "/settings.png"), waiting),
+              waiting.width * waiting.height / 8)
+        << hold.name << ": the settings screen shows";
+  }
 }
 
 // Each scene reached once, then each item of the window menu chosen in turn, `kStep` frames apart:
 // an item that is offered shows its screen or dialog, which Escape closes, leaving the scene as it
-// was; an item that is not offered is refused by the menu. (The movie page is played above.)
+// was; an item that is not offered is refused by the menu. (The movie page and the frame
+// animation are played above.)
 constexpr int kStep = 60;
 constexpr int kOpenFor = 20;
 constexpr int kEscapeAfter = 30;

@@ -245,9 +245,10 @@ const std::vector<GoldenShot> kWonShots = {
     {kHillWonPageFrame, "sample_battle_won_page"},
 };
 const std::vector<GoldenShot> kLostShots = {
-    {2077, "sample_battle_lose"},             // the lose symbol
-    {2107, "sample_battle_frame_animation"},  // the way on after a loss: the lunch carried away
-    {2247, "sample_battle_lost_page"},        // Chi sad, the lunch gone
+    {2077, "sample_battle_lose"},  // the lose symbol
+    // the way on after a loss: the lunch carried away
+    {kHillLostAnimationFrame + 4, "sample_battle_frame_animation"},
+    {kHillLostPageFrame, "sample_battle_lost_page"},  // Chi sad, the lunch gone
 };
 
 // Played as Chi's hint before it says, at a click every half second, the battle is won and goes on
@@ -265,7 +266,7 @@ TEST_F(SampleTitleScreens, TheBattleOnTheHillWonAndLostTakesTwoWays) {
   EXPECT_EQ(title_.LogLines("_LOG_ERR.TXT"), std::vector<std::string>{});
 
   other_.SwitchLogsOn();
-  run = PlaySampleRun(other_, "lost", ToTheBattle(), 2257, kLostShots);
+  run = PlaySampleRun(other_, "lost", ToTheBattle(), kHillLostPageFrame + 10, kLostShots);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("がない"), std::string::npos) << run.output;
   ExpectRunGoldens(other_, "lost", kLostShots);

@@ -31,3 +31,8 @@ constexpr int kEveningClickFrame = 1580;
 // clicks on the crow and the finisher; Ben's page after the win shows in frame kHillWonPageFrame.
 std::string HillWonRouteInput();
 constexpr int kHillWonPageFrame = 1950;
+// The hint clicked on and nothing more (ToTheBattle): the battle is lost, the frame animation of
+// the crow carrying the lunch away runs from frame kHillLostAnimationFrame, and Chi's page after
+// the loss waits for a click in frame kHillLostPageFrame.
+constexpr int kHillLostAnimationFrame = 2103;
+constexpr int kHillLostPageFrame = 2247;

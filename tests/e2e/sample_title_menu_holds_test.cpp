@@ -84,8 +84,8 @@ const std::vector<MenuChoice> kMoviePageChoices = {
 };
 
 // The lost battle's way on: the crow carrying the lunch away, a frame animation of under half a
-// second, tried with every item and with the keys to the quick save, the quick load and the
-// backlog, two frames apart.
+// second, tried with every item and with the keys to the quick save, the quick load, the backlog
+// and page-back, two frames apart.
 const std::vector<MenuChoice> kAnimationChoices = {
     {kHillLostAnimationFrame + 1, "保存"},     {kHillLostAnimationFrame + 3, "载入"},
     {kHillLostAnimationFrame + 5, "设定"},     {kHillLostAnimationFrame + 7, "返回标题"},
@@ -94,7 +94,7 @@ const std::vector<MenuChoice> kAnimationChoices = {
 std::string AnimationKeys() {
   std::string keys;
   int frame = kHillLostAnimationFrame + 13;
-  for (const char* key : {"S", "L", "Backspace"}) {
+  for (const char* key : {"S", "L", "Backspace", "PageUp"}) {
     keys += std::to_string(frame) + " key " + key + "\n";
     frame += 2;
   }

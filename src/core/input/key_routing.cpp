@@ -2,6 +2,7 @@
 
 #include "common/confirm_kinds.h"
 #include "common/message_state.h"
+#include "common/moving_pictures.h"
 #include "common/routing.h"
 #include "core/config/game_config.h"
 #include "core/config/registry_settings.h"
@@ -81,7 +82,8 @@ void PageUpKey() {
   if (gOverlayScreen == kOverlayBacklogPageBack) {
     gWheelDelta = 2;
     gUiCalls.WheelBacklogPageBack();
-  } else if (gSceneMode >= kSceneScript && gSceneMode <= kSceneClickMap) {
+  } else if (gSceneMode >= kSceneScript && gSceneMode <= kSceneClickMap && gAnimRate == 0) {
+    // As for the wheel: a frame animation draws over page-back, which would take clicks unseen.
     gUiCalls.EnterBacklogPageBack();
   }
 }

@@ -43,8 +43,11 @@ bool LoadFontAtlas(const std::string& path) {
       !FontSetHeaderMatches({file.Data(), kFontSetHeaderSize})) {
     return false;
   }
-  std::optional<std::vector<uint8_t>> slot_hashes = ReadFileBytes(kFontSetHashesFileName);
-  if (!slot_hashes || slot_hashes->size() != kFontAtlasSlots * sizeof(uint32_t) ||
+  // One byte past the hashes is read, so that a longer file is refused without being read whole.
+  constexpr size_t kHashesBytes = kFontAtlasSlots * sizeof(uint32_t);
+  std::optional<std::vector<uint8_t>> slot_hashes =
+      ReadFileHead(kFontSetHashesFileName, kHashesBytes + 1);
+  if (!slot_hashes || slot_hashes->size() != kHashesBytes ||
       static_cast<uint32_t>(FastHash(slot_hashes->data(), slot_hashes->size())) !=
           ReadU32At({file.Data(), kFontSetHeaderSize}, kFontSetChecksumOffset)) {
     return false;

@@ -74,7 +74,9 @@ void EnableWholeMenu() {
   SetMenuEnable(gOverlayScreen == kOverlayNone && !gMenuShowsHold);
 }
 
-void ApplyMenuItemStates() {
+}  // namespace
+
+void RefreshMenuItemStates() {
   const WindowMenuNames& items = WindowMenuItemNames();
   const int32_t control = gSystemVariables[SysSaveControl];
   const int context = gMenuContext;
@@ -92,8 +94,6 @@ void ApplyMenuItemStates() {
   gQuickSaveDisabled = save && gOverlayScreen == kOverlayNone ? 0 : 1;
 }
 
-}  // namespace
-
 void BuildWindowMenu(int build) {
   ClearMenu();
   gNormalSizeItemShown = 0;
@@ -108,16 +108,12 @@ void BuildWindowMenu(int build) {
 
 void UpdateMenuItemStates(int context) {
   gMenuContext = context;
-  ApplyMenuItemStates();
+  RefreshMenuItemStates();
   gQuickButtons.hovered = 0;
-}
-
-void RefreshMenuItemStates() {
-  ApplyMenuItemStates();
 }
 
 void FollowMenuChoiceHold() {
   if (MenuChoicesDropped() == gMenuShowsHold) return;
-  ApplyMenuItemStates();
+  RefreshMenuItemStates();
   RepaintSystemPopup();
 }
